@@ -1,0 +1,96 @@
+#include "common/console.h"
+
+#include "common/number_format.h"
+
+namespace splane {
+namespace {
+size_t character_count(std::string_view text) {
+  size_t count = 0;
+  for_each_character(text, [&](char32_t) { ++count; });
+  return count;
+}
+}  // namespace
+
+void Console::clear_screen() { machine_.screen().clear(); }
+
+void Console::print_item(std::string_view text) {
+  Screen& screen = machine_.screen();
+  if (screen.column() > 1 && character_count(text) > static_cast<size_t>(screen.columns_left())) {
+    screen.line_end();
+  }
+  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
+}
+
+void Console::next_zone() {
+  Screen& screen = machine_.screen();
+  const int column = screen.column();
+  const int zone = ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;  // first zone start after the cursor
+  if (kTextColumns - zone + 1 < kZoneWidth) {
+    screen.line_end();
+    return;
+  }
+  while (screen.column() < zone) screen.put_character(U' ');
+}
+
+void Console::print_text(std::string_view text, LineEnding ending) {
+  print_item(text);
+  if (ending == LineEnding::end_line) machine_.screen().line_end();
+  if (ending == LineEnding::next_zone) next_zone();
+}
+
+void Console::print_number(Real value, LineEnding ending) { print_text(free_form(value) + " ", ending); }
+
+void Console::print_formatted(std::string_view picture, Real value) {
+  print_text(format_picture(picture, value), LineEnding::end_line);
+}
+
+std::vector<InputValue> Console::input_values(std::string_view prompt, std::initializer_list<ValueKind> kinds) {
+  Screen& screen = machine_.screen();
+  for (;;) {
+    print_text(prompt, LineEnding::none);
+    print_text("? ", LineEnding::none);
+    machine_.presenter().present(screen);
+    const std::optional<std::string> line = machine_.presenter().read_line(screen);
+    if (!line) throw EndOfInput{};
+    screen.line_end();
+    ParsedLine parsed = parse_input_line(*line, std::span<const ValueKind>(kinds.begin(), kinds.size()));
+    if (parsed.verdict == LineVerdict::accepted) return std::move(parsed.values);
+    if (parsed.verdict == LineVerdict::overflow) print_text("Overflow");
+    print_text("Redo from start");
+  }
+}
+
+Real Console::input_real(std::string_view prompt) { return input_values(prompt, {ValueKind::real})[0].number; }
+
+std::pair<Real, Real> Console::input_two_reals(std::string_view prompt) {
+  const auto values = input_values(prompt, {ValueKind::real, ValueKind::real});
+  return {values[0].number, values[1].number};
+}
+
+long Console::input_integer(std::string_view prompt) {
+  return round_half_even(input_values(prompt, {ValueKind::integer})[0].number);
+}
+
+std::string Console::input_text(std::string_view prompt) {
+  return std::move(input_values(prompt, {ValueKind::text})[0].text);
+}
+
+void Console::tone(int hertz, Real ticks) { machine_.speaker().play(Tone{hertz, ticks.value()}); }
+
+void Console::locate(int row, int column) { machine_.screen().locate(row, column); }
+
+std::string Console::read_key() {
+  machine_.presenter().present(machine_.screen());
+  const std::optional<Key> key = machine_.presenter().poll_key();
+  if (!key) throw EndOfInput{};
+  return *key;
+}
+
+void Console::wait_for_key() {
+  machine_.presenter().present(machine_.screen());
+  machine_.presenter().wait_for_key();
+}
+
+void Console::set_screen_mode(ScreenMode mode) { machine_.screen().set_mode(mode); }
+
+}  // namespace splane

@@ -1,0 +1,64 @@
+// The console services through which every program talks to the user:
+// clear_screen, print_text, print_number, print_formatted, input_values,
+// tone, locate, read_key and set_screen_mode, over one Machine. They carry
+// the screen's text rules: items that do not fit start on the next line,
+// 14-column print zones, "? " after every prompt, "Redo from start".
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/input_line.h"
+#include "common/real.h"
+#include "machine/machine.h"
+
+namespace splane {
+
+// Input ended (a closed pipe, Ctrl-D at an empty line) while the program
+// waited for a line or a key.
+struct EndOfInput {};
+
+enum class LineEnding { end_line, none, next_zone };
+
+inline constexpr int kZoneWidth = 14;
+
+class Console {
+ public:
+  explicit Console(Machine& machine) : machine_(machine) {}
+
+  void clear_screen();
+  void print_text(std::string_view text, LineEnding ending = LineEnding::end_line);
+  // Free form of the real, one blank, then the ending.
+  void print_number(Real value, LineEnding ending = LineEnding::end_line);
+  // The real under the picture, then the line ends.
+  void print_formatted(std::string_view picture, Real value);
+  // Prompt, "? ", one line of values of the given kinds; asks again until
+  // the line holds exactly those values.
+  std::vector<InputValue> input_values(std::string_view prompt, std::initializer_list<ValueKind> kinds);
+  Real input_real(std::string_view prompt);
+  std::pair<Real, Real> input_two_reals(std::string_view prompt);
+  long input_integer(std::string_view prompt);
+  std::string input_text(std::string_view prompt);
+  void tone(int hertz, Real ticks);
+  void locate(int row, int column);
+  // The key waiting now: empty if none, one character, or code 0 and the
+  // scan code of an extended key. Returns at once.
+  std::string read_key();
+  // Blocks without using the processor until a key can be read.
+  void wait_for_key();
+  void set_screen_mode(ScreenMode mode);
+
+  Bitmap& graphics() { return machine_.screen().bitmap(); }
+  Machine& machine() { return machine_; }
+
+ private:
+  // Prints one item, on the next line when it does not fit in the rest of this one.
+  void print_item(std::string_view text);
+  void next_zone();
+
+  Machine& machine_;
+};
+
+}  // namespace splane

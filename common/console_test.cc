@@ -1,0 +1,132 @@
+#include "common/console.h"
+
+#include <gtest/gtest.h>
+
+#include "common/scripted_session.h"
+
+namespace splane {
+namespace {
+
+TEST(Console, PromptsEchoAnswersAndRefuseBadLines) {
+  ScriptedSession session("1,2,3\n\n1e39\n4, 5\n");
+  const int status = session.run([](Console& console) {
+    const auto [a, b] = console.input_two_reals("  a and m : ");
+    console.print_number(a + b);
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(session.transcript(),
+            "  a and m : ? 1,2,3\nRedo from start\n"
+            "  a and m : ? \nRedo from start\n"
+            "  a and m : ? 1e39\nOverflow\nRedo from start\n"
+            "  a and m : ? 4, 5\n 9 \n");
+}
+
+TEST(Console, ItemsThatDoNotFitStartOnTheNextLineAndZonesEndTheLineNearTheEdge) {
+  ScriptedSession session("");
+  session.run([](Console& console) {
+    console.print_text(std::string(74, 'x'), LineEnding::none);
+    console.print_text("abcdefghij");  // 10 characters, 7 columns left
+    console.print_number(Real(1.0), LineEnding::next_zone);
+    console.print_number(Real(2.0), LineEnding::next_zone);
+    console.print_text(std::string(14, 'y'), LineEnding::none);
+    console.print_number(Real(3.0), LineEnding::next_zone);  // from column 46 to the zone at 57
+    console.print_number(Real(4.0), LineEnding::next_zone);  // in the zone at 57: the line ends
+    console.print_text("end");
+    return 0;
+  });
+  const std::string blanks(11, ' ');
+  EXPECT_EQ(session.transcript(), std::string(74, 'x') + "\nabcdefghij\n 1 " + blanks + " 2 " + blanks +
+                                      std::string(14, 'y') + " 3 " + blanks + " 4 \nend\n");
+}
+
+TEST(Console, PrintingPastColumnEightyWraps) {
+  ScriptedSession session("");
+  session.run([](Console& console) {
+    for (int i = 0; i < 85; ++i) console.print_text("z", LineEnding::none);
+    console.print_text("");
+    return 0;
+  });
+  EXPECT_EQ(session.transcript(), std::string(80, 'z') + "\n" + std::string(5, 'z') + "\n");
+}
+
+TEST(Console, FailureStopNamesItsPlaceAndWaitsForAKey) {
+  ScriptedSession session("Q\n");
+  const int status = session.run([](Console& console) {
+    console.print_text("before", LineEnding::none);
+    in_stage("test stage", [] { return Real(1.0) / Real(0.0); });
+    console.print_text("never");
+    return 0;
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(session.transcript(), "before\nDivision by zero in test stage\nHit any key to return to system\n");
+}
+
+TEST(Console, EndOfInputEndsTheProgramWithStatusOneAndAMessage) {
+  for (const char* script : {"", "12\n", "12\n\x1b"}) {
+    ScriptedSession session(script);
+    const int status = session.run([](Console& console) {
+      for (;;) console.input_real("n");
+      return 0;
+    });
+    EXPECT_EQ(status, 1) << script;
+    EXPECT_NE(session.errors().find("input ended"), std::string::npos);
+  }
+}
+
+TEST(Console, AFinalLineWithoutItsLineEndStillCounts) {
+  ScriptedSession session("7");
+  session.run([](Console& console) {
+    console.print_number(console.input_real(""));
+    return 0;
+  });
+  EXPECT_EQ(session.transcript(), "? 7\n 7 \n");
+}
+
+TEST(Console, ControlCharactersInTextsReachTheScreenReplaced) {
+  ScriptedSession session("\x1b[31mred\x07\n");
+  session.run([](Console& console) {
+    console.print_text(console.input_text("T"));
+    return 0;
+  });
+  EXPECT_EQ(session.transcript().find('\x1b'), std::string::npos);
+  EXPECT_EQ(session.transcript().find('\x07'), std::string::npos);
+  EXPECT_NE(session.transcript().find("\xEF\xBF\xBD[31mred\xEF\xBF\xBD"), std::string::npos);
+}
+
+TEST(Console, KeysAreDecodedFromTheInputBytes) {
+  ScriptedSession session("\x1b[C\n\x1bOD\nM\n\x1b\nafter\n");
+  std::vector<std::string> keys;
+  static std::vector<std::string>* seen;
+  seen = &keys;
+  session.run([](Console& console) {
+    for (int i = 0; i < 4; ++i) {
+      std::string key;
+      while ((key = console.read_key()).empty()) console.wait_for_key();
+      seen->push_back(key);
+    }
+    console.print_text(console.input_text(""));
+    return 0;
+  });
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0], std::string("\0M", 2));
+  EXPECT_EQ(keys[1], std::string("\0K", 2));
+  EXPECT_EQ(keys[2], "M");
+  EXPECT_EQ(keys[3], "\x1b");
+  EXPECT_EQ(session.transcript(), "? after\nafter\n");
+}
+
+TEST(Console, TonesAreQueuedInOrder) {
+  ScriptedSession session("");
+  session.run([](Console& console) {
+    console.tone(350, Real(5.0));
+    console.tone(250, Real(0.7));
+    return 0;
+  });
+  ASSERT_EQ(session.tones().size(), 2u);
+  EXPECT_EQ(session.tones()[0], (Tone{350, 5.0f}));
+  EXPECT_EQ(session.tones()[1], (Tone{250, 0.7f}));
+}
+
+}  // namespace
+}  // namespace splane

@@ -1,0 +1,113 @@
+#include "common/input_line.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace splane {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The item from `pos` up to the next comma or the end of the line.
+std::string_view take_item(std::string_view line, size_t& pos) {
+  const size_t start = pos;
+  while (pos < line.size() && line[pos] != ',') ++pos;
+  return line.substr(start, pos - start);
+}
+
+// A number item: sign, digits, point and exponent, with blanks anywhere
+// ignored; empty reads as 0. Gives the number's text for strtof or strtod,
+// or false when anything else is there.
+bool read_number(std::string_view item, std::string& number) {
+  std::string packed;
+  for (char c : item) {
+    if (!is_blank(c)) packed.push_back(c);
+  }
+  size_t i = 0;
+  if (i < packed.size() && (packed[i] == '+' || packed[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < packed.size() && is_digit(packed[i])) ++i, ++digits;
+  if (i < packed.size() && packed[i] == '.') {
+    ++i;
+    while (i < packed.size() && is_digit(packed[i])) ++i, ++digits;
+  }
+  std::string mantissa = packed.substr(0, i);
+  if (i < packed.size() && (packed[i] == 'E' || packed[i] == 'e')) {
+    if (digits == 0) return false;
+    ++i;
+    if (i < packed.size() && (packed[i] == '+' || packed[i] == '-')) ++i;
+    while (i < packed.size() && is_digit(packed[i])) ++i;
+  }
+  if (i != packed.size()) return false;
+  if (digits == 0) {
+    number = "0";
+    return true;
+  }
+  // An exponent without digits ("1E", "1E+") reads as no exponent.
+  number = packed;
+  while (!number.empty() && (number.back() == 'E' || number.back() == 'e' || number.back() == '+' ||
+                             number.back() == '-')) {
+    number.pop_back();
+  }
+  return true;
+}
+
+// A text item: blanks trimmed, or the part between double quotes, which may
+// hold commas; after a closing quote only blanks may stand before the comma.
+bool read_text(std::string_view line, size_t& pos, std::string& text) {
+  while (pos < line.size() && is_blank(line[pos])) ++pos;
+  if (pos < line.size() && line[pos] == '"') {
+    const size_t close = line.find('"', pos + 1);
+    if (close == std::string_view::npos) {
+      text = std::string(line.substr(pos + 1));
+      pos = line.size();
+      return true;
+    }
+    text = std::string(line.substr(pos + 1, close - pos - 1));
+    pos = close + 1;
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    return pos == line.size() || line[pos] == ',';
+  }
+  std::string_view item = take_item(line, pos);
+  while (!item.empty() && is_blank(item.front())) item.remove_prefix(1);
+  while (!item.empty() && is_blank(item.back())) item.remove_suffix(1);
+  text = std::string(item);
+  return true;
+}
+
+}  // namespace
+
+ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> kinds) {
+  ParsedLine parsed;
+  size_t pos = 0;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    if (k > 0) {
+      if (pos >= line.size()) return parsed;  // fewer items than asked
+      ++pos;                                  // the comma
+    }
+    InputValue value;
+    if (kinds[k] == ValueKind::text) {
+      if (!read_text(line, pos, value.text)) return parsed;
+    } else {
+      std::string number;
+      if (!read_number(take_item(line, pos), number)) return parsed;
+      // Rounded once, straight from the decimal text, to the stored kind.
+      const double stored = kinds[k] == ValueKind::integer ? std::nearbyint(std::strtod(number.c_str(), nullptr))
+                                                           : double(std::strtof(number.c_str(), nullptr));
+      const bool fits = kinds[k] == ValueKind::integer ? (stored >= -32768.0 && stored <= 32767.0)
+                                                       : std::isfinite(stored);
+      if (!fits) {
+        parsed.verdict = LineVerdict::overflow;
+        return parsed;
+      }
+      value.number = Real(stored);
+    }
+    parsed.values.push_back(std::move(value));
+  }
+  if (pos < line.size()) return parsed;  // more items than asked
+  parsed.verdict = LineVerdict::accepted;
+  return parsed;
+}
+
+}  // namespace splane

@@ -1,0 +1,31 @@
+// The rules by which input_values reads one line of values: items split at
+// commas, numbers with blanks ignored inside them, texts trimmed or quoted,
+// 16-bit integers rounded halves to even.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/real.h"
+
+namespace splane {
+
+enum class ValueKind { real, integer, text };
+
+struct InputValue {
+  Real number;       // real and integer kinds
+  std::string text;  // text kind
+};
+
+enum class LineVerdict { accepted, redo, overflow };
+
+struct ParsedLine {
+  LineVerdict verdict = LineVerdict::redo;
+  std::vector<InputValue> values;  // filled when accepted
+};
+
+ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> kinds);
+
+}  // namespace splane

@@ -1,0 +1,51 @@
+#include "common/program_runner.h"
+
+#include <iostream>
+
+#include "machine/standard_io.h"
+
+namespace splane {
+namespace {
+
+void show_failure(Console& console, const FailureStop& failure) {
+  Screen& screen = console.machine().screen();
+  if (screen.column() > 1) screen.line_end();
+  std::string line = failure.message;
+  if (!failure.place.empty()) line += " in " + failure.place;
+  console.print_text(line);
+  console.print_text("Hit any key to return to system");
+  for (;;) {
+    console.wait_for_key();
+    if (!console.read_key().empty()) return;
+  }
+}
+
+}  // namespace
+
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors) {
+  Console console(machine);
+  int status = kExitFailure;
+  try {
+    try {
+      status = program(console);
+    } catch (const FailureStop& failure) {
+      status = kExitFailure;
+      show_failure(console, failure);
+    }
+  } catch (const EndOfInput&) {
+    status = kExitFailure;
+    machine.presenter().finish(machine.screen());
+    errors << name << ": input ended while waiting for an answer\n";
+    return status;
+  }
+  machine.presenter().finish(machine.screen());
+  return status;
+}
+
+int run_on_standard_io(std::string_view name, Program program) {
+  StandardIo io = open_standard_io();
+  Machine machine(*io.presenter);
+  return run_program(machine, name, program, std::cerr);
+}
+
+}  // namespace splane

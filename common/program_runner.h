@@ -1,0 +1,38 @@
+// Runs one program's dialogue on a machine and turns the ways it can end
+// into exit statuses: 0 at a normal end; 1 after the failure stop (the
+// message with its place, "Hit any key to return to system", one key) or
+// when input ends while the program waits for it.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <utility>
+
+#include "common/console.h"
+
+namespace splane {
+
+using Program = int (*)(Console&);
+
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitFailure = 1;
+
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors);
+
+// main() of every program: the machine on this process's standard input
+// and output.
+int run_on_standard_io(std::string_view name, Program program);
+
+// Names the stage in which an arithmetic or file failure stopped the
+// program ("Division by zero in partial fractions").
+template <typename Stage>
+decltype(auto) in_stage(std::string_view place, Stage&& stage) {
+  try {
+    return std::forward<Stage>(stage)();
+  } catch (FailureStop& failure) {
+    if (failure.place.empty()) failure.place = std::string(place);
+    throw;
+  }
+}
+
+}  // namespace splane

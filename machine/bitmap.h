@@ -1,0 +1,61 @@
+// The 640 x 200 two-colour graphics screen, one bit a point, with the world
+// window through which the plots draw: set_window, draw_line, plot_point,
+// get_block and put_block_xor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace splane {
+
+inline constexpr int kBitmapWidth = 640;
+inline constexpr int kBitmapHeight = 200;
+
+// A rectangle of points copied off the screen by get_block.
+struct PointBlock {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> points;  // row by row, one byte a point (0 or 1)
+};
+
+struct WorldPoint {
+  double x = 0;
+  double y = 0;
+};
+
+class Bitmap {
+ public:
+  bool point(int column, int row) const;
+  void set_point(int column, int row, bool on);
+  void clear();
+  // Clears the 8 x 8 points under a text cell (1-based row and column).
+  void clear_cell(int text_row, int text_column);
+  // Moves everything up by `rows` point rows, the freed rows left clear.
+  void scroll_up(int rows);
+  // The 8 x 8 points of a text cell as eight bytes, top row first, the
+  // leftmost point in the high bit.
+  std::array<std::uint8_t, 8> cell_points(int text_row, int text_column) const;
+
+  // World coordinates: left x maps onto point column 0, right x onto 639,
+  // top y onto point row 0, bottom y onto row 199.
+  void set_window(double left, double top, double right, double bottom);
+  void draw_line(WorldPoint from, WorldPoint to);
+  void draw_line_to(WorldPoint to);  // from the last point
+  void plot_point(WorldPoint p);
+  PointBlock get_block(WorldPoint corner1, WorldPoint corner2) const;
+  void put_block_xor(WorldPoint top_left, const PointBlock& block);
+
+  // The nearest whole point of a world point.
+  int column_of(double x) const;
+  int row_of(double y) const;
+
+ private:
+  void draw_points(int c0, int r0, int c1, int r1);
+
+  std::array<std::uint64_t, kBitmapWidth / 64 * kBitmapHeight> words_{};
+  double left_ = 0, top_ = 0, right_ = kBitmapWidth - 1, bottom_ = kBitmapHeight - 1;
+  WorldPoint last_{};
+};
+
+}  // namespace splane

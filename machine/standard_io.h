@@ -1,0 +1,21 @@
+// The presenter for this process's own standard input and output: the
+// terminal presenter when both are terminals, the stream presenter for
+// anything else (a pipe, a file).
+#pragma once
+
+#include <memory>
+
+#include "machine/byte_io.h"
+#include "machine/presenter.h"
+
+namespace splane {
+
+struct StandardIo {
+  std::unique_ptr<ByteSource> input;
+  std::unique_ptr<ByteSink> output;
+  std::unique_ptr<Presenter> presenter;
+};
+
+StandardIo open_standard_io();
+
+}  // namespace splane
