@@ -1,0 +1,41 @@
+#include "common/transfer_function.h"
+
+namespace splane {
+
+Real ask_order(Console& console, std::string_view prompt) {
+  for (;;) {
+    const Real order = console.input_real(prompt);
+    if (order <= Real(double(kHighestOrder))) return order;
+    console.print_text(" Orders above 19 do not fit: the highest order is 19");
+  }
+}
+
+void enter_coefficients(Console& console, std::string_view label, Real order, CoefArray& coefficients) {
+  int index = 1;
+  for (Real i(1.0); i <= order + Real(1.0); i += Real(1.0), ++index) {
+    console.print_text(label, LineEnding::none);
+    console.print_number(i - Real(1.0), LineEnding::none);
+    console.print_text("): ", LineEnding::none);
+    coefficients.c[index] = console.input_real("");
+  }
+}
+
+ComplexValue value_at_jw(const CoefArray& coefficients, Real order, Real w, Real pi) {
+  ComplexValue v{Real(0.0), Real(0.0)};
+  int index = 1;
+  for (Real k(1.0); k <= order + Real(1.0); k += Real(1.0), ++index) {
+    const Real p = k - Real(1.0);
+    const Real wp = power(w, p);
+    v.x = v.x + wp * cos(p * pi / Real(2.0)) * coefficients.c[index];
+    v.y = v.y + wp * sin(p * pi / Real(2.0)) * coefficients.c[index];
+  }
+  return v;
+}
+
+Real phase_angle(Real x, Real y, Real r, Real pi) {
+  if (y == Real(0.0)) return x >= Real(0.0) ? Real(0.0) : pi;
+  if (x + r == Real(0.0)) return pi;
+  return Real(2.0) * atan(y / (x + r));
+}
+
+}  // namespace splane

@@ -1,0 +1,62 @@
+#include "common/transfer_function.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/scripted_session.h"
+
+namespace splane {
+namespace {
+
+const Real kPi = Real(4.0) * atan(Real(1.0));
+
+TEST(TransferFunction, PhaseAngleTakesItsTestsInOrder) {
+  const struct {
+    float x, y;
+    double phase;
+  } cases[] = {
+      {1, 0, 0}, {0, 0, 0}, {-1, 0, M_PI}, {0, 1, M_PI / 2}, {0, -1, -M_PI / 2}, {1, 1, M_PI / 4}, {-1, -1, -3 * M_PI / 4},
+      {-1, 1e-9f, M_PI},  // the imaginary part vanishes against x in x + r
+  };
+  for (const auto& c : cases) {
+    const Real x(double(c.x)), y(double(c.y));
+    EXPECT_NEAR(phase_angle(x, y, sqrt(x * x + y * y), kPi).value(), c.phase, 1e-6) << c.x << "," << c.y;
+  }
+}
+
+TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
+  CoefArray s_only;  // N(s) = s
+  s_only.c[1] = Real(0.0);
+  s_only.c[2] = Real(1.0);
+  const ComplexValue v = value_at_jw(s_only, Real(1.0), Real(2.0), kPi);
+  EXPECT_NEAR(v.x.value(), 2.0 * -4.371139e-8, 1e-12);  // 2*cos(pi/2) in single precision
+  EXPECT_EQ(v.y.value(), 2.0f);
+  CoefArray quadratic;  // s^2 + 1 at w = 1: tiny but not zero
+  quadratic.c[1] = Real(1.0);
+  quadratic.c[3] = Real(1.0);
+  const ComplexValue q = value_at_jw(quadratic, Real(2.0), Real(1.0), kPi);
+  EXPECT_EQ(q.x.value(), 0.0f);
+  EXPECT_NEAR(q.y.value(), -8.742278e-8, 1e-12);  // sin(pi) in single precision
+  CoefArray none;
+  const ComplexValue zero = value_at_jw(none, Real(-1.0), Real(5.0), kPi);
+  EXPECT_EQ(zero.x.value(), 0.0f);
+  EXPECT_EQ(zero.y.value(), 0.0f);
+}
+
+TEST(TransferFunction, OrdersAboveNineteenAreRefusedAndCoefficientsFollowTheOrder) {
+  ScriptedSession session("20\n1.5\n3\n4\n");
+  session.run([](Console& console) {
+    const Real order = ask_order(console, "* Order of N(s) : ");
+    CoefArray cn;
+    enter_coefficients(console, "   CN(", order, cn);
+    console.print_number(cn.c[1] + cn.c[2]);
+    return 0;
+  });
+  EXPECT_EQ(session.transcript(),
+            "* Order of N(s) : ? 20\n Orders above 19 do not fit: the highest order is 19\n"
+            "* Order of N(s) : ? 1.5\n   CN( 0 ): ? 3\n   CN( 1 ): ? 4\n 7 \n");
+}
+
+}  // namespace
+}  // namespace splane
