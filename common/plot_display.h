@@ -49,6 +49,7 @@ struct PlotRequest {
 };
 
 // The data values on the left, right, bottom and top edges of the plot area.
+// Under indexAsX the x range is the scale of point numbers, 0 to 100.
 struct PlotRange {
   Real xLow, xHigh, yLow, yHigh;
 };
@@ -59,11 +60,23 @@ struct ScaledPoints {
   std::array<Real, kPlotCapacity + 1> sy{};
 };
 
+// The plot area in world coordinates (y grows downward): data values at
+// xLow, xHigh, yHigh and yLow fall on its left, right, top and bottom edges.
+inline constexpr double kPlotLeft = -160;
+inline constexpr double kPlotRight = 320;
+inline constexpr double kPlotTop = -159;
+inline constexpr double kPlotBottom = 201;
+
 PlotRange find_ranges(const PlotRequest& request);
 // Stops with "Overflow" for a range of zero width (0/0).
 ScaledPoints scale_point(const PlotRequest& request, const PlotRange& range);
 
+// The repeat question on the text screen, or the redraw question on the
+// graphics screen before the switch back; true for exactly "Y" or "y".
+bool end_question(Console& console, EndQuestion kind);
+
 // The whole display; true when the end question was answered "Y" or "y".
+// The caller names the stage in a failure stop (in_stage).
 bool show_plot(Console& console, PlotRequest& request);
 
 }  // namespace splane

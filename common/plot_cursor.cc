@@ -1,0 +1,93 @@
+#include "common/plot_cursor.h"
+
+#include <string>
+
+namespace splane {
+namespace {
+
+// The marker's block stands this far left of and above its point, so the
+// cross is drawn over the point without covering it.
+constexpr double kMarkerLeft = 8;
+constexpr double kMarkerAbove = 29;
+
+WorldPoint marker_corner(const ScaledPoints& points, int index) {
+  return {(points.sx[index] - Real(kMarkerLeft)).value(), (points.sy[index] - Real(kMarkerAbove)).value()};
+}
+
+void toggle_marker(Bitmap& graphics, const PlotCursor& cursor, const ScaledPoints& points) {
+  graphics.put_block_xor(marker_corner(points, cursor.index), cursor.marker);
+}
+
+void show_key_help(Console& console) {
+  console.locate(23, 40);
+  console.print_text(": Move cursor Right or Left");
+  console.locate(24, 40);
+  console.print_text(": Press ESC to exit");
+}
+
+// Blocks until the user presses a key; the wait uses no processor time.
+std::string next_key(Console& console) {
+  for (;;) {
+    console.wait_for_key();
+    std::string key = console.read_key();
+    if (!key.empty()) return key;
+  }
+}
+
+void show_readout(Console& console, const PlotRequest& request, int index) {
+  if (request.readout) {
+    request.readout(console, index);
+  } else {
+    framed_readout(console, request, index);
+  }
+}
+
+}  // namespace
+
+PointBlock make_marker(Bitmap& graphics) {
+  graphics.draw_line({-144, 246}, {-138, 246});
+  graphics.draw_line({-134, 246}, {-128, 246});
+  graphics.draw_line({-136, 241}, {-136, 245});
+  graphics.draw_line({-136, 247}, {-136, 251});
+  return graphics.get_block({-144, 241}, {-128, 251});
+}
+
+void move_cursor(Console& console, PlotCursor& cursor, const ScaledPoints& points, int count, int step) {
+  toggle_marker(console.graphics(), cursor, points);
+  cursor.index += step;
+  if (cursor.index > count || cursor.index < 1) {
+    cursor.index = cursor.index > count ? count : 1;
+    console.tone(250, Real(0.7));
+  }
+  toggle_marker(console.graphics(), cursor, points);
+}
+
+void framed_readout(Console& console, const PlotRequest& request, int index) {
+  console.locate(15, 1);
+  console.print_text(request.xReadLabel);
+  console.locate(15, 6);
+  console.print_formatted("##.###^^^^", request.data.x[index]);
+  console.locate(16, 1);
+  console.print_text("Y = ");
+  console.locate(16, 6);
+  console.print_formatted("##.###^^^^", request.data.y[index]);
+}
+
+void run_cursor(Console& console, const PlotRequest& request, const ScaledPoints& points, int count) {
+  PlotCursor cursor;
+  cursor.marker = make_marker(console.graphics());
+  show_key_help(console);
+  toggle_marker(console.graphics(), cursor, points);
+  for (;;) {
+    const std::string key = next_key(console);
+    if (key == std::string(1, kEscape)) {
+      console.tone(350, Real(5));
+      return;
+    }
+    if (key.size() == 2 && key[1] == kScanRight) move_cursor(console, cursor, points, count, +1);
+    if (key.size() == 2 && key[1] == kScanLeft) move_cursor(console, cursor, points, count, -1);
+    show_readout(console, request, cursor.index);
+  }
+}
+
+}  // namespace splane

@@ -1,0 +1,202 @@
+#include "common/plot_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "common/plot_test_support.h"
+
+namespace splane {
+namespace {
+
+// Four points; scaled, they stand at x = -91.43, 45.71, 182.86, 320 and
+// y = 21, 171, -129, -79.
+PlotRequest four_points() { return request_of(PlotStyle::framed, {{0.5, 1}, {1.5, -2}, {2.5, 4}, {3.5, 3}}); }
+
+// Label, a blank, then the 10 characters of "##.###^^^^" from column 6.
+const char* const kXReadout[] = {"", "X =   5.000E-01", "X =   1.500E+00", "X =   2.500E+00", "X =   3.500E+00"};
+const char* const kYReadout[] = {"", "Y =   1.000E+00", "Y =  -2.000E+00", "Y =   4.000E+00", "Y =   3.000E+00"};
+
+const Tone kEndTone{250, 0.7f};
+const Tone kEscTone{350, 5};
+
+WorldPoint marker_corner(const ScaledPoints& points, int index) {
+  return {points.sx[index].value() - 8.0, points.sy[index].value() - 29.0};
+}
+
+// The first difference of two bitmaps, or an empty text when they agree.
+std::string first_difference(const Bitmap& got, const Bitmap& expected) {
+  for (int r = 0; r < kBitmapHeight; ++r) {
+    for (int c = 0; c < kBitmapWidth; ++c) {
+      if (got.point(c, r) != expected.point(c, r)) return std::to_string(c) + "," + std::to_string(r);
+    }
+  }
+  return "";
+}
+
+TEST(PlotCursor, EscFirstLeavesTheSampleCrossTheKeyHelpAndTheMarkerOnPointOne) {
+  PlotRun run(std::string(kEscKey) + "n\n");
+  PlotRequest request = four_points();
+  run.show(request);
+  const Screen& screen = run.picture();
+  EXPECT_EQ(run.session.tones(), std::vector<Tone>{kEscTone});
+  EXPECT_EQ(text_at(screen, 23, 40, 28), ": Move cursor Right or Left ");
+  EXPECT_EQ(text_at(screen, 24, 40, 20), ": Press ESC to exit ");
+  // No read-out before the first key.
+  EXPECT_EQ(text_at(screen, 15, 1, 15), std::string(15, ' '));
+  EXPECT_EQ(text_at(screen, 16, 1, 15), std::string(15, ' '));
+  // The sample cross around (-136, 246), below the plot area.
+  for (WorldPoint end : {WorldPoint{-144, 246}, {-128, 246}, {-136, 241}, {-136, 251}}) {
+    EXPECT_TRUE(lit(screen, end.x, end.y)) << end.x << "," << end.y;
+  }
+  // The marker: the same cross with its block's corner 8 units left of and
+  // 29 above point 1 (-91.43, 21), so its centre stands over the point.
+  const int column = point_column(-91.43 - 8), row = point_row(21 - 29);
+  const int across = point_column(-128) - point_column(-144), centre = point_column(-136) - point_column(-144);
+  const int middle = point_row(246) - point_row(241), down = point_row(251) - point_row(241);
+  EXPECT_TRUE(screen.bitmap().point(column, row + middle));
+  EXPECT_TRUE(screen.bitmap().point(column + across, row + middle));
+  EXPECT_TRUE(screen.bitmap().point(column + centre, row));
+  EXPECT_TRUE(screen.bitmap().point(column + centre, row + down));
+  EXPECT_FALSE(screen.bitmap().point(column - 1, row + middle));
+  EXPECT_FALSE(screen.bitmap().point(column + centre, row + down + 1));
+}
+
+TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int index;       // where the marker ends
+    int endTones;    // how often a move ran into an end
+    bool readout;    // a key other than ESC was pressed
+  };
+  const std::string R(kRightKey), L(kLeftKey);
+  const Case cases[] = {
+      {"ESC only", "", 1, 0, false},
+      {"right", R, 2, 0, true},
+      {"right past the last point", R + R + R + R + R, 4, 2, true},
+      {"left on point 1", L, 1, 1, true},
+      {"back and forth", R + R + L + R + R + L, 3, 0, true},
+      {"one-character key", "M\n", 1, 0, true},
+      {"another extended key", R + std::string(kUpKey), 2, 0, true},
+  };
+
+  // The picture with the marker on point 1, and the marker's image taken
+  // from the sample cross.
+  PlotRun reference(std::string(kEscKey) + "n\n");
+  PlotRequest request = four_points();
+  reference.show(request);
+  const ScaledPoints points = scale_point(request, find_ranges(request));
+  const PointBlock marker = reference.picture().bitmap().get_block({-144, 241}, {-128, 251});
+  Bitmap bare = reference.picture().bitmap();
+  bare.put_block_xor(marker_corner(points, 1), marker);
+
+  for (const Case& c : cases) {
+    PlotRun run(c.keys + std::string(kEscKey) + "n\n");
+    PlotRequest walked = four_points();
+    run.show(walked);
+    const Screen& screen = run.picture();
+
+    Bitmap expected = bare;
+    expected.put_block_xor(marker_corner(points, c.index), marker);
+    EXPECT_EQ(first_difference(screen.bitmap(), expected), "") << c.name;
+
+    std::vector<Tone> tones(static_cast<size_t>(c.endTones), kEndTone);
+    tones.push_back(kEscTone);
+    EXPECT_EQ(run.session.tones(), tones) << c.name;
+
+    EXPECT_EQ(text_at(screen, 15, 1, 15), c.readout ? kXReadout[c.index] : std::string(15, ' '))
+        << c.name;
+    EXPECT_EQ(text_at(screen, 16, 1, 15), c.readout ? kYReadout[c.index] : std::string(15, ' '))
+        << c.name;
+  }
+}
+
+TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
+  PlotRun run(std::string(kRightKey) + "M\n" + std::string(kLeftKey) + std::string(kLeftKey) +
+              std::string(kEscKey) + "n\n");
+  PlotRequest request = four_points();
+  std::vector<int> shown;
+  request.readout = [&shown](Console& console, int index) {
+    shown.push_back(index);
+    console.locate(11, 1);
+    console.print_text("* Data ::");
+  };
+  run.show(request);
+  EXPECT_EQ(shown, (std::vector<int>{2, 2, 1, 1}));
+  EXPECT_EQ(text_at(run.picture(), 11, 1, 9), "* Data ::");
+  EXPECT_EQ(text_at(run.picture(), 15, 1, 15), std::string(15, ' '));  // no framed read-out
+  EXPECT_EQ(run.session.tones(), (std::vector<Tone>{kEndTone, kEscTone}));
+}
+
+TEST(PlotCursor, PointsPlacedByNumberStillReadOutTheirFrequency) {
+  PlotRun run(std::string(kRightKey) + std::string(kRightKey) + std::string(kEscKey) + "n\n");
+  PlotRequest request = request_of(PlotStyle::framed, {{0.1, -20}, {10, -40}, {1000, -60}});
+  request.xGiven = true;
+  request.xGivenLow = 0.1;
+  request.xGivenHigh = 1000;
+  request.indexAsX = true;
+  request.xReadLabel = "w = ";
+  run.show(request);
+  EXPECT_EQ(text_at(run.picture(), 15, 1, 15), "w =   1.000E+03");
+  EXPECT_EQ(text_at(run.picture(), 16, 1, 15), "Y =  -6.000E+01");
+}
+
+// Hands out a key only after the program has waited for one, as a terminal
+// does, so a key loop that polls without waiting fails.
+class WaitingKeys : public Presenter {
+ public:
+  explicit WaitingKeys(std::vector<Key> keys) : keys_(std::move(keys)) {}
+  std::optional<std::string> read_line(Screen&) override { return std::string("n"); }
+  std::optional<Key> poll_key() override {
+    if (!waited_) throw std::logic_error("polled for a key without waiting");
+    waited_ = false;
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+  }
+  void wait_for_key() override {
+    waited_ = true;
+    ++waits;
+  }
+  int waits = 0;
+
+ private:
+  std::vector<Key> keys_;
+  size_t next_ = 0;
+  bool waited_ = false;
+};
+
+TEST(PlotCursor, KeyLoopWaitsBeforeEveryPoll) {
+  // An empty key: woken without a key, as by a lone line feed.
+  WaitingKeys presenter({Key{}, Key{'\0', kScanRight}, Key{}, Key(1, kEscape)});
+  Machine machine(presenter);
+  Console console(machine);
+  PlotRequest request = four_points();
+  EXPECT_FALSE(show_plot(console, request));
+  EXPECT_EQ(presenter.waits, 4);
+  EXPECT_EQ(machine.speaker().tones(), std::vector<Tone>{kEscTone});
+}
+
+int plot_four_points(Console& console) {
+  PlotRequest request = four_points();
+  return show_plot(console, request) ? 1 : 0;
+}
+
+TEST(PlotCursor, DumpedScreenShowsTheReadoutOfThePointUnderTheMarker) {
+  ScriptedSession session(std::string(kRightKey) + std::string(kRightKey) + std::string(kEscKey) + "n\n");
+  EXPECT_EQ(session.run(plot_four_points), 0);
+  std::vector<std::string> lines;
+  const std::string& out = session.transcript();
+  size_t start = 0;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(out.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 27u);  // the screen, then the blank line and the repeat question
+  EXPECT_EQ(lines[14].substr(0, 15), "X =   2.500E+00");
+  EXPECT_EQ(lines[15].substr(0, 15), "Y =   4.000E+00");
+  EXPECT_NE(lines[22].find(": Move cursor Right or Left"), std::string::npos);
+  EXPECT_EQ(lines[26], " Repeat ? Type Y if yes ? n");
+}
+
+}  // namespace
+}  // namespace splane

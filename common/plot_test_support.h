@@ -1,0 +1,68 @@
+// What the tests of the plot display and the plot cursor share: the display
+// run on a scripted session, the screen point under a world point of the
+// display's window, and the text of a run of cells.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/plot_display.h"
+#include "common/scripted_session.h"
+
+namespace splane {
+
+inline constexpr std::string_view kRightKey = "\x1b[C\n";
+inline constexpr std::string_view kLeftKey = "\x1b[D\n";
+inline constexpr std::string_view kUpKey = "\x1b[A\n";
+inline constexpr std::string_view kEscKey = "\x1b\n";
+
+// show_plot on a session of its own, the script holding the answers and keys.
+struct PlotRun {
+  explicit PlotRun(std::string_view script) : session(script), console(session.machine()) {}
+  bool show(PlotRequest& request) {
+    const bool yes = show_plot(console, request);
+    session.machine().presenter().finish(session.machine().screen());
+    return yes;
+  }
+  // The graphics screen as the display left it.
+  const Screen& picture() const { return session.graphics_screens().at(0); }
+
+  ScriptedSession session;
+  Console console;
+};
+
+// The point of the screen nearest a world point of the window from
+// (-399, -299) at the top left to (400, 300) at the bottom right.
+inline int point_column(double x) { return static_cast<int>(std::lround((x + 399) / 799 * 639)); }
+inline int point_row(double y) { return static_cast<int>(std::lround((y + 299) / 599 * 199)); }
+inline bool lit(const Screen& screen, double x, double y) {
+  return screen.bitmap().point(point_column(x), point_row(y));
+}
+
+// The characters of `length` cells from row, column; a cell without one
+// reads as a blank.
+inline std::string text_at(const Screen& screen, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length; ++c) {
+    const char32_t cell = screen.cell(row, c);
+    text.push_back(cell == 0 ? ' ' : (cell < 128 ? static_cast<char>(cell) : '?'));
+  }
+  return text;
+}
+
+inline PlotRequest request_of(PlotStyle style, const std::vector<std::pair<double, double>>& points) {
+  PlotRequest request;
+  request.style = style;
+  request.count = static_cast<int>(points.size());
+  for (int i = 1; i <= request.count; ++i) {
+    request.data.x[i] = points[i - 1].first;
+    request.data.y[i] = points[i - 1].second;
+  }
+  request.xReadLabel = "X = ";
+  return request;
+}
+
+}  // namespace splane
