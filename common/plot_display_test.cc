@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "common/plot_test_support.h"
 
 namespace splane {
@@ -199,6 +201,16 @@ TEST(PlotDisplay, ZeroResponseEndsTheProgramWithTheFailureStop) {
   EXPECT_EQ(status, kExitFailure);
   EXPECT_EQ(session.transcript(), "Overflow in plot display\nHit any key to return to system\n");
   EXPECT_TRUE(session.graphics_screens().empty());
+}
+
+TEST(PlotDisplay, CountOutsideThePointArraysIsRefusedBeforeAnythingIsRead) {
+  for (int count : {0, kPlotCapacity + 1}) {
+    PlotRun run(std::string(kEscKey) + "n\n");
+    PlotRequest request = step_response();
+    request.count = count;
+    EXPECT_THROW(run.show(request), std::out_of_range) << count;
+    EXPECT_TRUE(run.session.graphics_screens().empty()) << count;
+  }
 }
 
 // Typed blanks around an answer are trimmed as in every text answer, so
