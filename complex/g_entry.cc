@@ -1,0 +1,74 @@
+#include "complex/g_entry.h"
+
+#include <string>
+
+#include "common/transfer_function.h"
+
+namespace splane {
+namespace {
+
+void empty_lines(Console& console, int count) {
+  for (int i = 0; i < count; ++i) console.print_text("");
+}
+
+}  // namespace
+
+Real show_title(Console& console) {
+  console.clear_screen();
+  const Real pi = Real(4.0) * atan(Real(1.0));
+  empty_lines(console, 2);
+  console.print_text("           ****************************");
+  console.print_text("           *     Complex Plot         *");
+  console.print_text("           ****************************");
+  empty_lines(console, 1);
+  console.print_text("              G(s)=K*N(s)/D(s)");
+  empty_lines(console, 2);
+  return pi;
+}
+
+void enter_polynomials(Console& console, LocusSetup& setup) {
+  setup.orderN = ask_order(console, "* Order of N(s) : ");
+  empty_lines(console, 1);
+  setup.orderD = ask_order(console, "* Order of D(s) : ");
+  empty_lines(console, 1);
+  console.print_text("* Coef. of N(s) from Constant *");
+  empty_lines(console, 1);
+  enter_coefficients(console, "   CN(", setup.orderN, setup.CN);
+  empty_lines(console, 1);
+  console.print_text("* Coef. of D(s) from Constant *");
+  empty_lines(console, 1);
+  enter_coefficients(console, "   CD(", setup.orderD, setup.CD);
+  empty_lines(console, 2);
+}
+
+bool input_confirmed(Console& console) {
+  const std::string answer = console.input_text("* Check Input : Type N if error ");
+  return answer != "N" && answer != "n";
+}
+
+Real lowest_frequency(Real typed) { return typed > Real(0.001) ? typed : Real(0.01); }
+
+Real highest_frequency(Real typed) { return typed == Real(0.0) ? Real(100.0) : typed; }
+
+Real grid_step(Real wMin, Real wMax) {
+  const Real ratio = wMax / wMin;
+  return ln(ratio) / Real(200.0);
+}
+
+void enter_range(Console& console, LocusSetup& setup) {
+  console.tone(300, Real(5.0));
+  empty_lines(console, 3);
+  setup.gainK = console.input_real("* Gain K : ");
+  empty_lines(console, 2);
+  setup.wMin = lowest_frequency(console.input_real("* Min. Freq. : "));
+  empty_lines(console, 1);
+  setup.wMax = highest_frequency(console.input_real("* Max. Freq. : "));
+  setup.step = grid_step(setup.wMin, setup.wMax);
+  empty_lines(console, 1);
+  console.tone(250, Real(5.0));
+  empty_lines(console, 1);
+  console.print_text("*** Computing Data ***");
+  empty_lines(console, 1);
+}
+
+}  // namespace splane

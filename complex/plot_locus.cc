@@ -1,0 +1,37 @@
+#include "complex/plot_locus.h"
+
+#include <utility>
+
+#include "complex/data_list.h"
+
+namespace splane {
+
+PlotRequest locus_plot_request(const LocusSetup& setup, const LocusTable& table, std::string title, Real pi) {
+  PlotRequest request;
+  request.style = PlotStyle::complex_plane;
+  for (int i = 1; i <= kLocusRows; ++i) {
+    request.data.x[i] = table.rows[i].re;
+    request.data.y[i] = table.rows[i].im;
+  }
+  request.count = kLocusRows;
+  request.askTitles = false;
+  request.title = std::move(title);
+  request.xGiven = false;
+  request.indexAsX = false;
+  // The read-out holds copies of the records, so the request stands on its own.
+  request.readout = [setup, table, pi](Console& console, int index) { data_list(console, setup, table, index, pi); };
+  request.endQuestion = EndQuestion::redraw;
+  return request;
+}
+
+bool plot_locus(Console& console, const LocusSetup& setup, const LocusTable& table, Real pi) {
+  console.tone(350, Real(5.0));
+  console.print_text("");
+  console.print_text("");
+  std::string title = console.input_text(" Title         : ");
+  console.tone(350, Real(7.0));
+  PlotRequest request = locus_plot_request(setup, table, std::move(title), pi);
+  return show_plot(console, request);
+}
+
+}  // namespace splane
