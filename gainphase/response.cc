@@ -1,0 +1,50 @@
+#include "gainphase/response.h"
+
+namespace splane {
+namespace {
+
+struct Polar {
+  Real magnitude;
+  Real phase;  // radians, in (-pi, pi]
+};
+
+Polar polynomial_at_jw(const CoefArray& coefficients, Real order, Real w, Real pi) {
+  const ComplexValue v = value_at_jw(coefficients, order, w, pi);
+  const Real magnitude = sqrt(v.x * v.x + v.y * v.y);
+  return {magnitude, phase_angle(v.x, v.y, magnitude, pi)};
+}
+
+}  // namespace
+
+Real sweep_frequency(const GainPhaseSetup& setup, int row) {
+  const Real n(double(row - 1));
+  if (is_bode(setup)) return setup.wMin * power(Real(10.0), n * setup.step);
+  return n * setup.step + setup.wMin;
+}
+
+ResponseRow response_at(const GainPhaseSetup& setup, Real w, Real pi) {
+  const Polar n = polynomial_at_jw(setup.CN, setup.orderN, w, pi);
+  const Polar d = polynomial_at_jw(setup.CD, setup.orderD, w, pi);
+  ResponseRow row;
+  row.w = w;
+  row.gain = (setup.gainK * n.magnitude) / d.magnitude;
+  row.phaseDeg = (n.phase - d.phase) * Real(180.0) / pi;
+  return row;
+}
+
+ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Real pi) {
+  console.print_text("");
+  console.print_text("");
+  console.print_text(" **  Computing Data  ** ");
+  console.print_text("");
+  ResponseTable table;
+  for (int i = 1; i <= kResponseRows; ++i) {
+    ResponseRow& row = table.rows[i];
+    row = response_at(setup, sweep_frequency(setup, i), pi);
+    if (is_bode(setup)) row.gain = Real(20.0) * common_log(row.gain);
+  }
+  console.tone(400, Real(7.0));
+  return table;
+}
+
+}  // namespace splane
