@@ -1,0 +1,167 @@
+#include "timeresp/partial_fractions.h"
+
+#include <algorithm>
+
+#include "common/polynomial.h"
+
+namespace splane {
+namespace {
+
+// P' or Q': element i is i * E(i + 1); empty for a constant.
+PolyWork derivative(const PolyWork& e) {
+  PolyWork d;
+  d.count = e.count - Real(1.0);
+  if (d.count <= Real(0.0)) {
+    d.count = Real(0.0);
+    return d;
+  }
+  const int n = d.size();
+  for (int i = 1; i <= n; ++i) d.coef[i] = Real(double(i)) * e.coef[i + 1];
+  return d;
+}
+
+// U - T over the longer of the two, each missing cell taken as absent.
+PolyWork difference(const PolyWork& u, const PolyWork& t) {
+  PolyWork q;
+  const int nu = u.size();
+  const int nt = t.size();
+  const int n = std::max(nu, nt);
+  q.count = Real(double(n));
+  for (int i = 1; i <= n; ++i) {
+    if (i <= nu && i <= nt) {
+      q.coef[i] = u.coef[i] - t.coef[i];
+    } else if (i > nu) {
+      q.coef[i] = -t.coef[i];
+    } else {
+      q.coef[i] = u.coef[i];
+    }
+  }
+  return q;
+}
+
+// Q/P := (Q/P)' = (Q'P - QP') / P^2.
+void derivative_step(PolyWork& q, PolyWork& p) {
+  PolyWork t;
+  poly_multiply(q, derivative(p), t);
+  PolyWork u;
+  poly_multiply(derivative(q), p, u);
+  q = difference(u, t);
+  PolyWork square;
+  poly_multiply(p, p, square);
+  p = square;
+}
+
+// D(s) without the factor of pole k: the other real poles (s + a)^m and
+// pairs (s + a)^2 + w^2, multiplied in pole-number order.
+PolyWork other_factors(const Term& term, int k) {
+  const int realCount = term.real_count();
+  const int poleCount = realCount + term.pair_count();
+  PolyWork p = make_poly({Real(1.0)});
+  if (poleCount <= 1) return p;
+  for (int l = 1; l <= poleCount; ++l) {
+    if (l == k) continue;
+    PolyWork factor;
+    int times = 1;
+    if (l <= realCount) {
+      factor = make_poly({term.realPoles[l].a, Real(1.0)});
+      times = term.multiplicity(l);
+    } else {
+      const ComplexPair& pair = term.complexPairs[l - realCount];
+      factor = make_poly({pair.a * pair.a + pair.w * pair.w, Real(2.0) * pair.a, Real(1.0)});
+    }
+    for (int i = 1; i <= times; ++i) {
+      PolyWork product;
+      poly_multiply(p, factor, product);
+      p = product;
+    }
+  }
+  return p;
+}
+
+void real_pole_coefficients(const Term& term, int k, PartialFractions& fractions) {
+  PolyWork p = other_factors(term, k);
+  PolyWork q = term.numerator;
+  const Real x = -term.realPoles[k].a;
+  const int m = term.multiplicity(k);
+  for (int j = 1; j <= m; ++j) {
+    const Real f = factorial(Real(double(j - 1)));
+    const Real valueQ = poly_eval_real(q, x);
+    const Real valueP = poly_eval_real(p, x);
+    fractions.realCoef[k][j] = valueQ / (f * valueP);
+    if (j < m) derivative_step(q, p);
+  }
+}
+
+// The residue N(s0) / (P(s0) * 2jw) at s0 = -a + jw; dividing by j takes
+// pi/2 off the angle.
+void complex_pair_coefficient(const Term& term, int c, Real pi, PartialFractions& fractions) {
+  const ComplexPair& pair = term.complexPairs[c];
+  const PolyWork p = other_factors(term, term.real_count() + c);
+  const Real f = factorial(Real(0.0));
+  const PolarValue valueQ = poly_eval_polar(term.numerator, -pair.a, pair.w, pi);
+  const PolarValue valueP = poly_eval_polar(p, -pair.a, pair.w, pi);
+  fractions.complexMag[c] = (valueQ.magnitude / valueP.magnitude) / (pair.w * Real(2.0) * f);
+  fractions.complexAngle[c] = (valueQ.angle - valueP.angle) - Real(2.0) * atan(Real(1.0));
+}
+
+}  // namespace
+
+PartialFractions compute_partial_fractions(const Term& term, Real pi) {
+  PartialFractions fractions;
+  for (int k = 1; k <= term.real_count(); ++k) real_pole_coefficients(term, k, fractions);
+  for (int c = 1; c <= term.pair_count(); ++c) complex_pair_coefficient(term, c, pi, fractions);
+  return fractions;
+}
+
+bool wants_coefficients(Console& console) {
+  console.print_text("   ");
+  const std::string answer = console.input_text(" PF-Coef. ? Type N if no ");
+  console.print_text("");
+  return answer != "N" && answer != "n";
+}
+
+void print_partial_fractions(Console& console, const Term& term, const PartialFractions& fractions, Real pi) {
+  console.clear_screen();
+  console.print_text("");
+  console.tone(250, Real(5.0));
+  console.tone(350, Real(5.0));
+  console.tone(250, Real(5.0));
+  console.print_text("");
+  console.print_text("");
+  console.print_text("** P-F Coefficients **");
+  console.print_text("");
+  const int realCount = term.real_count();
+  if (realCount > 0) {
+    console.print_text("");
+    console.print_text(" * Coef. for Real Poles");
+    console.print_text("");
+    for (int k = 1; k <= realCount; ++k) {
+      for (int j = 1; j <= term.multiplicity(k); ++j) {
+        console.print_text(" K", LineEnding::none);
+        console.print_number(Real(double(k)), LineEnding::none);
+        console.print_number(Real(double(j)), LineEnding::none);
+        console.print_text(": ", LineEnding::none);
+        console.print_number(fractions.realCoef[k][j]);
+      }
+    }
+    console.print_text("   ");
+  }
+  const int pairCount = term.pair_count();
+  if (pairCount > 0) {
+    console.print_text("");
+    console.print_text(" * Coef. for Complx Poles");
+    console.print_text("   Coef. of (s+a-jw) :Mag. & Angle(deg.)");
+    console.print_text("");
+    for (int c = 1; c <= pairCount; ++c) {
+      console.print_text(" K", LineEnding::none);
+      console.print_number(Real(double(realCount + c)), LineEnding::none);
+      console.print_text(": ", LineEnding::none);
+      console.print_number(fractions.complexMag[c], LineEnding::none);
+      console.print_number(fractions.complexAngle[c] * Real(180.0) / pi);
+    }
+    console.print_text("");
+    console.print_text("");
+  }
+}
+
+}  // namespace splane

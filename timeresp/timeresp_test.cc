@@ -1,0 +1,208 @@
+#include "timeresp/timeresp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "common/scripted_session.h"
+
+namespace splane {
+namespace {
+
+constexpr const char* kRight = "\x1b[C\n";
+constexpr const char* kEsc = "\x1b\n";
+
+// One term 1/(s + 1) over 0 to 5 without delay, its coefficients printed.
+std::string one_lag_term() { return "1\n1\n999\n1,1\n999,0\n999,0\n\ny\n0\n5\n0\n"; }
+
+std::string plot_keys(const std::string& keys, const std::string& repeat) {
+  return "Lag\ntime\ny\n" + keys + kEsc + repeat + "\n";
+}
+
+size_t count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+std::string row_text(const Screen& screen, int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column) {
+    const char32_t c = screen.cell(row, column);
+    text += c == 0 ? ' ' : static_cast<char>(c);
+  }
+  return text;
+}
+
+TEST(Timeresp, OneTermFromTitleToTheReadOutAndTheEnd) {
+  ScriptedSession session(one_lag_term() + plot_keys(kRight, "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_EQ(out.rfind("\f\n      Inverse Laplace Transform\n      =========================\n\n", 0), 0u);
+  for (const char* piece : {
+           " N(s) in Poly'al Form and D(s) in Factored Form\n\n\n\n* Number of terms of Y(s) : ? 1\n\n\n"
+           "** Parameters for Term #  1 \n\n",
+           "    C( 0 ): ? 1\n    C( 1 ): ? 999\n",
+           "  a and m : ? 1,1\n  a and m : ? 999,0\n",
+           "   a and w : ? 999,0\n   \n PF-Coef. ? Type N if no ? \n\n\f\n",
+           "\n * Coef. for Real Poles\n\n K 1  1 :  1 \n   \n",
+           "\n Time Response ? : Type N if no ? y\n\n Initial Time : ? 0\n\n Final Time   : ? 5\n"
+           "\n Delay Time   : ? 0\n\n\n\n\n\n",
+           " Title of Plot   ? Lag\n\n Label of X-axis ? time\n\n Label of Y-axis ? y\n",
+           "\n Repeat ? Type Y if yes ? n\n",
+       }) {
+    EXPECT_NE(out.find(piece), std::string::npos) << piece << "\n---\n" << out;
+  }
+  EXPECT_EQ(session.tones(), (std::vector<Tone>{{450, 5.0f}, {350, 5.0f}, {400, 7.0f}, {250, 5.0f}, {250, 5.0f},
+                                                {250, 5.0f}, {250, 5.0f}, {350, 5.0f}, {250, 5.0f}, {350, 3.0f},
+                                                {400, 5.0f}, {450, 7.0f}, {350, 5.0f}}));
+  ASSERT_EQ(session.graphics_screens().size(), 1u);
+  const Screen& plot = session.graphics_screens()[0];
+  EXPECT_EQ(row_text(plot, 15, 1, 15), "X =   5.000E-02");  // point 2: t = 0.05, y = e^-0.05
+  EXPECT_EQ(row_text(plot, 16, 1, 15), "Y =   9.512E-01");
+  EXPECT_EQ(row_text(plot, 9, 1, 10), "Xmin =  0 ");
+}
+
+TEST(Timeresp, TwoTermsAskTheTimesOnceAndTheDelayForEach) {
+  // 1/s delayed by 0 and by 1 over 0 to 25: the sum steps from 1 to 2 at t = 1, point 5.
+  const std::string term = "1\n999\n0,1\n999,0\n999,0\nN\n";
+  ScriptedSession session("2\n" + term + "y\n0\n25\n0\n" + term + "1\n" +
+                          plot_keys(std::string(kRight) + kRight + kRight + kRight, "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_EQ(count(out, "Time Response ?"), 1u);
+  EXPECT_EQ(count(out, " Delay Time   : ?"), 2u);
+  EXPECT_EQ(count(out, "** P-F Coefficients **"), 0u);
+  EXPECT_NE(out.find("** Parameters for Term #  2 \n"), std::string::npos);
+  ASSERT_EQ(session.graphics_screens().size(), 1u);
+  EXPECT_EQ(row_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+00");
+  EXPECT_EQ(row_text(session.graphics_screens()[0], 16, 1, 15), "Y =   2.000E+00");
+}
+
+TEST(Timeresp, RepeatStartsANewRunAtTheNumberOfTermsWithoutTheTitle) {
+  ScriptedSession session(one_lag_term() + plot_keys("", "y") + "1\n2\n999\n1,2\n999,0\n999,0\nn\ny\n0\n10\n0\n" +
+                          plot_keys(kRight, "Y") + "1\n1\n999\n0,1\n999,0\n999,0\nn\nn\n");
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_EQ(count(out, "Inverse Laplace Transform"), 1u);
+  EXPECT_EQ(count(out, "* Number of terms of Y(s) : ?"), 3u);
+  EXPECT_EQ(count(out, " Time Response ? : Type N if no ?"), 3u);
+  EXPECT_NE(out.find(" Repeat ? Type Y if yes ? y\n\n* Number of terms of Y(s) : ? 1\n"), std::string::npos) << out;
+  EXPECT_EQ(count(out, " Repeat ? Type Y if yes ?"), 2u);  // "n" at the time question ends at once
+  // The second run's own response, 2 t e^-t, with nothing left of the first: at t = 0.1, .1809675.
+  ASSERT_EQ(session.graphics_screens().size(), 2u);
+  EXPECT_EQ(row_text(session.graphics_screens()[1], 16, 1, 15), "Y =   1.810E-01");
+  // Each run starts again at the tone before the number of terms, right
+  // after the previous plot's ESC tone.
+  const std::vector<Tone>& tones = session.tones();
+  size_t runStarts = 0;
+  for (size_t i = 0; i < tones.size(); ++i) {
+    if (tones[i] == Tone{450, 5.0f}) {
+      ++runStarts;
+      if (i > 0) {
+        EXPECT_EQ(tones[i - 1], (Tone{350, 5.0f})) << i;
+      }
+      ASSERT_LT(i + 1, tones.size());
+      EXPECT_EQ(tones[i + 1], (Tone{350, 5.0f})) << i;  // then the first term's tones
+    }
+  }
+  EXPECT_EQ(runStarts, 3u);
+}
+
+TEST(Timeresp, DecliningTheTimeResponseEndsTheProgram) {
+  for (const char* answer : {"N", "n"}) {
+    ScriptedSession session(std::string("3\n1\n999\n1,1\n999,0\n999,0\nN\n") + answer + "\n");
+    EXPECT_EQ(session.run(run_timeresp), 0);
+    EXPECT_EQ(session.transcript().find("Delay"), std::string::npos);
+    EXPECT_EQ(session.transcript().find("Repeat"), std::string::npos);
+    EXPECT_EQ(session.transcript().find("Term #  2"), std::string::npos);
+    EXPECT_TRUE(session.graphics_screens().empty());
+  }
+}
+
+TEST(Timeresp, FailureStopsNameTheirStage) {
+  const std::string lag = "1\n1\n999\n1,1\n999,0\n999,0\nN\ny\n";
+  const struct {
+    const char* name;
+    std::string script;
+    std::string stop;
+  } cases[] = {
+      {"a real pole entered twice", "1\n1\n999\n1,1\n1,1\n999,0\n999,0\nx\n", "Division by zero in partial fractions"},
+      {"an empty numerator over a pole entered twice", "1\n999\n2,1\n2,1\n999,0\n999,0\nx\n",
+       "Overflow in partial fractions"},
+      {"initial 1, final 0: zero step, delay 0", lag + "1\n0\n0\nx\n", "Overflow in time response"},
+      {"equal times, delay 2", lag + "3\n3\n2\nx\n", "Division by zero in time response"},
+      {"an empty numerator", "1\n999\n1,1\n999,0\n999,0\nN\ny\n0\n5\n0\nT\nX\nY\nx\n", "Overflow in plot"},
+      {"a delay past the plotted times", lag + "0\n5\n1e30\nT\nX\nY\nx\n", "Overflow in plot"},
+      {"an unstable pole over a long time", "1\n1\n999\n-1,1\n999,0\n999,0\nN\ny\n0\n1000\n0\nx\n",
+       "Overflow in time response"},
+  };
+  for (const auto& c : cases) {
+    ScriptedSession session(c.script);
+    EXPECT_EQ(session.run(run_timeresp), 1) << c.name;
+    EXPECT_NE(session.transcript().find(c.stop + "\nHit any key to return to system\n"), std::string::npos)
+        << c.name << "\n" << session.transcript();
+    EXPECT_TRUE(session.graphics_screens().empty()) << c.name;
+  }
+}
+
+TEST(Timeresp, RefusalsAskAgainAndTheRunGoesOn) {
+  ScriptedSession session(std::string("0\n2.5\n1\n") + "1\n999\n1,0.5\n1,50\n999,0\n999,0\n" + "1,1\n999,0\n999,0\n" +
+                          "N\ny\n0\n5\n0\n" + plot_keys("", "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_EQ(count(out, " The number of terms is a whole number, at least 1\n"), 2u);
+  EXPECT_EQ(count(out, " A multiplicity is a whole number from 1 to 10\n"), 1u);
+  EXPECT_EQ(count(out, " Multiplicities above 10 do not fit: the highest is 10\n"), 1u);
+  EXPECT_EQ(count(out, " A term needs at least one pole: enter its poles again\n"), 1u);
+  EXPECT_EQ(session.graphics_screens().size(), 1u);
+}
+
+TEST(Timeresp, AGridThatCannotAdvanceStillEndsAndPlots) {
+  // Floats near 1e8 lie 8 apart, so the step of 2 never moves t.
+  ScriptedSession session("1\n1\n999\n0,1\n999,0\n999,0\nN\ny\n1e8\n100000200\n0\n" + plot_keys(kRight, "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.transcript();
+  ASSERT_EQ(session.graphics_screens().size(), 1u);
+  EXPECT_EQ(row_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+08");
+}
+
+TEST(Timeresp, InputEndingMidDialogueEndsWithStatusOne) {
+  for (const std::string& script : {std::string(""), std::string("1\n1\n999\n"), one_lag_term() + "Lag\n"}) {
+    ScriptedSession session(script);
+    EXPECT_EQ(session.run(run_timeresp), 1);
+    EXPECT_NE(session.errors().find("input ended"), std::string::npos);
+  }
+}
+
+// The built program through a pipe, the plot keys included.
+TEST(TimerespBinary, RunsAWholeScriptThroughAPipe) {
+  const char* bin = std::getenv("SPLANE_BIN");
+  if (bin == nullptr) GTEST_SKIP() << "SPLANE_BIN is not set";
+  const std::string input = ::testing::TempDir() + "timeresp_pipe_input.txt";
+  {
+    std::ofstream script(input, std::ios::binary);
+    script << "1\n1\n999\n1,2\n999,0\n999,0\n\ny\n0\n5\n0\n" << plot_keys(std::string(kRight) + kRight, "n");
+  }
+  const std::string command = std::string("'") + bin + "/timeresp' < '" + input + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find(" K 1  1 :  1 \n K 1  2 :  0 \n"), std::string::npos) << out;
+  // 1/(s+1)^2 at point 3: t = 0.1, t e^-t = .0904837.
+  EXPECT_NE(out.find("X =   1.000E-01"), std::string::npos) << out;
+  EXPECT_NE(out.find("Y =   9.048E-02"), std::string::npos) << out;
+  EXPECT_NE(out.find(" Repeat ? Type Y if yes ? n\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace splane

@@ -1,0 +1,179 @@
+#include "timeresp/y_entry.h"
+
+#include <algorithm>
+
+namespace splane {
+namespace {
+
+constexpr std::string_view kNoPoles = " A term needs at least one pole: enter its poles again";
+constexpr std::string_view kPoleTooLarge = " This pole does not fit: the work polynomials hold 50 coefficients";
+
+bool is_whole(Real x) { return floor(x) == x; }
+
+void blank_line(Console& console) { console.print_text(""); }
+
+bool ends_list(Real first, Real second) { return first == Real(999.0) || second == Real(0.0); }
+
+// The numerator from the constant term: C(0), C(1), ... until 999 or the tenth.
+PolyWork enter_numerator(Console& console) {
+  console.tone(250, Real(5.0));
+  console.print_text(" * Coef. of Num. Polyn'al");
+  console.print_text("    from Const. : End with 999");
+  blank_line(console);
+  PolyWork numerator;
+  for (int i = 1; i <= kListCapacity; ++i) {
+    console.print_text("    C(", LineEnding::none);
+    console.print_number(Real(double(i - 1)), LineEnding::none);
+    console.print_text("): ", LineEnding::none);
+    const Real c = console.input_real("");
+    if (c == Real(999.0)) break;
+    numerator.coef[i] = c;
+    numerator.count = Real(double(i));
+  }
+  return numerator;
+}
+
+// A pole is refused when the work polynomials of the term with it would
+// pass their capacity; the term is left as it was.
+bool pole_fits(Console& console, const Term& term) {
+  if (largest_work_count(term) <= kWorkCapacity) return true;
+  console.print_text(kPoleTooLarge);
+  return false;
+}
+
+void enter_real_poles(Console& console, Term& term) {
+  console.tone(250, Real(5.0));
+  blank_line(console);
+  blank_line(console);
+  console.print_text("* Real Poles & Mult.");
+  console.print_text("  (s + a)^m : Enter a and m");
+  console.print_text("  End with 999,*");
+  blank_line(console);
+  term.realCount = Real(0.0);
+  for (int i = 1; i <= kListCapacity;) {
+    console.print_text("  a and m : ", LineEnding::none);
+    const auto [a, m] = console.input_two_reals("");
+    if (ends_list(a, m)) return;
+    if (const std::string_view refusal = multiplicity_refusal(m); !refusal.empty()) {
+      console.print_text(refusal);
+      continue;
+    }
+    Term with = term;
+    with.realPoles[i] = RealPole{a, m};
+    with.realCount = Real(double(i));
+    if (!pole_fits(console, with)) continue;
+    term = with;
+    ++i;
+  }
+}
+
+void enter_complex_pairs(Console& console, Term& term) {
+  blank_line(console);
+  console.tone(250, Real(5.0));
+  blank_line(console);
+  console.print_text("* Cmplx Poles: Real and Imag.");
+  console.print_text("  (s + a)^2 + w^2 : Enter a and w");
+  console.print_text("  End with 999,* ");
+  blank_line(console);
+  term.pairCount = Real(0.0);
+  for (int i = 1; i <= kListCapacity;) {
+    console.print_text("   a and w : ", LineEnding::none);
+    const auto [a, w] = console.input_two_reals("");
+    if (ends_list(a, w)) return;
+    Term with = term;
+    with.complexPairs[i] = ComplexPair{a, w};
+    with.pairCount = Real(double(i));
+    if (!pole_fits(console, with)) continue;
+    term = with;
+    ++i;
+  }
+}
+
+}  // namespace
+
+void show_title(Console& console) {
+  console.clear_screen();
+  blank_line(console);
+  console.print_text("      Inverse Laplace Transform");
+  console.print_text("      =========================");
+  blank_line(console);
+  console.print_text("  Y(s)= N1(s)/D1(s) + N2(s)/D2(s) + ...");
+  console.print_text(" N(s) in Poly'al Form and D(s) in Factored Form");
+  blank_line(console);
+  blank_line(console);
+}
+
+std::string_view term_count_refusal(Real count) {
+  if (!is_whole(count) || count < Real(1.0)) return " The number of terms is a whole number, at least 1";
+  return {};
+}
+
+std::string_view multiplicity_refusal(Real m) {
+  if (!is_whole(m) || m < Real(1.0)) return " A multiplicity is a whole number from 1 to 10";
+  if (m > Real(double(kListCapacity))) return " Multiplicities above 10 do not fit: the highest is 10";
+  return {};
+}
+
+void start_run(Console& console, RunState& run) {
+  run.pi = Real(4.0) * atan(Real(1.0));
+  run.termNumber = Real(0.0);
+  run.sum = ResponseSum{};
+  blank_line(console);
+  console.tone(450, Real(5.0));
+  for (;;) {
+    run.termCount = console.input_real("* Number of terms of Y(s) : ");
+    const std::string_view refusal = term_count_refusal(run.termCount);
+    if (refusal.empty()) break;
+    console.print_text(refusal);
+  }
+  blank_line(console);
+}
+
+Term enter_term(Console& console, RunState& run) {
+  run.termNumber = run.termNumber + Real(1.0);
+  blank_line(console);
+  console.tone(350, Real(5.0));
+  console.tone(400, Real(7.0));
+  console.print_text("** Parameters for Term # ", LineEnding::none);
+  console.print_number(run.termNumber);
+  blank_line(console);
+  Term term;
+  term.numerator = enter_numerator(console);
+  for (;;) {
+    enter_real_poles(console, term);
+    enter_complex_pairs(console, term);
+    if (term.real_count() + term.pair_count() > 0) return term;
+    console.print_text(kNoPoles);
+  }
+}
+
+int largest_work_count(const Term& term) {
+  const int realCount = term.real_count();
+  const int poleCount = realCount + term.pair_count();
+  int most = term.numerator.size();
+  for (int k = 1; k <= poleCount; ++k) {
+    // The product of the other factors: s + a adds one coefficient per
+    // power, a quadratic factor two.
+    int countP = 1;
+    for (int l = 1; l <= poleCount; ++l) {
+      if (l == k) continue;
+      countP += l <= realCount ? term.multiplicity(l) : 2;
+    }
+    most = std::max(most, countP);
+    // Each derivative step forms Q*P', Q'*P and P*P.
+    const int m = k <= realCount ? term.multiplicity(k) : 1;
+    int countQ = term.numerator.size();
+    for (int j = 1; j < m; ++j) {
+      const int countDP = std::max(countP - 1, 0);
+      const int countDQ = std::max(countQ - 1, 0);
+      const int countT = countQ > 0 && countDP > 0 ? countQ + countDP - 1 : 0;
+      const int countU = countDQ > 0 && countP > 0 ? countDQ + countP - 1 : 0;
+      countQ = std::max(countU, countT);
+      countP = 2 * countP - 1;
+      most = std::max({most, countT, countU, countP});
+    }
+  }
+  return most;
+}
+
+}  // namespace splane

@@ -1,0 +1,42 @@
+// The entry of Y(s) = N1(s)/D1(s) + N2(s)/D2(s) + ...: the title, the start
+// of a run with its number of terms, and for each term its numerator
+// coefficients, real poles and complex pole pairs. Input that the
+// coefficient tables or the work polynomials cannot hold is refused with a
+// one-line message naming the limit, and the question is asked again.
+#pragma once
+
+#include <string_view>
+
+#include "common/console.h"
+#include "timeresp/run_state.h"
+#include "timeresp/term.h"
+
+namespace splane {
+
+// The largest number of coefficients a work polynomial may hold while the
+// partial fractions of a term are computed.
+inline constexpr int kWorkCapacity = kPolyCapacity;
+
+// Program start only: clears the screen and shows the title lines.
+void show_title(Console& console);
+
+// Run start (program start and every repeat): pi, term number 0, the
+// response sum cleared; then the number of terms, asked until it is a whole
+// number of at least 1.
+void start_run(Console& console, RunState& run);
+
+// The next term: its number, then the numerator, the real poles and the
+// complex pairs. A term without poles has its pole lists asked again.
+Term enter_term(Console& console, RunState& run);
+
+// Why a value cannot stand as the number of terms or as a multiplicity; empty
+// when it can.
+std::string_view term_count_refusal(Real count);
+std::string_view multiplicity_refusal(Real m);
+
+// The most coefficients any work polynomial reaches while the partial
+// fractions of the term are computed: the product of the other factors, its
+// squares in the derivative steps, and the quotient-rule products.
+int largest_work_count(const Term& term);
+
+}  // namespace splane

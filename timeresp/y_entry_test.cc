@@ -1,0 +1,209 @@
+#include "timeresp/y_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/scripted_session.h"
+#include "timeresp/partial_fractions.h"
+#include "timeresp/test_terms.h"
+
+namespace splane {
+namespace {
+
+TEST(EntryChecks, TermCountsAndMultiplicitiesAreWholeNumbersWithinTheirLimits) {
+  for (double n : {1.0, 2.0, 7.0, 1e6}) EXPECT_TRUE(term_count_refusal(Real(n)).empty()) << n;
+  for (double n : {0.0, -1.0, 2.5, 0.999}) EXPECT_FALSE(term_count_refusal(Real(n)).empty()) << n;
+  for (double m : {1.0, 2.0, 10.0}) EXPECT_TRUE(multiplicity_refusal(Real(m)).empty()) << m;
+  for (double m : {-1.0, 2.5, 0.5}) {
+    EXPECT_EQ(multiplicity_refusal(Real(m)), " A multiplicity is a whole number from 1 to 10") << m;
+  }
+  for (double m : {11.0, 50.0, 1e30}) {
+    EXPECT_EQ(multiplicity_refusal(Real(m)), " Multiplicities above 10 do not fit: the highest is 10") << m;
+  }
+}
+
+// Five simple real poles beside a double one, and ten pairs.
+Term crowded(int simplePoles) {
+  Term term = make_term({1.0}, {{1.0, 2.0}});
+  for (int i = 1; i <= simplePoles; ++i) term.realPoles[1 + i] = RealPole{Real(double(i + 1)), Real(1.0)};
+  term.realCount = Real(double(1 + simplePoles));
+  for (int c = 1; c <= 10; ++c) term.complexPairs[c] = ComplexPair{Real(0.0), Real(double(c) / 4.0)};
+  term.pairCount = Real(10.0);
+  return term;
+}
+
+TEST(EntryChecks, WorkCountsPredictWhetherTheExpansionFitsItsPolynomials) {
+  const struct {
+    const char* name;
+    Term term;
+    int most;
+  } cases[] = {
+      {"1/s", make_term({1.0}, {{0.0, 1.0}}), 1},
+      {"(s+1)^6 (s+2)", make_term({1.0}, {{1.0, 6.0}, {2.0, 1.0}}), 33},
+      {"(s+1)^7 (s+2)", make_term({1.0}, {{1.0, 7.0}, {2.0, 1.0}}), 65},
+      {"(s+1)^10", make_term({1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0}, {{1.0, 10.0}}), 10},
+      // P of the double pole has 25 coefficients, its square 49; one more pole makes 51.
+      {"(s+1)^2, 4 simple, 10 pairs", crowded(4), 49},
+      {"(s+1)^2, 5 simple, 10 pairs", crowded(5), 51},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(largest_work_count(c.term), c.most) << c.name;
+    if (c.most <= kWorkCapacity) {
+      EXPECT_NO_THROW(compute_partial_fractions(c.term, kTestPi)) << c.name;
+    } else {
+      EXPECT_THROW(compute_partial_fractions(c.term, kTestPi), FailureStop) << c.name;
+    }
+  }
+}
+
+struct Entered {
+  Term term;
+  RunState run;
+  std::string transcript;
+  std::vector<Tone> tones;
+  int status = 0;
+};
+
+Entered enter(const std::string& script) {
+  ScriptedSession session(script);
+  static Entered* out;
+  Entered entered;
+  out = &entered;
+  entered.status = session.run([](Console& console) {
+    out->term = enter_term(console, out->run);
+    return 0;
+  });
+  entered.transcript = session.transcript();
+  entered.tones = session.tones();
+  return entered;
+}
+
+TEST(TermEntry, PromptsHeadingsAndTonesOfOneTerm) {
+  const Entered e = enter("3\n1\n999\n1,2\n2,1\n999,0\n1,2\n0,0\n");
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.transcript,
+            "\n** Parameters for Term #  1 \n\n"
+            " * Coef. of Num. Polyn'al\n    from Const. : End with 999\n\n"
+            "    C( 0 ): ? 3\n    C( 1 ): ? 1\n    C( 2 ): ? 999\n"
+            "\n\n* Real Poles & Mult.\n  (s + a)^m : Enter a and m\n  End with 999,*\n\n"
+            "  a and m : ? 1,2\n  a and m : ? 2,1\n  a and m : ? 999,0\n"
+            "\n\n* Cmplx Poles: Real and Imag.\n  (s + a)^2 + w^2 : Enter a and w\n  End with 999,* \n\n"
+            "   a and w : ? 1,2\n   a and w : ? 0,0\n");
+  EXPECT_EQ(e.tones, (std::vector<Tone>{{350, 5.0f}, {400, 7.0f}, {250, 5.0f}, {250, 5.0f}, {250, 5.0f}}));
+  EXPECT_EQ(e.run.termNumber.value(), 1.0f);
+  ASSERT_EQ(e.term.numerator.size(), 2);
+  EXPECT_EQ(e.term.numerator.coef[1].value(), 3.0f);
+  ASSERT_EQ(e.term.real_count(), 2);
+  EXPECT_EQ(e.term.realPoles[1].m.value(), 2.0f);
+  EXPECT_EQ(e.term.realPoles[2].a.value(), 2.0f);
+  ASSERT_EQ(e.term.pair_count(), 1);
+  EXPECT_EQ(e.term.complexPairs[1].w.value(), 2.0f);
+}
+
+TEST(TermEntry, ListsEndOn999OrASecondValueOfZeroAndCloseAfterTheirTenth) {
+  const struct {
+    const char* name;
+    std::string script;
+    int coefficients, realPoles, pairs;
+  } cases[] = {
+      {"empty numerator", "999\n1,1\n999,0\n999,0\n", 0, 1, 0},
+      {"999.5 is a coefficient", "999.5\n999\n1,1\n999,0\n999,0\n", 1, 1, 0},
+      {"m = 0 ends whatever a", "1\n999\n1,1\n5,0\n999,0\n", 1, 1, 0},
+      {"a = 999 ends whatever m", "1\n999\n1,1\n999,3\n999,0\n", 1, 1, 0},
+      {"w = 0 ends whatever a", "1\n999\n999,0\n1,1\n5,0\n", 1, 0, 1},
+      {"a = 999 ends the pairs", "1\n999\n999,0\n1,1\n999,7\n", 1, 0, 1},
+      {"ten coefficients", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n1,1\n999,0\n999,0\n", 10, 1, 0},
+      {"ten real poles", "1\n999\n1,1\n2,1\n3,1\n4,1\n5,1\n6,1\n7,1\n8,1\n9,1\n10,1\n999,0\n", 1, 10, 0},
+      {"ten pairs", "1\n999\n999,0\n1,1\n2,1\n3,1\n4,1\n5,1\n6,1\n7,1\n8,1\n9,1\n10,1\n", 1, 0, 10},
+  };
+  for (const auto& c : cases) {
+    const Entered e = enter(c.script);
+    EXPECT_EQ(e.status, 0) << c.name << "\n" << e.transcript;
+    EXPECT_EQ(e.term.numerator.size(), c.coefficients) << c.name;
+    EXPECT_EQ(e.term.real_count(), c.realPoles) << c.name;
+    EXPECT_EQ(e.term.pair_count(), c.pairs) << c.name;
+  }
+  const Entered ten = enter(cases[6].script);
+  EXPECT_NE(ten.transcript.find("    C( 9 ): ? 9\n\n\n* Real Poles & Mult."), std::string::npos);
+  EXPECT_EQ(ten.term.numerator.coef[10].value(), 9.0f);
+}
+
+TEST(TermEntry, RefusedEntriesNameTheLimitAndAreAskedAgain) {
+  const struct {
+    const char* name;
+    std::string script;
+    std::string refusal;
+  } cases[] = {
+      {"m = 2.5", "1\n999\n1,2.5\n1,1\n999,0\n999,0\n",
+       "  a and m : ? 1,2.5\n A multiplicity is a whole number from 1 to 10\n  a and m : ? 1,1\n"},
+      {"m = -1", "1\n999\n1,-1\n1,1\n999,0\n999,0\n",
+       "  a and m : ? 1,-1\n A multiplicity is a whole number from 1 to 10\n  a and m : ? 1,1\n"},
+      {"m = 50", "1\n999\n1,50\n1,1\n999,0\n999,0\n",
+       "  a and m : ? 1,50\n Multiplicities above 10 do not fit: the highest is 10\n  a and m : ? 1,1\n"},
+      {"(s+1)^7 then s+2", "1\n999\n1,7\n2,1\n999,0\n999,0\n",
+       "  a and m : ? 2,1\n This pole does not fit: the work polynomials hold 50 coefficients\n"
+       "  a and m : ? 999,0\n"},
+      {"(s+1)^7 then a pair", "1\n999\n1,7\n999,0\n1,1\n999,0\n",
+       "   a and w : ? 1,1\n This pole does not fit: the work polynomials hold 50 coefficients\n"
+       "   a and w : ? 999,0\n"},
+  };
+  for (const auto& c : cases) {
+    const Entered e = enter(c.script);
+    EXPECT_EQ(e.status, 0) << c.name;
+    EXPECT_NE(e.transcript.find(c.refusal), std::string::npos) << c.name << "\n" << e.transcript;
+    EXPECT_EQ(e.term.real_count(), 1) << c.name;
+    EXPECT_LE(largest_work_count(e.term), kWorkCapacity) << c.name;
+  }
+}
+
+TEST(TermEntry, ATermWithoutPolesHasItsPoleListsAskedAgain) {
+  const Entered e = enter("2\n999\n999,0\n999,0\n1,1\n999,0\n999,0\n");
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.transcript.find("   a and w : ? 999,0\n A term needs at least one pole: enter its poles again\n"
+                              "\n\n* Real Poles & Mult."),
+            std::string::npos)
+      << e.transcript;
+  EXPECT_EQ(e.term.numerator.size(), 1);
+  EXPECT_EQ(e.term.numerator.coef[1].value(), 2.0f);
+  EXPECT_EQ(e.term.real_count(), 1);
+}
+
+TEST(RunStart, PiTermNumberAndSumAreResetAndTheTermCountMustBeWhole) {
+  ScriptedSession session("0\n2.5\n-3\n2\n");
+  static RunState run;
+  run.termNumber = Real(5.0);
+  run.sum.y[100] = Real(3.0);
+  run.sum.y[101] = Real(3.0);
+  session.run([](Console& console) {
+    start_run(console, run);
+    return 0;
+  });
+  EXPECT_EQ(run.pi.value(), float(4.0 * std::atan(1.0)));
+  EXPECT_EQ(run.termNumber.value(), 0.0f);
+  EXPECT_EQ(run.sum.y[100].value(), 0.0f);
+  EXPECT_EQ(run.sum.y[101].value(), 0.0f);
+  EXPECT_EQ(run.termCount.value(), 2.0f);
+  const std::string refusal = " The number of terms is a whole number, at least 1\n";
+  EXPECT_EQ(session.transcript(), "\n* Number of terms of Y(s) : ? 0\n" + refusal +
+                                      "* Number of terms of Y(s) : ? 2.5\n" + refusal +
+                                      "* Number of terms of Y(s) : ? -3\n" + refusal +
+                                      "* Number of terms of Y(s) : ? 2\n\n");
+  EXPECT_EQ(session.tones(), (std::vector<Tone>{{450, 5.0f}}));
+}
+
+TEST(Title, ShownOnAClearedScreen) {
+  ScriptedSession session("");
+  session.run([](Console& console) {
+    show_title(console);
+    return 0;
+  });
+  EXPECT_EQ(session.transcript(),
+            "\f\n      Inverse Laplace Transform\n      =========================\n\n"
+            "  Y(s)= N1(s)/D1(s) + N2(s)/D2(s) + ...\n N(s) in Poly'al Form and D(s) in Factored Form\n\n\n");
+}
+
+}  // namespace
+}  // namespace splane
