@@ -16,40 +16,54 @@ std::string_view take_item(std::string_view line, size_t& pos) {
   return line.substr(start, pos - start);
 }
 
-// A number item: sign, digits, point and exponent, with blanks anywhere
-// ignored; empty reads as 0. Gives the number's text for strtof or strtod,
-// or false when anything else is there.
-bool read_number(std::string_view item, std::string& number) {
+std::string without_blanks(std::string_view text) {
   std::string packed;
-  for (char c : item) {
+  for (char c : text) {
     if (!is_blank(c)) packed.push_back(c);
   }
+  return packed;
+}
+
+// The length of the number at the start of a text without blanks: sign,
+// digits, point and exponent; `digits` counts the digits before the exponent.
+size_t scan_number(std::string_view packed, size_t& digits) {
   size_t i = 0;
+  digits = 0;
   if (i < packed.size() && (packed[i] == '+' || packed[i] == '-')) ++i;
-  size_t digits = 0;
   while (i < packed.size() && is_digit(packed[i])) ++i, ++digits;
   if (i < packed.size() && packed[i] == '.') {
     ++i;
     while (i < packed.size() && is_digit(packed[i])) ++i, ++digits;
   }
-  std::string mantissa = packed.substr(0, i);
-  if (i < packed.size() && (packed[i] == 'E' || packed[i] == 'e')) {
-    if (digits == 0) return false;
+  if (digits > 0 && i < packed.size() && (packed[i] == 'E' || packed[i] == 'e')) {
     ++i;
     if (i < packed.size() && (packed[i] == '+' || packed[i] == '-')) ++i;
     while (i < packed.size() && is_digit(packed[i])) ++i;
   }
-  if (i != packed.size()) return false;
-  if (digits == 0) {
-    number = "0";
-    return true;
-  }
-  // An exponent without digits ("1E", "1E+") reads as no exponent.
-  number = packed;
+  return i;
+}
+
+// The text of a scanned number for strtof or strtod: "0" when it has no
+// digits; an exponent without digits ("1E", "1E+") reads as no exponent.
+std::string number_text(std::string_view scanned, size_t digits) {
+  if (digits == 0) return "0";
+  std::string number(scanned);
   while (!number.empty() && (number.back() == 'E' || number.back() == 'e' || number.back() == '+' ||
                              number.back() == '-')) {
     number.pop_back();
   }
+  return number;
+}
+
+// A number item: sign, digits, point and exponent, with blanks anywhere
+// ignored; empty reads as 0. Gives the number's text for strtof or strtod,
+// or false when anything else is there.
+bool read_number(std::string_view item, std::string& number) {
+  const std::string packed = without_blanks(item);
+  size_t digits = 0;
+  const size_t length = scan_number(packed, digits);
+  if (length != packed.size()) return false;
+  number = number_text(packed, digits);
   return true;
 }
 
@@ -108,6 +122,13 @@ ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> ki
   if (pos < line.size()) return parsed;  // more items than asked
   parsed.verdict = LineVerdict::accepted;
   return parsed;
+}
+
+Real leading_number(std::string_view text) {
+  const std::string packed = without_blanks(text);
+  size_t digits = 0;
+  const size_t length = scan_number(packed, digits);
+  return Real(double(std::strtof(number_text(std::string_view(packed).substr(0, length), digits).c_str(), nullptr)));
 }
 
 }  // namespace splane

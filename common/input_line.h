@@ -28,4 +28,9 @@ struct ParsedLine {
 
 ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> kinds);
 
+// The number at the start of a text by the same rules (sign, digits, point,
+// exponent, blanks ignored), whatever follows it; 0 when the text starts
+// with no number. Stops with "Overflow" beyond single precision.
+Real leading_number(std::string_view text);
+
 }  // namespace splane

@@ -1,0 +1,70 @@
+#include "colpick/colpick.h"
+
+#include <string>
+#include <string_view>
+
+#include "colpick/data_file.h"
+#include "colpick/data_table.h"
+#include "common/program_runner.h"
+
+namespace splane {
+namespace {
+
+void blank_lines(Console& console, int count) {
+  for (int i = 0; i < count; ++i) console.print_text("");
+}
+
+void group_tone(Console& console) { console.tone(350, Real(7.0)); }
+
+// The table has room for 6 variables a row.
+long ask_var_count(Console& console) {
+  for (;;) {
+    const long varCount = console.input_integer("  ** Num. of Var.  : ");
+    if (varCount <= kMaxVarCount) return varCount;
+    console.print_text("  Num. of Var. is at most 6");
+  }
+}
+
+long ask_column(Console& console, std::string_view prompt) {
+  for (;;) {
+    const long column = console.input_integer(prompt);
+    if (column >= 0 && column <= kMaxVarCount) return column;
+    console.print_text("  Column is 0 to 6");
+  }
+}
+
+}  // namespace
+
+int run_colpick(Console& console) {
+  console.clear_screen();
+  group_tone(console);
+  blank_lines(console, 2);
+  const std::string inputName = console.input_text(" * Input Data File : ");
+  blank_lines(console, 1);
+  const long varCount = ask_var_count(console);
+  blank_lines(console, 1);
+  const DataTable table = in_stage("input data file", [&] { return read_data_file(inputName, varCount); });
+
+  group_tone(console);
+  blank_lines(console, 1);
+  const long indepColumn = ask_column(console, "  ** independ. var. ");
+  blank_lines(console, 1);
+  const long depColumn = ask_column(console, "  ** depend. var.   ");
+
+  group_tone(console);
+  blank_lines(console, 1);
+  const std::string outputName = console.input_text(" ** Output Data File ");
+  blank_lines(console, 2);
+  console.print_text("   ** Making Data File **");
+  blank_lines(console, 1);
+  in_stage("output data file",
+           [&] { write_data_file(outputName, output_text(table, indepColumn, depColumn)); });
+
+  blank_lines(console, 1);
+  console.print_text(" Output Data File is ", LineEnding::none);
+  console.print_text(outputName);
+  blank_lines(console, 1);
+  return kExitNormal;
+}
+
+}  // namespace splane

@@ -1,0 +1,4 @@
+#include "colpick/colpick.h"
+#include "common/program_runner.h"
+
+int main() { return splane::run_on_standard_io("colpick", splane::run_colpick); }
