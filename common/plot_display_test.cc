@@ -245,9 +245,8 @@ TEST(PlotDisplay, RepeatIsAskedOnTheTextScreenRedrawOnTheGraphicsScreen) {
   request.endQuestion = EndQuestion::redraw;
   redraw.show(request);
   EXPECT_EQ(redraw.session.transcript().find("Repeat"), std::string::npos);
-  // The answer's line end on the last row moves the picture up one row
-  // before the switch back, as on the text screen.
-  EXPECT_EQ(text_at(redraw.picture(), 24, 40, 29), "Redrawing ? Type Y if yes ? y");
+  // The answer's line end on the last row leaves the picture where it was drawn.
+  EXPECT_EQ(text_at(redraw.picture(), 25, 40, 29), "Redrawing ? Type Y if yes ? y");
 }
 
 }  // namespace

@@ -23,17 +23,11 @@ const std::string kEsc = "\x1b\n";
 // G(s) = 1/(s + 1) with K = 1 over the default range 0.01 to 100 rad/s.
 const std::string kFirstOrderLag = "0\n1\n1\n1\n1\nY\n1\n0\n0\n";
 
-// The answer to the redraw question, asked at row 25, ends its line there
-// and so scrolls the graphics screen up by one text row (8 point rows)
-// just before the screen is left; the screens kept are the scrolled ones.
-constexpr int kScrolledRows = 1;
-constexpr int kScrolledPoints = 8;
-
-// The cells from (row, column) as the display wrote them, before the scroll.
+// The cells from (row, column) of a kept screen.
 std::string cells(const Screen& screen, int row, int column, int count) {
   std::string text;
   for (int c = column; c < column + count; ++c) {
-    const char32_t cell = screen.cell(row - kScrolledRows, c);
+    const char32_t cell = screen.cell(row, c);
     text.push_back(cell == 0 ? ' ' : static_cast<char>(cell));
   }
   return text;
@@ -113,16 +107,9 @@ TEST(ComplexDialogue, DrawsAxesThroughTheOriginAndTheLocusAsSeparateDots) {
   ScriptedSession session(kFirstOrderLag + "Lag\n" + kEsc + "N\n");
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
   ASSERT_EQ(session.graphics_screens().size(), 1u);
-  const Bitmap& scrolled = session.graphics_screens()[0].bitmap();
+  const Bitmap& bitmap = session.graphics_screens()[0].bitmap();
   const LocusTable table = first_order_lag_table();
   const ExpectedScale scale = expected_scale(table);
-  // Points as the display drew them, before the scroll.
-  struct {
-    const Bitmap& screen;
-    bool point(int c, int r) const { return screen.point(c, r - kScrolledPoints); }
-    int column_of(double x) const { return screen.column_of(x); }
-    int row_of(double y) const { return screen.row_of(y); }
-  } bitmap{scrolled};
 
   // The axes cross at the image of the origin and span the whole plot area.
   const int originColumn = bitmap.column_of(scale.sx(0));

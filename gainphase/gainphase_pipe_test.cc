@@ -1,6 +1,7 @@
 // The built program driven through a pipe, as a script would drive it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@ struct ProgramRun {
 ProgramRun run_gainphase_on(const std::string& script) {
   const char* bin = std::getenv("SPLANE_BIN");
   if (bin == nullptr) return {};
-  const std::string input = testing::TempDir() + "gainphase_pipe_input.txt";
+  const std::string input = testing::TempDir() + "gainphase_pipe_input_" + std::to_string(getpid()) + ".txt";
   std::ofstream(input, std::ios::binary) << script;
   const std::string command = "'" + std::string(bin) + "/gainphase' < '" + input + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");

@@ -33,12 +33,6 @@ void Bitmap::clear_cell(int text_row, int text_column) {
   }
 }
 
-void Bitmap::scroll_up(int rows) {
-  rows = std::clamp(rows, 0, kBitmapHeight);
-  std::copy(words_.begin() + rows * kWordsPerRow, words_.end(), words_.begin());
-  std::fill(words_.end() - rows * kWordsPerRow, words_.end(), 0);
-}
-
 std::array<std::uint8_t, 8> Bitmap::cell_points(int text_row, int text_column) const {
   std::array<std::uint8_t, 8> cell{};
   for (int r = 0; r < 8; ++r) {

@@ -31,8 +31,6 @@ class Bitmap {
   void clear();
   // Clears the 8 x 8 points under a text cell (1-based row and column).
   void clear_cell(int text_row, int text_column);
-  // Moves everything up by `rows` point rows, the freed rows left clear.
-  void scroll_up(int rows);
   // The 8 x 8 points of a text cell as eight bytes, top row first, the
   // leftmost point in the high bit.
   std::array<std::uint8_t, 8> cell_points(int text_row, int text_column) const;

@@ -36,9 +36,11 @@ void Screen::next_row() {
     ++row_;
     return;
   }
+  // The picture stays where it was drawn: on the graphics screen the last
+  // row takes a line end by going back to its own start.
+  if (mode_ == ScreenMode::graphics) return;
   for (int r = 1; r < kTextRows; ++r) cells_[r - 1] = cells_[r];
   cells_[kTextRows - 1].fill(0);
-  if (mode_ == ScreenMode::graphics) bitmap_.scroll_up(8);
 }
 
 void Screen::put_character(char32_t c) {

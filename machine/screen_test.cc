@@ -54,14 +54,20 @@ TEST(Screen, ControlCharactersBecomeVisible) {
   EXPECT_EQ(decoded, (std::u32string{U'a', 0xE9, kReplacementCharacter, kReplacementCharacter, kReplacementCharacter}));
 }
 
-TEST(Screen, GraphicsScreenScrollsItsPointsWithTheText) {
+TEST(Screen, GraphicsScreenKeepsItsPictureWhenTheLastRowEnds) {
   Screen screen;
   screen.set_mode(ScreenMode::graphics);
-  screen.bitmap().set_point(10, 8 * 24 + 1, true);  // in row 25
-  screen.locate(25, 1);
+  screen.bitmap().set_point(10, 8 * 23 + 1, true);  // in row 24
+  screen.locate(1, 1);
+  screen.put_character(U'T');
+  screen.locate(25, 40);
+  screen.put_character(U'Y');
   screen.line_end();
+  EXPECT_EQ(screen.row(), 25);
+  EXPECT_EQ(screen.column(), 1);
+  EXPECT_EQ(screen.cell(1, 1), U'T');
+  EXPECT_EQ(screen.cell(25, 40), U'Y');
   EXPECT_TRUE(screen.bitmap().point(10, 8 * 23 + 1));
-  EXPECT_FALSE(screen.bitmap().point(10, 8 * 24 + 1));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "common/scripted_session.h"
@@ -183,7 +184,7 @@ TEST(Timeresp, InputEndingMidDialogueEndsWithStatusOne) {
 TEST(TimerespBinary, RunsAWholeScriptThroughAPipe) {
   const char* bin = std::getenv("SPLANE_BIN");
   if (bin == nullptr) GTEST_SKIP() << "SPLANE_BIN is not set";
-  const std::string input = ::testing::TempDir() + "timeresp_pipe_input.txt";
+  const std::string input = ::testing::TempDir() + "timeresp_pipe_input_" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream script(input, std::ios::binary);
     script << "1\n1\n999\n1,2\n999,0\n999,0\n\ny\n0\n5\n0\n" << plot_keys(std::string(kRight) + kRight, "n");
