@@ -1,0 +1,20 @@
+// The outcome of the root search on the screen: the table of real and
+// imaginary parts, or why there is none.
+#pragma once
+
+#include <string_view>
+
+#include "common/console.h"
+#include "rootfind/find_roots.h"
+
+namespace splane {
+
+inline constexpr std::string_view kNoSolution = "NO SOLUTION AFTER 500 ITERATIONS";
+inline constexpr std::string_view kLowerOrder = "  Leading coefficient 0: the polynomial is of order ";
+
+// All roots of an order-n polynomial; none at all when the search failed,
+// also none of those found before; with a leading coefficient 0, the true
+// order and the roots of that order.
+void print_roots(Console& console, const RootSearch& search, Real order);
+
+}  // namespace splane
