@@ -1,0 +1,13 @@
+// timeresp's whole dialogue on fuzzed input (see dialogue_fuzz.h).
+#include "timeresp/timeresp.h"
+#include "fuzz/dialogue_fuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  splane::enter_scratch_folder("timeresp");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  splane::fuzz_dialogue(splane::run_timeresp, data, size, splane::FileNames::none);
+  return 0;
+}
