@@ -10,6 +10,8 @@
 
 namespace splane {
 
+// The stream presenter reads and writes through input and output; the
+// terminal presenter talks to the terminal itself and leaves them empty.
 struct StandardIo {
   std::unique_ptr<ByteSource> input;
   std::unique_ptr<ByteSink> output;

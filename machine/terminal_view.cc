@@ -1,0 +1,146 @@
+#include "machine/terminal_view.h"
+
+#include <algorithm>
+
+#include "machine/byte_io.h"
+#include "machine/cell_view.h"
+
+namespace splane {
+namespace {
+
+// Plain attributes, cursor home, whole screen erased.
+constexpr std::string_view kClearTerminal = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kReverseVideo = "\x1b[7m";
+constexpr std::string_view kPlainVideo = "\x1b[0m";
+
+// Glyphs every terminal draws one column wide. After any other glyph the
+// cursor's column is not known for sure (a wide or an ambiguous character),
+// so the next cell is addressed afresh and no cell ever shifts.
+bool is_one_column(char32_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0x2800 && c <= 0x28FF); }
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+void append_cursor_position(std::string& out, int row, int column) {
+  out += "\x1b[";
+  append_number(out, row);
+  if (column > 1) {
+    out += ';';
+    append_number(out, column);
+  }
+  out += 'H';
+}
+
+// Where the terminal's cursor stands, when that is known.
+struct Pen {
+  int row = 0;
+  int column = 0;
+  bool known = false;
+};
+
+}  // namespace
+
+char32_t terminal_glyph(char32_t c) {
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return kReplacementCharacter;
+  return visible_character(c);
+}
+
+void GraphicsView::reset() {
+  for (auto& row : shown_) row.fill(U' ');
+}
+
+bool GraphicsView::visible(int row, int column) const {
+  const int rows = fits() ? kTextRows : std::clamp(size_.rows - 1, 0, kTextRows);
+  return row <= rows && column <= std::min(size_.columns, kTextColumns);
+}
+
+namespace {
+
+// Moves the pen to a cell by the shortest of: rewriting the unchanged cells
+// in between, stepping forward, or addressing the cell.
+void move_pen(std::string& out, Pen& pen, int row, int column, const CellGlyphs& shown) {
+  if (pen.known && pen.row == row && pen.column == column) return;
+  if (pen.known && pen.row == row && pen.column < column) {
+    std::string gap;
+    bool plain = true;
+    for (int c = pen.column; c < column && plain; ++c) {
+      const char32_t g = shown[row - 1][c - 1];
+      plain = is_one_column(g);
+      append_utf8(gap, g);
+    }
+    const std::string forward = "\x1b[" + std::to_string(column - pen.column) + "C";
+    out += plain && gap.size() <= forward.size() ? gap : forward;
+  } else {
+    append_cursor_position(out, row, column);
+  }
+  pen = {row, column, true};
+}
+
+// Writes a glyph under the pen. At the terminal's last column the cursor
+// waits to wrap, so its place is no longer known.
+void put_glyph(std::string& out, Pen& pen, char32_t glyph, int terminal_columns) {
+  append_utf8(out, glyph);
+  pen.known = is_one_column(glyph) && pen.column < terminal_columns;
+  ++pen.column;
+}
+
+}  // namespace
+
+void GraphicsView::update(const Screen& screen, std::string& out) {
+  Pen pen;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const char32_t glyph = terminal_glyph(cell_glyph(screen, row, column));
+      char32_t& shown = shown_[row - 1][column - 1];
+      if (glyph == shown) continue;
+      shown = glyph;
+      if (!visible(row, column)) continue;
+      move_pen(out, pen, row, column, shown_);
+      put_glyph(out, pen, glyph, size_.columns);
+    }
+  }
+}
+
+void GraphicsView::redraw(std::string& out) const {
+  out += kClearTerminal;
+  Pen pen;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const char32_t glyph = shown_[row - 1][column - 1];
+      if (glyph == U' ' || !visible(row, column)) continue;
+      move_pen(out, pen, row, column, shown_);
+      put_glyph(out, pen, glyph, size_.columns);
+    }
+  }
+  if (fits() || size_.rows < 1) return;
+  append_cursor_position(out, size_.rows, 1);
+  out += kReverseVideo;
+  out += kEnlargeHint.substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
+  out += kPlainVideo;
+}
+
+std::string text_clear(TerminalSize size) {
+  // From the cursor's row, as many line feeds as the terminal has rows
+  // scroll exactly the rows above and at the cursor off the top.
+  std::string out(static_cast<size_t>(std::max(size.rows, 1)), '\n');
+  out += "\x1b[H";
+  return out;
+}
+
+std::string text_erase(int column, TerminalSize size) {
+  // On a terminal narrower than the screen, the screen's line is folded; the
+  // cell is then on the cursor's row of the fold (a cursor just past the
+  // last column still stands on that row, waiting to wrap).
+  const int on_terminal = size.columns >= kTextColumns || size.columns < 1 ? column : (column - 1) % size.columns + 1;
+  std::string place = "\x1b[" + std::to_string(on_terminal) + "G";
+  return place + " " + place;
+}
+
+std::string transcript_row(const Screen& screen, int row) {
+  int last = kTextColumns;
+  while (last > 0 && cell_glyph(screen, row, last) == U' ') --last;
+  std::string line;
+  for (int column = 1; column <= last; ++column) append_utf8(line, terminal_glyph(cell_glyph(screen, row, column)));
+  return line;
+}
+
+}  // namespace splane

@@ -1,0 +1,61 @@
+// What the terminal presenter sends to show the screen model. The graphics
+// screen is kept as a copy of what the terminal shows, cell by cell, so an
+// update sends only the cells that changed; the text screen flows as a
+// transcript and needs only a few fixed sequences.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "machine/screen.h"
+
+namespace splane {
+
+struct TerminalSize {
+  int rows = kTextRows;
+  int columns = kTextColumns;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// Shown when the terminal cannot hold the whole 80 x 25 screen.
+inline constexpr std::string_view kEnlargeHint = "Enlarge the terminal to 80 x 25 to see the whole screen";
+
+// A glyph the terminal can be sent as it is: anything that is not a Unicode
+// scalar value becomes the replacement character.
+char32_t terminal_glyph(char32_t c);
+
+using CellGlyphs = std::array<std::array<char32_t, kTextColumns>, kTextRows>;
+
+class GraphicsView {
+ public:
+  // The terminal has just been cleared: every cell shows a blank.
+  void reset();
+  void resize(TerminalSize size) { size_ = size; }
+  TerminalSize size() const { return size_; }
+  // Appends the bytes that bring the terminal up to the screen: only the
+  // cells that changed since the last update.
+  void update(const Screen& screen, std::string& out);
+  // Appends the bytes that clear the terminal and paint what it shows again,
+  // as much as fits and, when the terminal is too small, the hint.
+  void redraw(std::string& out) const;
+  // Whether the terminal holds the whole screen.
+  bool fits() const { return size_.rows >= kTextRows && size_.columns >= kTextColumns; }
+  // Whether the cell is inside the part of the terminal that shows the screen.
+  bool visible(int row, int column) const;
+
+ private:
+  CellGlyphs shown_{};
+  TerminalSize size_;
+};
+
+// Text mode: an empty screen with the cursor at the top, everything that was
+// on the screen pushed into the terminal's scrollback rather than erased.
+std::string text_clear(TerminalSize size);
+// Text mode: erases the cell of the given screen column on the cursor's line
+// and leaves the cursor there (the line editor's backspace).
+std::string text_erase(int column, TerminalSize size);
+// One text row of the screen as the transcript keeps it: its glyphs without
+// the blanks at its end.
+std::string transcript_row(const Screen& screen, int row);
+
+}  // namespace splane
