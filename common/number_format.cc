@@ -50,7 +50,7 @@ std::string free_form(Real value) {
     return text + "." + std::string(-(n + e), '0') + d.digits;
   }
   text.push_back(d.digits[0]);
-  if (n > 1) text += "." + d.digits.substr(1);
+  if (n > 1) text.append(".").append(d.digits, 1);
   return text + "E" + two_digit_exponent(e + n - 1);
 }
 
@@ -64,7 +64,6 @@ std::string format_picture(std::string_view picture, Real value) {
     for (size_t i = point + 1; i < picture.size() && picture[i] == '#'; ++i) ++decimals;
   }
   const int width_before = static_cast<int>(before.size());
-  const std::string sign = v < 0 ? "-" : "";
 
   if (with_exponent) {
     // The first position holds the sign; the rest hold the digits before the point.
@@ -78,19 +77,16 @@ std::string format_picture(std::string_view picture, Real value) {
     } else {
       mantissa = std::string(lead + decimals, '0');
     }
-    std::string text = (v < 0 ? "-" : " ") + mantissa.substr(0, lead);
-    if (point != std::string_view::npos) text += "." + mantissa.substr(lead);
+    std::string text(1, v < 0 ? '-' : ' ');
+    text.append(mantissa, 0, lead);
+    if (point != std::string_view::npos) text.append(".").append(mantissa, lead);
     return text + "E" + two_digit_exponent(exponent);
   }
 
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(v));
   std::string digits = buffer;
-  if (point == std::string_view::npos) {
-    // no point in the picture: the digits only
-  } else if (decimals == 0) {
-    digits += ".";
-  }
+  if (point != std::string_view::npos && decimals == 0) digits += ".";
   const bool is_zero = digits.find_first_not_of("0.") == std::string::npos;
   std::string text = (v < 0 && !is_zero ? "-" : "") + digits;
   const size_t width = picture.size();
