@@ -1,13 +1,11 @@
 #include "colpick/colpick.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "colpick/test_folder.h"
+#include "common/program_pipe.h"
 #include "common/scripted_session.h"
 
 namespace splane {
@@ -128,26 +126,13 @@ TEST_F(ColpickDialogue, FileFailuresStopWithTheirMessageAndKeepAnOldOutputFile) 
 
 // The built program on a pipe, with names relative to its working directory.
 TEST_F(ColpickDialogue, TheBuiltProgramRunsThroughAPipe) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  ASSERT_NE(bin, nullptr);
-  const std::string binary = std::string(bin) + "/colpick";
   write("in.dat", three_columns());
-  write("script", "in.dat\n3\n3\n1\nout.dat\n");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(folder_.c_str()) != 0 || !freopen("script", "rb", stdin) || !freopen("transcript", "wb", stdout)) {
-      _exit(99);
-    }
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-    _exit(98);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(read("transcript"), normal_transcript("in.dat", "3", "3", "1", "out.dat"));
+  const ProgramRun run = run_program_binary("colpick", "in.dat\n3\n3\n1\nout.dat\n", folder_);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, normal_transcript("in.dat", "3", "3", "1", "out.dat"));
   EXPECT_TRUE(read("out.dat").starts_with("-1" + std::string(12, ' ') + " 1 \r\n"));
+  EXPECT_EQ(listing(), "in.dat out.dat ");
 }
 
 }  // namespace

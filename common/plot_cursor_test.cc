@@ -39,12 +39,12 @@ TEST(PlotCursor, EscFirstLeavesTheSampleCrossTheKeyHelpAndTheMarkerOnPointOne) {
   PlotRequest request = four_points();
   run.show(request);
   const Screen& screen = run.picture();
-  EXPECT_EQ(run.session.tones(), std::vector<Tone>{kEscTone});
-  EXPECT_EQ(text_at(screen, 23, 40, 28), ": Move cursor Right or Left ");
-  EXPECT_EQ(text_at(screen, 24, 40, 20), ": Press ESC to exit ");
+  EXPECT_EQ(run.tones(), std::vector<Tone>{kEscTone});
+  EXPECT_EQ(screen_text(screen, 23, 40, 28), ": Move cursor Right or Left ");
+  EXPECT_EQ(screen_text(screen, 24, 40, 20), ": Press ESC to exit ");
   // No read-out before the first key.
-  EXPECT_EQ(text_at(screen, 15, 1, 15), std::string(15, ' '));
-  EXPECT_EQ(text_at(screen, 16, 1, 15), std::string(15, ' '));
+  EXPECT_EQ(screen_text(screen, 15, 1, 15), std::string(15, ' '));
+  EXPECT_EQ(screen_text(screen, 16, 1, 15), std::string(15, ' '));
   // The sample cross around (-136, 246), below the plot area.
   for (WorldPoint end : {WorldPoint{-144, 246}, {-128, 246}, {-136, 241}, {-136, 251}}) {
     EXPECT_TRUE(lit(screen, end.x, end.y)) << end.x << "," << end.y;
@@ -103,11 +103,11 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
 
     std::vector<Tone> tones(static_cast<size_t>(c.endTones), kEndTone);
     tones.push_back(kEscTone);
-    EXPECT_EQ(run.session.tones(), tones) << c.name;
+    EXPECT_EQ(run.tones(), tones) << c.name;
 
-    EXPECT_EQ(text_at(screen, 15, 1, 15), c.readout ? kXReadout[c.index] : std::string(15, ' '))
+    EXPECT_EQ(screen_text(screen, 15, 1, 15), c.readout ? kXReadout[c.index] : std::string(15, ' '))
         << c.name;
-    EXPECT_EQ(text_at(screen, 16, 1, 15), c.readout ? kYReadout[c.index] : std::string(15, ' '))
+    EXPECT_EQ(screen_text(screen, 16, 1, 15), c.readout ? kYReadout[c.index] : std::string(15, ' '))
         << c.name;
   }
 }
@@ -124,9 +124,9 @@ TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
   };
   run.show(request);
   EXPECT_EQ(shown, (std::vector<int>{2, 2, 1, 1}));
-  EXPECT_EQ(text_at(run.picture(), 11, 1, 9), "* Data ::");
-  EXPECT_EQ(text_at(run.picture(), 15, 1, 15), std::string(15, ' '));  // no framed read-out
-  EXPECT_EQ(run.session.tones(), (std::vector<Tone>{kEndTone, kEscTone}));
+  EXPECT_EQ(screen_text(run.picture(), 11, 1, 9), "* Data ::");
+  EXPECT_EQ(screen_text(run.picture(), 15, 1, 15), std::string(15, ' '));  // no framed read-out
+  EXPECT_EQ(run.tones(), (std::vector<Tone>{kEndTone, kEscTone}));
 }
 
 TEST(PlotCursor, PointsPlacedByNumberStillReadOutTheirFrequency) {
@@ -138,8 +138,8 @@ TEST(PlotCursor, PointsPlacedByNumberStillReadOutTheirFrequency) {
   request.indexAsX = true;
   request.xReadLabel = "w = ";
   run.show(request);
-  EXPECT_EQ(text_at(run.picture(), 15, 1, 15), "w =   1.000E+03");
-  EXPECT_EQ(text_at(run.picture(), 16, 1, 15), "Y =  -6.000E+01");
+  EXPECT_EQ(screen_text(run.picture(), 15, 1, 15), "w =   1.000E+03");
+  EXPECT_EQ(screen_text(run.picture(), 16, 1, 15), "Y =  -6.000E+01");
 }
 
 // Hands out a key only after the program has waited for one, as a terminal

@@ -29,19 +29,19 @@ TEST(PlotDisplay, FramedPlotAsksItsTitlesAndDrawsFrameTicksTextsAndCurve) {
   request.askTitles = true;
   EXPECT_FALSE(run.show(request));
 
-  EXPECT_EQ(run.session.tones(), (std::vector<Tone>{{350, 3}, {400, 5}, {450, 7}, {350, 5}}));
+  EXPECT_EQ(run.tones(), (std::vector<Tone>{{350, 3}, {400, 5}, {450, 7}, {350, 5}}));
   const std::string dialogue = "\n Title of Plot   ? My plot\n\n Label of X-axis ? time\n\n Label of Y-axis ? response\n";
-  EXPECT_EQ(run.session.transcript().substr(0, dialogue.size()), dialogue);
+  EXPECT_EQ(run.transcript().substr(0, dialogue.size()), dialogue);
   const Screen& screen = run.picture();
-  EXPECT_EQ(text_at(screen, 4, 40, 8), "My plot ");
-  EXPECT_EQ(text_at(screen, 7, 1, 9), "X : time ");
-  EXPECT_EQ(text_at(screen, 11, 1, 13), "Y : response ");
+  EXPECT_EQ(screen_text(screen, 4, 40, 8), "My plot ");
+  EXPECT_EQ(screen_text(screen, 7, 1, 9), "X : time ");
+  EXPECT_EQ(screen_text(screen, 11, 1, 13), "Y : response ");
   // Times from 2 to 4 are scaled from 0; the all-positive response from
   // a tenth of its largest value below 0.
-  EXPECT_EQ(text_at(screen, 8, 1, 11), "Xmax =  4  ");
-  EXPECT_EQ(text_at(screen, 9, 1, 11), "Xmin =  0  ");
-  EXPECT_EQ(text_at(screen, 12, 1, 12), "Ymax =  3.3 ");
-  EXPECT_EQ(text_at(screen, 13, 1, 12), "Ymin = -.3  ");
+  EXPECT_EQ(screen_text(screen, 8, 1, 11), "Xmax =  4  ");
+  EXPECT_EQ(screen_text(screen, 9, 1, 11), "Xmin =  0  ");
+  EXPECT_EQ(screen_text(screen, 12, 1, 12), "Ymax =  3.3 ");
+  EXPECT_EQ(screen_text(screen, 13, 1, 12), "Ymin = -.3  ");
 
   // The frame: point columns 191 to 575, point rows 47 to 166.
   for (int c = point_column(kPlotLeft); c <= point_column(kPlotRight); ++c) {
@@ -126,8 +126,8 @@ TEST(PlotDisplay, GivenRangeIsShownEvenWherePointsArePlacedByNumber) {
   request.xGivenHigh = 1000;
   request.indexAsX = true;
   run.show(request);
-  EXPECT_EQ(text_at(run.picture(), 8, 1, 13), "Xmax =  1000 ");
-  EXPECT_EQ(text_at(run.picture(), 9, 1, 13), "Xmin =  .1   ");
+  EXPECT_EQ(screen_text(run.picture(), 8, 1, 13), "Xmax =  1000 ");
+  EXPECT_EQ(screen_text(run.picture(), 9, 1, 13), "Xmin =  .1   ");
   EXPECT_TRUE(lit(run.picture(), -160, 71));    // point 1 at 0 on the scale 0 to 100
   EXPECT_TRUE(lit(run.picture(), -155.2, -29));  // point 2 at 1
 }
@@ -139,9 +139,9 @@ TEST(PlotDisplay, ComplexPlaneDrawsDotsAndAxesThroughTheOrigin) {
   request.readout = [](Console&, int) {};
   run.show(request);
   const Screen& screen = run.picture();
-  EXPECT_EQ(text_at(screen, 3, 35, 14), " Complex Plot ");
-  EXPECT_EQ(text_at(screen, 5, 32, 6), "G(jw) ");
-  EXPECT_EQ(text_at(screen, 8, 1, 10), std::string(10, ' '));  // no range texts
+  EXPECT_EQ(screen_text(screen, 3, 35, 14), " Complex Plot ");
+  EXPECT_EQ(screen_text(screen, 5, 32, 6), "G(jw) ");
+  EXPECT_EQ(screen_text(screen, 8, 1, 10), std::string(10, ' '));  // no range texts
 
   // Every point lies right of the imaginary axis, which still stands at
   // x = -120, a twelfth of the width from the left edge; the real axis at
@@ -181,15 +181,15 @@ TEST(PlotDisplay, ZeroWidthRangeStopsWithOverflowBeforeTheGraphicsScreen) {
     } catch (const FailureStop& failure) {
       EXPECT_EQ(failure.message, kOverflow) << name;
     }
-    EXPECT_EQ(run.session.machine().screen().mode(), ScreenMode::text) << name;
-    EXPECT_TRUE(run.session.graphics_screens().empty()) << name;
+    EXPECT_EQ(run.screen().mode(), ScreenMode::text) << name;
+    EXPECT_TRUE(run.graphics_screens().empty()) << name;
   }
 
   // Equal values that are not 0 still span a range, since it holds 0.
   PlotRun run(std::string(kEscKey) + "n\n");
   PlotRequest equal = request_of(PlotStyle::framed, {{3, 2}, {3, 2}});
   run.show(equal);
-  EXPECT_EQ(run.session.graphics_screens().size(), 1u);
+  EXPECT_EQ(run.graphics_screens().size(), 1u);
 }
 
 TEST(PlotDisplay, ZeroResponseEndsTheProgramWithTheFailureStop) {
@@ -209,7 +209,7 @@ TEST(PlotDisplay, CountOutsideThePointArraysIsRefusedBeforeAnythingIsRead) {
     PlotRequest request = step_response();
     request.count = count;
     EXPECT_THROW(run.show(request), std::out_of_range) << count;
-    EXPECT_TRUE(run.session.graphics_screens().empty()) << count;
+    EXPECT_TRUE(run.graphics_screens().empty()) << count;
   }
 }
 
@@ -225,8 +225,8 @@ TEST(PlotDisplay, EndQuestionIsYesOnlyForYOrLowerCaseY) {
       PlotRequest request = step_response();
       request.endQuestion = kind;
       EXPECT_EQ(run.show(request), yes) << '"' << answer << '"';
-      EXPECT_EQ(run.session.machine().screen().mode(), ScreenMode::text);
-      EXPECT_EQ(run.session.graphics_screens().size(), 1u);
+      EXPECT_EQ(run.screen().mode(), ScreenMode::text);
+      EXPECT_EQ(run.graphics_screens().size(), 1u);
     }
   }
 }
@@ -235,18 +235,18 @@ TEST(PlotDisplay, RepeatIsAskedOnTheTextScreenRedrawOnTheGraphicsScreen) {
   PlotRun repeat(std::string(kEscKey) + "y\n");
   PlotRequest request = step_response();
   repeat.show(request);
-  const std::string& transcript = repeat.session.transcript();
+  const std::string transcript = repeat.transcript();
   const std::string question = "\n Repeat ? Type Y if yes ? y\n";
   ASSERT_GE(transcript.size(), question.size());
   EXPECT_EQ(transcript.substr(transcript.size() - question.size()), question);
-  EXPECT_EQ(text_at(repeat.picture(), 25, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(screen_text(repeat.picture(), 25, 1, 80), std::string(80, ' '));
 
   PlotRun redraw(std::string(kEscKey) + "y\n");
   request.endQuestion = EndQuestion::redraw;
   redraw.show(request);
-  EXPECT_EQ(redraw.session.transcript().find("Repeat"), std::string::npos);
+  EXPECT_EQ(redraw.transcript().find("Repeat"), std::string::npos);
   // The answer's line end on the last row leaves the picture where it was drawn.
-  EXPECT_EQ(text_at(redraw.picture(), 25, 40, 29), "Redrawing ? Type Y if yes ? y");
+  EXPECT_EQ(screen_text(redraw.picture(), 25, 40, 29), "Redrawing ? Type Y if yes ? y");
 }
 
 }  // namespace

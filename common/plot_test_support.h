@@ -1,6 +1,6 @@
 // What the tests of the plot display and the plot cursor share: the display
-// run on a scripted session, the screen point under a world point of the
-// display's window, and the text of a run of cells.
+// run on a stage console, and the screen point under a world point of the
+// display's window.
 #pragma once
 
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/plot_display.h"
-#include "common/scripted_session.h"
+#include "common/stage_console.h"
 
 namespace splane {
 
@@ -19,19 +19,17 @@ inline constexpr std::string_view kLeftKey = "\x1b[D\n";
 inline constexpr std::string_view kUpKey = "\x1b[A\n";
 inline constexpr std::string_view kEscKey = "\x1b\n";
 
-// show_plot on a session of its own, the script holding the answers and keys.
-struct PlotRun {
-  explicit PlotRun(std::string_view script) : session(script), console(session.machine()) {}
+// show_plot on a stage console of its own, the script holding the answers
+// and keys.
+struct PlotRun : StageConsole {
+  using StageConsole::StageConsole;
   bool show(PlotRequest& request) {
-    const bool yes = show_plot(console, request);
-    session.machine().presenter().finish(session.machine().screen());
+    const bool yes = show_plot(console(), request);
+    finish();
     return yes;
   }
   // The graphics screen as the display left it.
-  const Screen& picture() const { return session.graphics_screens().at(0); }
-
-  ScriptedSession session;
-  Console console;
+  const Screen& picture() const { return graphics_screens().at(0); }
 };
 
 // The point of the screen nearest a world point of the window from
@@ -40,17 +38,6 @@ inline int point_column(double x) { return static_cast<int>(std::lround((x + 399
 inline int point_row(double y) { return static_cast<int>(std::lround((y + 299) / 599 * 199)); }
 inline bool lit(const Screen& screen, double x, double y) {
   return screen.bitmap().point(point_column(x), point_row(y));
-}
-
-// The characters of `length` cells from row, column; a cell without one
-// reads as a blank.
-inline std::string text_at(const Screen& screen, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length; ++c) {
-    const char32_t cell = screen.cell(row, c);
-    text.push_back(cell == 0 ? ' ' : (cell < 128 ? static_cast<char>(cell) : '?'));
-  }
-  return text;
 }
 
 inline PlotRequest request_of(PlotStyle style, const std::vector<std::pair<double, double>>& points) {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "common/scripted_session.h"
+#include "common/stage_console.h"
 
 namespace splane {
 namespace {
@@ -45,15 +45,12 @@ TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
 }
 
 TEST(TransferFunction, OrdersAboveNineteenAreRefusedAndCoefficientsFollowTheOrder) {
-  ScriptedSession session("20\n1.5\n3\n4\n");
-  session.run([](Console& console) {
-    const Real order = ask_order(console, "* Order of N(s) : ");
-    CoefArray cn;
-    enter_coefficients(console, "   CN(", order, cn);
-    console.print_number(cn.c[1] + cn.c[2]);
-    return 0;
-  });
-  EXPECT_EQ(session.transcript(),
+  StageConsole stage("20\n1.5\n3\n4\n");
+  const Real order = ask_order(stage.console(), "* Order of N(s) : ");
+  CoefArray cn;
+  enter_coefficients(stage.console(), "   CN(", order, cn);
+  stage.console().print_number(cn.c[1] + cn.c[2]);
+  EXPECT_EQ(stage.transcript(),
             "* Order of N(s) : ? 20\n Orders above 19 do not fit: the highest order is 19\n"
             "* Order of N(s) : ? 1.5\n   CN( 0 ): ? 3\n   CN( 1 ): ? 4\n 7 \n");
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/scripted_session.h"
+#include "common/stage_console.h"
 #include "complex/g_entry.h"
 #include "complex/locus.h"
 
@@ -22,16 +23,6 @@ const std::string kEsc = "\x1b\n";
 
 // G(s) = 1/(s + 1) with K = 1 over the default range 0.01 to 100 rad/s.
 const std::string kFirstOrderLag = "0\n1\n1\n1\n1\nY\n1\n0\n0\n";
-
-// The cells from (row, column) of a kept screen.
-std::string cells(const Screen& screen, int row, int column, int count) {
-  std::string text;
-  for (int c = column; c < column + count; ++c) {
-    const char32_t cell = screen.cell(row, c);
-    text.push_back(cell == 0 ? ' ' : static_cast<char>(cell));
-  }
-  return text;
-}
 
 size_t count_of(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -92,15 +83,15 @@ TEST(ComplexDialogue, PlotsTheLocusWithItsDataListAndEnds) {
 
   ASSERT_EQ(session.graphics_screens().size(), 1u);
   const Screen& screen = session.graphics_screens()[0];
-  EXPECT_EQ(cells(screen, 3, 35, 14), " Complex Plot ");
-  EXPECT_EQ(cells(screen, 5, 32, 4), "Lag ");
+  EXPECT_EQ(screen_text(screen, 3, 35, 14), " Complex Plot ");
+  EXPECT_EQ(screen_text(screen, 5, 32, 4), "Lag ");
   // Right, right, left and "M" leave the marker on point 2, 0.01*10^(4/200) rad/s.
-  EXPECT_EQ(cells(screen, 11, 1, 9), "* Data ::");
-  EXPECT_EQ(cells(screen, 13, 1, 8), "K =   1 ");
-  EXPECT_EQ(cells(screen, 14, 1, 15), "w =   1.047E-02");
-  EXPECT_EQ(cells(screen, 15, 1, 15), "R =   9.999E-01");
-  EXPECT_EQ(cells(screen, 16, 1, 12), "A =    -0.60");
-  EXPECT_EQ(cells(screen, 25, 40, 29), "Redrawing ? Type Y if yes ? N");
+  EXPECT_EQ(screen_text(screen, 11, 1, 9), "* Data ::");
+  EXPECT_EQ(screen_text(screen, 13, 1, 8), "K =   1 ");
+  EXPECT_EQ(screen_text(screen, 14, 1, 15), "w =   1.047E-02");
+  EXPECT_EQ(screen_text(screen, 15, 1, 15), "R =   9.999E-01");
+  EXPECT_EQ(screen_text(screen, 16, 1, 12), "A =    -0.60");
+  EXPECT_EQ(screen_text(screen, 25, 40, 29), "Redrawing ? Type Y if yes ? N");
 }
 
 TEST(ComplexDialogue, DrawsAxesThroughTheOriginAndTheLocusAsSeparateDots) {
@@ -157,7 +148,7 @@ TEST(ComplexDialogue, CheckAnsweredNOrSmallNAsksThePolynomialsAgain) {
   EXPECT_EQ(count_of(transcript, "G(s)=K*N(s)/D(s)"), 1u);  // the title is not shown again
   EXPECT_EQ(count_of(transcript, "\f"), 1u);               // nor the screen cleared
   // The polynomials entered last are the ones plotted: point 2 of 1/(s + 1).
-  EXPECT_EQ(cells(session.graphics_screens().at(0), 16, 1, 12), "A =    -0.60");
+  EXPECT_EQ(screen_text(session.graphics_screens().at(0), 16, 1, 12), "A =    -0.60");
 }
 
 TEST(ComplexDialogue, RedrawAsksTheGainAgainWithThePolynomialsKept) {
@@ -176,12 +167,12 @@ TEST(ComplexDialogue, RedrawAsksTheGainAgainWithThePolynomialsKept) {
 
   ASSERT_EQ(session.graphics_screens().size(), 2u);
   const Screen& second = session.graphics_screens()[1];
-  EXPECT_EQ(cells(second, 5, 32, 7), "Second ");
+  EXPECT_EQ(screen_text(second, 5, 32, 7), "Second ");
   // K = -2 from 1 rad/s: point 1 is -2/(1 + j), through the origin from 1/(1 + j).
-  EXPECT_EQ(cells(second, 13, 1, 8), "K =  -2 ");
-  EXPECT_EQ(cells(second, 14, 1, 15), "w =   1.000E+00");
-  EXPECT_EQ(cells(second, 15, 1, 15), "R =   1.414E+00");
-  EXPECT_EQ(cells(second, 16, 1, 12), "A =   135.00");
+  EXPECT_EQ(screen_text(second, 13, 1, 8), "K =  -2 ");
+  EXPECT_EQ(screen_text(second, 14, 1, 15), "w =   1.000E+00");
+  EXPECT_EQ(screen_text(second, 15, 1, 15), "R =   1.414E+00");
+  EXPECT_EQ(screen_text(second, 16, 1, 12), "A =   135.00");
 }
 
 TEST(ComplexDialogue, FailuresStopWithTheirStage) {

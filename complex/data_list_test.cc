@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "complex/stage_console_test.h"
+#include "common/stage_console.h"
 
 namespace splane {
 namespace {

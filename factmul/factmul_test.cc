@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <vector>
 
+#include "common/program_pipe.h"
 #include "common/scripted_session.h"
 #include "factmul/factor_entry.h"
 
@@ -152,29 +151,10 @@ TEST(Factmul, ACoefficientBeyondSinglePrecisionStopsTheProgram) {
             std::string::npos);
 }
 
-struct PipeRun {
-  std::string output;
-  int status = -1;
-};
-
-PipeRun run_binary_on(const std::string& input_file) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  PipeRun run;
-  if (bin == nullptr) return run;
-  const std::string command = "'" + std::string(bin) + "/factmul' < '" + input_file + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int wait_status = pclose(pipe);
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  return run;
-}
-
 TEST(FactmulBinary, TheExampleThroughAPipeGivesTheExampleTranscript) {
-  ASSERT_NE(std::getenv("SPLANE_BIN"), nullptr);
-  const PipeRun run = run_binary_on(testdata("factmul-input.txt"));
-  EXPECT_EQ(run.status, 0);
+  const ProgramRun run = run_program_binary("factmul", read_file(testdata("factmul-input.txt")));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output, read_file(testdata("factmul-output.txt")));
 }
 

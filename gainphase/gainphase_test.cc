@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/scripted_session.h"
+#include "common/stage_console.h"
 
 namespace splane {
 namespace {
@@ -29,22 +30,12 @@ std::string sweep(const std::string& kind, const std::string& gainK, const std::
   return kind + "\n" + gainK + "\n" + wMin + "\n" + wMax + "\n" + check + "\n";
 }
 
-// The characters of a text row, blank where a cell has none.
-std::string row_cells(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= kTextColumns; ++column) {
-    const char32_t c = screen.cell(row, column);
-    text.push_back(c == 0 || c > 127 ? ' ' : static_cast<char>(c));
-  }
-  return text;
-}
-
 // The first row of the plot screen that begins with `start`, as many
 // characters as `length`; the rows are found by their texts, as the redraw
 // answer at the bottom row may have scrolled the screen.
 std::string row_from(const Screen& screen, const std::string& start, size_t length) {
   for (int row = 1; row <= kTextRows; ++row) {
-    const std::string text = row_cells(screen, row);
+    const std::string text = screen_text(screen, row, 1, kTextColumns);
     if (text.starts_with(start)) return text.substr(0, length);
   }
   return "no row begins with " + start;
@@ -52,7 +43,7 @@ std::string row_from(const Screen& screen, const std::string& start, size_t leng
 
 bool shows(const Screen& screen, const std::string& piece) {
   for (int row = 1; row <= kTextRows; ++row) {
-    if (row_cells(screen, row).find(piece) != std::string::npos) return true;
+    if (screen_text(screen, row, 1, kTextColumns).find(piece) != std::string::npos) return true;
   }
   return false;
 }

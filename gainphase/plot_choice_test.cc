@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gainphase/stage_console_test.h"
+#include "common/stage_console.h"
 
 namespace splane {
 namespace {

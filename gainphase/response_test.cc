@@ -6,7 +6,7 @@
 #include <complex>
 #include <vector>
 
-#include "gainphase/stage_console_test.h"
+#include "common/stage_console.h"
 
 namespace splane {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "gainphase/stage_console_test.h"
+#include "common/stage_console.h"
 
 namespace splane {
 namespace {

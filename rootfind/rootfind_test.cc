@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
 #include <vector>
 
+#include "common/program_pipe.h"
 #include "common/scripted_session.h"
 #include "rootfind/polynomial_entry.h"
 #include "rootfind/root_table_output.h"
@@ -111,21 +109,13 @@ TEST(Rootfind, AnOverflowInTheSearchStopsTheProgramNamingTheSearch) {
 }
 
 TEST(RootfindBinary, APairThroughAPipe) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  ASSERT_NE(bin, nullptr);
-  const std::string command = "printf '2\\n5\\n2\\n1\\n' | '" + std::string(bin) + "/rootfind'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(output, kTitle +
-                        "* Order of Polynomial:? 2\n   \n* Coef. from Constant\n\n"
-                        "   C 0 ): ? 5\n   C 1 ): ? 2\n   C 2 ): ? 1\n   \n" +
-                        kTableHead + row("-1 ", "-2 ") + row("-1 ", " 2 ") + "   \n   \n");
+  const ProgramRun run = run_program_binary("rootfind", "2\n5\n2\n1\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, kTitle +
+                            "* Order of Polynomial:? 2\n   \n* Coef. from Constant\n\n"
+                            "   C 0 ): ? 5\n   C 1 ): ? 2\n   C 2 ): ? 1\n   \n" +
+                            kTableHead + row("-1 ", "-2 ") + row("-1 ", " 2 ") + "   \n   \n");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/scripted_session.h"
+#include "common/stage_console.h"
 #include "timeresp/test_terms.h"
 
 namespace splane {
@@ -105,14 +105,9 @@ TEST(PartialFractions, APoleEnteredTwiceStops) {
 }
 
 std::string printed(const Term& term) {
-  ScriptedSession session("");
-  static const Term* shown;
-  shown = &term;
-  session.run([](Console& console) {
-    print_partial_fractions(console, *shown, compute_partial_fractions(*shown, kTestPi), kTestPi);
-    return 0;
-  });
-  return session.transcript();
+  StageConsole stage("");
+  print_partial_fractions(stage.console(), term, compute_partial_fractions(term, kTestPi), kTestPi);
+  return stage.transcript();
 }
 
 TEST(PartialFractions, PrintOutShowsEachSectionOnlyWhenItHasPoles) {
@@ -131,14 +126,11 @@ TEST(PartialFractions, PrintOutShowsEachSectionOnlyWhenItHasPoles) {
 }
 
 TEST(PartialFractions, PrintOutTones) {
-  ScriptedSession session("");
-  session.run([](Console& console) {
-    const Term term = make_term({}, {{1.0, 1.0}});
-    print_partial_fractions(console, term, compute_partial_fractions(term, kTestPi), kTestPi);
-    return 0;
-  });
-  EXPECT_EQ(session.tones(), (std::vector<Tone>{{250, 5.0f}, {350, 5.0f}, {250, 5.0f}}));
-  EXPECT_NE(session.transcript().find(" K 1  1 :  0 \n"), std::string::npos);
+  StageConsole stage("");
+  const Term term = make_term({}, {{1.0, 1.0}});
+  print_partial_fractions(stage.console(), term, compute_partial_fractions(term, kTestPi), kTestPi);
+  EXPECT_EQ(stage.tones(), (std::vector<Tone>{{250, 5.0f}, {350, 5.0f}, {250, 5.0f}}));
+  EXPECT_NE(stage.transcript().find(" K 1  1 :  0 \n"), std::string::npos);
 }
 
 TEST(PartialFractions, OnlyNorLowerCaseNDeclineThePrintOut) {
@@ -147,14 +139,9 @@ TEST(PartialFractions, OnlyNorLowerCaseNDeclineThePrintOut) {
     bool wanted;
   } cases[] = {{"N", false}, {"n", false}, {"", true}, {"no", true}, {"Y", true}, {" N ", false}};
   for (const auto& c : cases) {
-    ScriptedSession session(std::string(c.answer) + "\n");
-    static bool wanted;
-    session.run([](Console& console) {
-      wanted = wants_coefficients(console);
-      return 0;
-    });
-    EXPECT_EQ(wanted, c.wanted) << '"' << c.answer << '"';
-    EXPECT_EQ(session.transcript(), std::string("   \n PF-Coef. ? Type N if no ? ") + c.answer + "\n\n");
+    StageConsole stage(std::string(c.answer) + "\n");
+    EXPECT_EQ(wants_coefficients(stage.console()), c.wanted) << '"' << c.answer << '"';
+    EXPECT_EQ(stage.transcript(), std::string("   \n PF-Coef. ? Type N if no ? ") + c.answer + "\n\n");
   }
 }
 

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "common/program_pipe.h"
 #include "common/scripted_session.h"
+#include "common/stage_console.h"
 
 namespace splane {
 namespace {
@@ -29,15 +26,6 @@ size_t count(const std::string& text, const std::string& piece) {
   size_t n = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
   return n;
-}
-
-std::string row_text(const Screen& screen, int row, int from, int to) {
-  std::string text;
-  for (int column = from; column <= to; ++column) {
-    const char32_t c = screen.cell(row, column);
-    text += c == 0 ? ' ' : static_cast<char>(c);
-  }
-  return text;
 }
 
 TEST(Timeresp, OneTermFromTitleToTheReadOutAndTheEnd) {
@@ -64,9 +52,9 @@ TEST(Timeresp, OneTermFromTitleToTheReadOutAndTheEnd) {
                                                 {400, 5.0f}, {450, 7.0f}, {350, 5.0f}}));
   ASSERT_EQ(session.graphics_screens().size(), 1u);
   const Screen& plot = session.graphics_screens()[0];
-  EXPECT_EQ(row_text(plot, 15, 1, 15), "X =   5.000E-02");  // point 2: t = 0.05, y = e^-0.05
-  EXPECT_EQ(row_text(plot, 16, 1, 15), "Y =   9.512E-01");
-  EXPECT_EQ(row_text(plot, 9, 1, 10), "Xmin =  0 ");
+  EXPECT_EQ(screen_text(plot, 15, 1, 15), "X =   5.000E-02");  // point 2: t = 0.05, y = e^-0.05
+  EXPECT_EQ(screen_text(plot, 16, 1, 15), "Y =   9.512E-01");
+  EXPECT_EQ(screen_text(plot, 9, 1, 10), "Xmin =  0 ");
 }
 
 TEST(Timeresp, TwoTermsAskTheTimesOnceAndTheDelayForEach) {
@@ -81,8 +69,8 @@ TEST(Timeresp, TwoTermsAskTheTimesOnceAndTheDelayForEach) {
   EXPECT_EQ(count(out, "** P-F Coefficients **"), 0u);
   EXPECT_NE(out.find("** Parameters for Term #  2 \n"), std::string::npos);
   ASSERT_EQ(session.graphics_screens().size(), 1u);
-  EXPECT_EQ(row_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+00");
-  EXPECT_EQ(row_text(session.graphics_screens()[0], 16, 1, 15), "Y =   2.000E+00");
+  EXPECT_EQ(screen_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+00");
+  EXPECT_EQ(screen_text(session.graphics_screens()[0], 16, 1, 15), "Y =   2.000E+00");
 }
 
 TEST(Timeresp, RepeatStartsANewRunAtTheNumberOfTermsWithoutTheTitle) {
@@ -97,7 +85,7 @@ TEST(Timeresp, RepeatStartsANewRunAtTheNumberOfTermsWithoutTheTitle) {
   EXPECT_EQ(count(out, " Repeat ? Type Y if yes ?"), 2u);  // "n" at the time question ends at once
   // The second run's own response, 2 t e^-t, with nothing left of the first: at t = 0.1, .1809675.
   ASSERT_EQ(session.graphics_screens().size(), 2u);
-  EXPECT_EQ(row_text(session.graphics_screens()[1], 16, 1, 15), "Y =   1.810E-01");
+  EXPECT_EQ(screen_text(session.graphics_screens()[1], 16, 1, 15), "Y =   1.810E-01");
   // Each run starts again at the tone before the number of terms, right
   // after the previous plot's ESC tone.
   const std::vector<Tone>& tones = session.tones();
@@ -169,7 +157,7 @@ TEST(Timeresp, AGridThatCannotAdvanceStillEndsAndPlots) {
   ScriptedSession session("1\n1\n999\n0,1\n999,0\n999,0\nN\ny\n1e8\n100000200\n0\n" + plot_keys(kRight, "n"));
   EXPECT_EQ(session.run(run_timeresp), 0) << session.transcript();
   ASSERT_EQ(session.graphics_screens().size(), 1u);
-  EXPECT_EQ(row_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+08");
+  EXPECT_EQ(screen_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+08");
 }
 
 TEST(Timeresp, InputEndingMidDialogueEndsWithStatusOne) {
@@ -182,27 +170,15 @@ TEST(Timeresp, InputEndingMidDialogueEndsWithStatusOne) {
 
 // The built program through a pipe, the plot keys included.
 TEST(TimerespBinary, RunsAWholeScriptThroughAPipe) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  if (bin == nullptr) GTEST_SKIP() << "SPLANE_BIN is not set";
-  const std::string input = ::testing::TempDir() + "timeresp_pipe_input_" + std::to_string(getpid()) + ".txt";
-  {
-    std::ofstream script(input, std::ios::binary);
-    script << "1\n1\n999\n1,2\n999,0\n999,0\n\ny\n0\n5\n0\n" << plot_keys(std::string(kRight) + kRight, "n");
-  }
-  const std::string command = std::string("'") + bin + "/timeresp' < '" + input + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-  EXPECT_NE(out.find(" K 1  1 :  1 \n K 1  2 :  0 \n"), std::string::npos) << out;
+  const ProgramRun run = run_program_binary(
+      "timeresp", "1\n1\n999\n1,2\n999,0\n999,0\n\ny\n0\n5\n0\n" + plot_keys(std::string(kRight) + kRight, "n"));
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(run.output.find(" K 1  1 :  1 \n K 1  2 :  0 \n"), std::string::npos) << run.output;
   // 1/(s+1)^2 at point 3: t = 0.1, t e^-t = .0904837.
-  EXPECT_NE(out.find("X =   1.000E-01"), std::string::npos) << out;
-  EXPECT_NE(out.find("Y =   9.048E-02"), std::string::npos) << out;
-  EXPECT_NE(out.find(" Repeat ? Type Y if yes ? n\n"), std::string::npos);
+  EXPECT_NE(run.output.find("X =   1.000E-01"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Y =   9.048E-02"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" Repeat ? Type Y if yes ? n\n"), std::string::npos);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/scripted_session.h"
+#include "common/stage_console.h"
 #include "timeresp/partial_fractions.h"
 #include "timeresp/test_terms.h"
 
@@ -64,26 +64,21 @@ struct Entered {
   RunState run;
   std::string transcript;
   std::vector<Tone> tones;
-  int status = 0;
 };
 
+// One term entered from the script, which must hold the whole entry: a
+// failure stop or the end of input fails the test.
 Entered enter(const std::string& script) {
-  ScriptedSession session(script);
-  static Entered* out;
+  StageConsole stage(script);
   Entered entered;
-  out = &entered;
-  entered.status = session.run([](Console& console) {
-    out->term = enter_term(console, out->run);
-    return 0;
-  });
-  entered.transcript = session.transcript();
-  entered.tones = session.tones();
+  EXPECT_NO_THROW(entered.term = enter_term(stage.console(), entered.run)) << script << "\n---\n" << stage.transcript();
+  entered.transcript = stage.transcript();
+  entered.tones = stage.tones();
   return entered;
 }
 
 TEST(TermEntry, PromptsHeadingsAndTonesOfOneTerm) {
   const Entered e = enter("3\n1\n999\n1,2\n2,1\n999,0\n1,2\n0,0\n");
-  EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.transcript,
             "\n** Parameters for Term #  1 \n\n"
             " * Coef. of Num. Polyn'al\n    from Const. : End with 999\n\n"
@@ -121,7 +116,6 @@ TEST(TermEntry, ListsEndOn999OrASecondValueOfZeroAndCloseAfterTheirTenth) {
   };
   for (const auto& c : cases) {
     const Entered e = enter(c.script);
-    EXPECT_EQ(e.status, 0) << c.name << "\n" << e.transcript;
     EXPECT_EQ(e.term.numerator.size(), c.coefficients) << c.name;
     EXPECT_EQ(e.term.real_count(), c.realPoles) << c.name;
     EXPECT_EQ(e.term.pair_count(), c.pairs) << c.name;
@@ -152,7 +146,6 @@ TEST(TermEntry, RefusedEntriesNameTheLimitAndAreAskedAgain) {
   };
   for (const auto& c : cases) {
     const Entered e = enter(c.script);
-    EXPECT_EQ(e.status, 0) << c.name;
     EXPECT_NE(e.transcript.find(c.refusal), std::string::npos) << c.name << "\n" << e.transcript;
     EXPECT_EQ(e.term.real_count(), 1) << c.name;
     EXPECT_LE(largest_work_count(e.term), kWorkCapacity) << c.name;
@@ -161,7 +154,6 @@ TEST(TermEntry, RefusedEntriesNameTheLimitAndAreAskedAgain) {
 
 TEST(TermEntry, ATermWithoutPolesHasItsPoleListsAskedAgain) {
   const Entered e = enter("2\n999\n999,0\n999,0\n1,1\n999,0\n999,0\n");
-  EXPECT_EQ(e.status, 0);
   EXPECT_NE(e.transcript.find("   a and w : ? 999,0\n A term needs at least one pole: enter its poles again\n"
                               "\n\n* Real Poles & Mult."),
             std::string::npos)
@@ -172,35 +164,29 @@ TEST(TermEntry, ATermWithoutPolesHasItsPoleListsAskedAgain) {
 }
 
 TEST(RunStart, PiTermNumberAndSumAreResetAndTheTermCountMustBeWhole) {
-  ScriptedSession session("0\n2.5\n-3\n2\n");
-  static RunState run;
+  StageConsole stage("0\n2.5\n-3\n2\n");
+  RunState run;
   run.termNumber = Real(5.0);
   run.sum.y[100] = Real(3.0);
   run.sum.y[101] = Real(3.0);
-  session.run([](Console& console) {
-    start_run(console, run);
-    return 0;
-  });
+  start_run(stage.console(), run);
   EXPECT_EQ(run.pi.value(), float(4.0 * std::atan(1.0)));
   EXPECT_EQ(run.termNumber.value(), 0.0f);
   EXPECT_EQ(run.sum.y[100].value(), 0.0f);
   EXPECT_EQ(run.sum.y[101].value(), 0.0f);
   EXPECT_EQ(run.termCount.value(), 2.0f);
   const std::string refusal = " The number of terms is a whole number, at least 1\n";
-  EXPECT_EQ(session.transcript(), "\n* Number of terms of Y(s) : ? 0\n" + refusal +
-                                      "* Number of terms of Y(s) : ? 2.5\n" + refusal +
-                                      "* Number of terms of Y(s) : ? -3\n" + refusal +
-                                      "* Number of terms of Y(s) : ? 2\n\n");
-  EXPECT_EQ(session.tones(), (std::vector<Tone>{{450, 5.0f}}));
+  EXPECT_EQ(stage.transcript(), "\n* Number of terms of Y(s) : ? 0\n" + refusal +
+                                    "* Number of terms of Y(s) : ? 2.5\n" + refusal +
+                                    "* Number of terms of Y(s) : ? -3\n" + refusal +
+                                    "* Number of terms of Y(s) : ? 2\n\n");
+  EXPECT_EQ(stage.tones(), (std::vector<Tone>{{450, 5.0f}}));
 }
 
 TEST(Title, ShownOnAClearedScreen) {
-  ScriptedSession session("");
-  session.run([](Console& console) {
-    show_title(console);
-    return 0;
-  });
-  EXPECT_EQ(session.transcript(),
+  StageConsole stage("");
+  show_title(stage.console());
+  EXPECT_EQ(stage.transcript(),
             "\f\n      Inverse Laplace Transform\n      =========================\n\n"
             "  Y(s)= N1(s)/D1(s) + N2(s)/D2(s) + ...\n N(s) in Poly'al Form and D(s) in Factored Form\n\n\n");
 }
