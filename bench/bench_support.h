@@ -1,0 +1,53 @@
+// What the kernels share: a presenter and a byte sink that cost nothing,
+// and the screen as a plot first shows it, captured from a real run of
+// show_plot, for the cursor and terminal kernels.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/plot_display.h"
+#include "machine/byte_io.h"
+#include "machine/presenter.h"
+
+namespace splane {
+
+// Shows nothing and has no input: for stages that print as they compute.
+class QuietPresenter : public Presenter {
+ public:
+  std::optional<std::string> read_line(Screen&) override { return std::nullopt; }
+  std::optional<Key> poll_key() override { return Key{}; }
+  void wait_for_key() override {}
+};
+
+// Counts the bytes a presenter sends and keeps none of them.
+class CountingSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { count_ += bytes.size(); }
+  size_t count() const { return count_; }
+
+ private:
+  size_t count_ = 0;
+};
+
+// The plot as the user first sees it, the marker on point 1 and the key
+// help shown, with the scaled points the cursor steps along.
+struct PlotOnScreen {
+  Screen screen;
+  ScaledPoints points;
+};
+
+// Runs show_plot on the request with ESC and the answer "n" for input and
+// keeps the screen of its first wait for a key.
+PlotOnScreen plot_on_screen(const PlotRequest& request);
+
+// The read-out the cursor shows after each key: the program's own, or the
+// framed one.
+void show_readout(Console& console, const PlotRequest& request, int index);
+
+// The direction of the next cursor step from the point at index: turned
+// round before it would run past either end, so no end tone is queued.
+int next_step(int index, int step, int count);
+
+}  // namespace splane

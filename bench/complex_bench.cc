@@ -1,0 +1,58 @@
+// complex: the 200-point locus of G(jw) and its plot in the complex plane,
+// with the data list as the cursor's read-out.
+#include <benchmark/benchmark.h>
+
+#include "bench/plot_kernels.h"
+#include "complex/g_entry.h"
+#include "complex/locus.h"
+#include "complex/plot_locus.h"
+
+namespace splane {
+namespace {
+
+const Real kPi = Real(4.0) * atan(Real(1.0));
+
+// G(s) = 1 / (s^3 + 2s^2 + 2s + 1), K = 1, over 0.01 to 100 rad/s.
+LocusSetup third_order_setup() {
+  LocusSetup setup;
+  setup.orderN = Real(0.0);
+  setup.CN.c[1] = Real(1.0);
+  setup.orderD = Real(3.0);
+  const double den[] = {1, 2, 2, 1};
+  for (int i = 0; i < 4; ++i) setup.CD.c[i + 1] = Real(den[i]);
+  setup.gainK = Real(1.0);
+  setup.wMin = Real(0.01);
+  setup.wMax = Real(100.0);
+  setup.step = grid_step(setup.wMin, setup.wMax);
+  return setup;
+}
+
+void BM_Locus(benchmark::State& state) {
+  const LocusSetup setup = third_order_setup();
+  for (auto _ : state) {
+    LocusTable table = compute_locus(setup, kPi);
+    benchmark::DoNotOptimize(table);
+  }
+  state.counters["points"] = kLocusRows;
+}
+BENCHMARK(BM_Locus);
+
+PlotRequest locus_request() {
+  const LocusSetup setup = third_order_setup();
+  return locus_plot_request(setup, compute_locus(setup, kPi), "Third order", kPi);
+}
+
+void BM_ShowPlotLocus(benchmark::State& state) { show_plot_kernel(state, locus_request()); }
+BENCHMARK(BM_ShowPlotLocus);
+
+void BM_CursorStepLocus(benchmark::State& state) { cursor_step_kernel(state, locus_request()); }
+BENCHMARK(BM_CursorStepLocus);
+
+void BM_TerminalStepLocus(benchmark::State& state) { terminal_step_kernel(state, locus_request()); }
+BENCHMARK(BM_TerminalStepLocus);
+
+void BM_TerminalPlotLocus(benchmark::State& state) { terminal_plot_kernel(state, locus_request()); }
+BENCHMARK(BM_TerminalPlotLocus);
+
+}  // namespace
+}  // namespace splane

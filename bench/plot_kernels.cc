@@ -1,0 +1,107 @@
+#include "bench/plot_kernels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "common/plot_cursor.h"
+#include "machine/machine.h"
+#include "machine/stream_presenter.h"
+#include "machine/terminal_view.h"
+
+namespace splane {
+namespace {
+
+// The plot on the screen model with the cursor on point 1, as the key loop
+// finds it, and the terminal's copy of the screen brought up to it.
+struct CursorOnPlot {
+  explicit CursorOnPlot(const PlotRequest& plot_request)
+      : request(plot_request), plot(plot_on_screen(request)), machine(presenter), console(machine) {
+    machine.screen() = plot.screen;
+    machine.screen().set_observer(&presenter);
+    cursor.marker = make_marker(console.graphics());
+    view.reset();
+    std::string painted;
+    view.update(machine.screen(), painted);
+  }
+
+  void step() {
+    direction = next_step(cursor.index, direction, request.count);
+    move_cursor(console, cursor, plot.points, request.count, direction);
+    show_readout(console, request, cursor.index);
+  }
+
+  // The bytes that bring the terminal up to the screen model.
+  void update_terminal(std::string& out) {
+    out.clear();
+    view.update(machine.screen(), out);
+  }
+
+  PlotRequest request;
+  PlotOnScreen plot;
+  QuietPresenter presenter;
+  Machine machine;
+  Console console;
+  PlotCursor cursor;
+  GraphicsView view;
+  int direction = +1;
+};
+
+}  // namespace
+
+void show_plot_kernel(benchmark::State& state, const PlotRequest& request) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    StringSource input("\x1b\nn\n");
+    CountingSink output;
+    StreamPresenter presenter(input, output);
+    Machine machine(presenter);
+    Console console(machine);
+    PlotRequest shown = request;
+    benchmark::DoNotOptimize(show_plot(console, shown));
+    presenter.finish(machine.screen());
+    bytes = output.count();
+  }
+  state.counters["points"] = request.count;
+  state.counters["stream_bytes"] = double(bytes);
+}
+
+void cursor_step_kernel(benchmark::State& state, const PlotRequest& request) {
+  CursorOnPlot on_plot(request);
+  for (auto _ : state) on_plot.step();
+}
+
+void terminal_step_kernel(benchmark::State& state, const PlotRequest& request) {
+  CursorOnPlot on_plot(request);
+  std::string out;
+  size_t most = 0;
+  for (int i = 0; i < 2 * request.count; ++i) {
+    on_plot.step();
+    on_plot.update_terminal(out);
+    most = std::max(most, out.size());
+  }
+  size_t sent = 0;
+  for (auto _ : state) {
+    on_plot.step();
+    on_plot.update_terminal(out);
+    sent += out.size();
+  }
+  state.counters["bytes_per_step"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
+  state.counters["max_bytes_per_step"] = double(most);
+}
+
+void terminal_plot_kernel(benchmark::State& state, const PlotRequest& request) {
+  const PlotOnScreen plot = plot_on_screen(request);
+  std::string out;
+  for (auto _ : state) {
+    GraphicsView view;
+    view.reset();
+    out.clear();
+    view.redraw(out);
+    view.update(plot.screen, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = double(out.size());
+}
+
+}  // namespace splane

@@ -1,0 +1,29 @@
+// The screen work of a plotting program, measured on the program's own plot
+// request: each program's bench registers these with its request.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "common/plot_display.h"
+
+namespace splane {
+
+// A whole show_plot: scaled, drawn, the cursor run until ESC and the end
+// question answered, the graphics screen written out as a stream writes it
+// when it is left. Counter: the bytes the stream got.
+void show_plot_kernel(benchmark::State& state, const PlotRequest& request);
+
+// One cursor step on the screen model: the marker taken off one point and
+// set on the next, and the read-out printed anew.
+void cursor_step_kernel(benchmark::State& state, const PlotRequest& request);
+
+// The same step and the terminal presenter's update that shows it: only the
+// cells that changed. Counters: the mean bytes a step sends, and the most
+// any step sends over a walk to the last point and back.
+void terminal_step_kernel(benchmark::State& state, const PlotRequest& request);
+
+// The whole plot on a terminal just cleared: every cell that is not blank.
+// Counter: the bytes.
+void terminal_plot_kernel(benchmark::State& state, const PlotRequest& request);
+
+}  // namespace splane

@@ -1,0 +1,495 @@
+// probe: what one program costs as a process, beyond what Google Benchmark
+// sees. It runs the program in the current folder on a scripted session and
+// prints one line of key=value figures.
+//
+//   probe time RUNS SCRIPT PROGRAM [FLOOR]
+//                                       median wall and CPU time of RUNS sessions,
+//                                       the script on standard input, the
+//                                       transcript through a pipe; with FLOOR,
+//                                       a run of FLOOR before each, and its median
+//   probe peak SCRIPT PROGRAM           exit status and peak resident memory
+//   probe pipe SECONDS SCRIPT PROGRAM   CPU and wake-ups while the program waits
+//                                       SECONDS at its first prompt and, when the
+//                                       script has keys, at the plot cursor; the
+//                                       script fed through a pipe that stays open;
+//                                       the exit status and peak memory at the end
+//   probe terminal SECONDS SCRIPT PROGRAM
+//                                       the same on a pseudo-terminal of 80 x 25,
+//                                       with the bytes the program sends for the
+//                                       whole plot and for each cursor step
+//
+// A script is the program's input as it would come down a pipe: answer lines,
+// and key lines that start with ESC (ESC [ C, ESC [ D, a lone ESC). On the
+// terminal the answers end with Enter (CR) and the keys are sent as bare
+// escape sequences, one at a time, each once the program has gone quiet.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+// The program has gone quiet when it has sent nothing for this long and
+// sleeps. Longer than the terminal presenter's wait for the rest of an
+// escape sequence after ESC.
+constexpr int kQuietMs = 150;
+// No session step takes longer than this, however slow the machine.
+constexpr int kStepTimeoutMs = 10000;
+// The terminal switches to its alternate screen for the graphics screen.
+constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
+
+[[noreturn]] void fail(const std::string& why) {
+  std::fprintf(stderr, "probe: %s\n", why.c_str());
+  std::exit(2);
+}
+
+double now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+std::string read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(std::string("cannot read ") + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The script's lines without their line feeds.
+std::vector<std::string> script_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool is_key_line(const std::string& line) { return !line.empty() && line[0] == kEscape; }
+
+// Exit status as the shell shows it: 128 + the signal for a killed program.
+int shell_status(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+[[noreturn]] void exec_program(const char* program) {
+  execl(program, program, static_cast<char*>(nullptr));
+  std::fprintf(stderr, "probe: cannot start %s: %s\n", program, std::strerror(errno));
+  _exit(127);
+}
+
+void redirect(int fd, int target) {
+  if (fd != target && dup2(fd, target) < 0) _exit(127);
+}
+
+int open_or_exit(const char* path, int flags) {
+  const int fd = open(path, flags);
+  if (fd < 0) _exit(127);
+  return fd;
+}
+
+// Reads what the program has written, waiting at most timeout_ms; the count
+// read, 0 when nothing came, -1 when its output has closed.
+long drain(int fd, int timeout_ms, std::string* kept) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return 0;
+  char chunk[8192];
+  const ssize_t got = read(fd, chunk, sizeof chunk);
+  if (got <= 0) return (got < 0 && errno == EINTR) ? 0 : -1;
+  if (kept != nullptr) kept->append(chunk, size_t(got));
+  return long(got);
+}
+
+// ---- probe time ----
+
+struct Timing {
+  double wall_us;
+  double cpu_us;
+  int status;
+};
+
+Timing time_one_session(const char* script, const char* program) {
+  int out[2];
+  if (pipe(out) != 0) fail("no pipe");
+  const double start = now_ms();
+  const pid_t pid = fork();
+  if (pid < 0) fail("cannot fork");
+  if (pid == 0) {
+    close(out[0]);
+    redirect(open_or_exit(script, O_RDONLY), 0);
+    redirect(out[1], 1);
+    redirect(open_or_exit("/dev/null", O_WRONLY), 2);
+    exec_program(program);
+  }
+  close(out[1]);
+  while (drain(out[0], -1, nullptr) >= 0) {
+  }
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const double wall = (now_ms() - start) * 1e3;
+  const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + double(usage.ru_utime.tv_usec) +
+                     double(usage.ru_stime.tv_usec);
+  return {wall, cpu, shell_status(status)};
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// With a floor, each run of the program follows a run of the floor (on
+// empty input), so a change in the machine's load falls on both alike.
+int probe_time(int runs, const char* script, const char* program, const char* floor) {
+  std::vector<double> wall, cpu, floor_wall;
+  // The first runs bring the programs and their libraries into the page cache.
+  const int warmup = std::max(runs / 10, 3);
+  for (int i = 0; i < warmup + runs; ++i) {
+    std::optional<Timing> f;
+    if (floor != nullptr) f = time_one_session("/dev/null", floor);
+    const Timing t = time_one_session(script, program);
+    if (t.status != 0 || (f && f->status != 0)) {
+      std::printf("status=%d\n", t.status != 0 ? t.status : f->status);
+      return 1;
+    }
+    if (i < warmup) continue;
+    wall.push_back(t.wall_us);
+    cpu.push_back(t.cpu_us);
+    if (f) floor_wall.push_back(f->wall_us);
+  }
+  std::printf("status=0 runs=%d median_us=%.0f min_us=%.0f cpu_median_us=%.0f", runs, median(wall),
+              *std::min_element(wall.begin(), wall.end()), median(cpu));
+  if (floor != nullptr) std::printf(" floor_median_us=%.0f", median(floor_wall));
+  std::printf("\n");
+  return 0;
+}
+
+// ---- probe peak ----
+
+// The peak is the largest resident set the child had. Between fork and exec
+// the child is a copy of this small process, whose resident set is far below
+// any program's, so it cannot be the figure reported.
+int probe_peak(const char* script, const char* program) {
+  const pid_t pid = fork();
+  if (pid < 0) fail("cannot fork");
+  if (pid == 0) {
+    redirect(open_or_exit(script, O_RDONLY), 0);
+    const int null = open_or_exit("/dev/null", O_WRONLY);
+    redirect(null, 1);
+    redirect(null, 2);
+    exec_program(program);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  std::printf("status=%d maxrss_kb=%ld\n", shell_status(status), usage.ru_maxrss);
+  return 0;
+}
+
+// ---- probe pipe / probe terminal ----
+
+// Processor time and context switches of a running process, from /proc.
+struct ProcessUse {
+  double cpu_ns = 0;
+  long switches = 0;
+};
+
+std::string proc_text(pid_t pid, const char* file) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The scheduler's own count in nanoseconds where the kernel keeps it, else
+// user and system time in clock ticks.
+double cpu_ns(pid_t pid) {
+  std::istringstream schedstat(proc_text(pid, "schedstat"));
+  double run_ns = 0;
+  if (schedstat >> run_ns) return run_ns;
+  const std::string stat = proc_text(pid, "stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::atof(field.c_str());
+  }
+  return ticks * 1e9 / double(sysconf(_SC_CLK_TCK));
+}
+
+long context_switches(pid_t pid) {
+  std::istringstream status(proc_text(pid, "status"));
+  long total = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.find("ctxt_switches:") != std::string::npos) total += std::atol(line.substr(line.find(':') + 1).c_str());
+  }
+  return total;
+}
+
+ProcessUse process_use(pid_t pid) { return {cpu_ns(pid), context_switches(pid)}; }
+
+// R running, S sleeping, Z ended, ...
+char process_state(pid_t pid) {
+  const std::string stat = proc_text(pid, "stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? 'Z' : stat[close + 2];
+}
+
+// One program run under test: its input, its output and what came out.
+struct Session {
+  pid_t pid = -1;
+  int input = -1;   // we write the user's side here
+  int output = -1;  // and read the program's side here (the same fd on a terminal)
+  std::string sent;  // everything the program wrote
+  bool ended = false;
+};
+
+Session start_on_pipes(const char* program) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) fail("no pipe");
+  Session session;
+  session.pid = fork();
+  if (session.pid < 0) fail("cannot fork");
+  if (session.pid == 0) {
+    close(in[1]);
+    close(out[0]);
+    redirect(in[0], 0);
+    redirect(out[1], 1);
+    redirect(open_or_exit("/dev/null", O_WRONLY), 2);
+    exec_program(program);
+  }
+  close(in[0]);
+  close(out[1]);
+  session.input = in[1];
+  session.output = out[0];
+  return session;
+}
+
+Session start_on_terminal(const char* program) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("no pseudo-terminal");
+  const char* slave_name = ptsname(master);
+  if (slave_name == nullptr) fail("no pseudo-terminal");
+  const std::string slave(slave_name);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &size);
+  Session session;
+  session.pid = fork();
+  if (session.pid < 0) fail("cannot fork");
+  if (session.pid == 0) {
+    close(master);
+    setsid();
+    // Opened by a session leader, the terminal becomes its controlling one.
+    const int fd = open_or_exit(slave.c_str(), O_RDWR);
+    ioctl(fd, TIOCSCTTY, 0);
+    redirect(fd, 0);
+    redirect(fd, 1);
+    redirect(open_or_exit("/dev/null", O_WRONLY), 2);
+    if (fd > 2) close(fd);
+    exec_program(program);
+  }
+  session.input = master;
+  session.output = master;
+  return session;
+}
+
+void send(Session& session, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(session.input, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("the program stopped reading its input");
+    done += size_t(n);
+  }
+}
+
+// Reads the program's output until it has sent nothing for kQuietMs and
+// sleeps (or has ended). False when it did not go quiet in time.
+bool wait_until_quiet(Session& session) {
+  const double give_up = now_ms() + kStepTimeoutMs;
+  double last_output = now_ms();
+  while (now_ms() < give_up) {
+    const long got = session.ended ? -1 : drain(session.output, 20, &session.sent);
+    if (got > 0) last_output = now_ms();
+    if (got < 0) session.ended = true;
+    const char state = process_state(session.pid);
+    if (state == 'Z') return true;
+    if (now_ms() - last_output >= kQuietMs && state == 'S') return true;
+    if (session.ended) usleep(20000);
+  }
+  return false;
+}
+
+// The raw modes of the terminal presenter are set once the program is
+// ready to read keys; anything typed before would be echoed by the
+// terminal's own line discipline.
+void wait_for_raw_mode(Session& session) {
+  const double give_up = now_ms() + kStepTimeoutMs;
+  while (now_ms() < give_up) {
+    termios modes{};
+    if (tcgetattr(session.output, &modes) == 0 && (modes.c_lflag & ICANON) == 0) return;
+    drain(session.output, 10, &session.sent);
+  }
+  fail("the program never put the terminal in raw mode");
+}
+
+struct IdleUse {
+  double cpu_us = 0;
+  long wakeups = 0;
+  size_t bytes = 0;
+};
+
+// What the program uses while it waits for the user for the given time.
+IdleUse measure_idle(Session& session, double seconds) {
+  const ProcessUse before = process_use(session.pid);
+  const size_t sent_before = session.sent.size();
+  const double until = now_ms() + seconds * 1e3;
+  while (!session.ended && now_ms() < until) {
+    if (drain(session.output, int(std::max(until - now_ms(), 1.0)), &session.sent) < 0) session.ended = true;
+  }
+  const ProcessUse after = process_use(session.pid);
+  return {(after.cpu_ns - before.cpu_ns) / 1e3, after.switches - before.switches, session.sent.size() - sent_before};
+}
+
+struct Ending {
+  int status = 0;
+  long maxrss_kb = 0;
+};
+
+// Waits for the end of the program, reading its output; kills it when it
+// does not end in time.
+Ending wait_for_end(Session& session) {
+  const double give_up = now_ms() + kStepTimeoutMs;
+  int status = 0;
+  rusage usage{};
+  for (;;) {
+    const pid_t done = wait4(session.pid, &status, WNOHANG, &usage);
+    if (done == session.pid) break;
+    if (now_ms() > give_up) {
+      kill(session.pid, SIGKILL);
+      wait4(session.pid, &status, 0, &usage);
+      break;
+    }
+    if (session.ended || drain(session.output, 20, &session.sent) < 0) {
+      session.ended = true;
+      usleep(10000);
+    }
+  }
+  while (!session.ended && drain(session.output, 0, &session.sent) > 0) {
+  }
+  return {shell_status(status), usage.ru_maxrss};
+}
+
+// A key as the terminal sends it: the escape sequence alone.
+std::string terminal_key(const std::string& line) {
+  std::string key = line;
+  if (!key.empty() && key.back() == '\r') key.pop_back();
+  return key;
+}
+
+bool is_arrow(const std::string& line) { return line.size() >= 3 && (line[2] == 'C' || line[2] == 'D'); }
+
+void print_idle(const char* name, const IdleUse& use) {
+  std::printf(" %s_cpu_us=%.0f %s_wakeups=%ld %s_bytes=%zu", name, use.cpu_us, name, use.wakeups, name, use.bytes);
+}
+
+int probe_waiting(bool on_terminal, double seconds, const char* script_path, const char* program) {
+  const std::vector<std::string> lines = script_lines(read_file(script_path));
+  Session session = on_terminal ? start_on_terminal(program) : start_on_pipes(program);
+  if (on_terminal) wait_for_raw_mode(session);
+  if (!wait_until_quiet(session)) fail("the program did not come to its first prompt");
+  if (session.ended || process_state(session.pid) == 'Z') fail("the program ended before its first prompt");
+  const IdleUse at_prompt = measure_idle(session, seconds);
+
+  std::optional<IdleUse> at_cursor;
+  size_t plot_bytes = 0;
+  std::vector<size_t> step_bytes;
+  std::string answers;  // answer lines not yet sent
+  const std::string line_end = on_terminal ? "\r" : "\n";
+  for (const std::string& line : lines) {
+    if (!is_key_line(line)) {
+      answers += line + line_end;
+      continue;
+    }
+    if (!answers.empty()) {
+      send(session, answers);
+      answers.clear();
+      if (!wait_until_quiet(session)) fail("the program did not come to the plot cursor");
+    }
+    if (!at_cursor) {
+      const size_t screen_start = session.sent.rfind(kEnterAlternateScreen);
+      if (screen_start != std::string::npos) plot_bytes = session.sent.size() - screen_start;
+      at_cursor = measure_idle(session, seconds);
+    }
+    const size_t before = session.sent.size();
+    send(session, on_terminal ? terminal_key(line) : line + "\n");
+    if (!wait_until_quiet(session)) fail("the program did not come back to the plot cursor");
+    if (is_arrow(line)) step_bytes.push_back(session.sent.size() - before);
+  }
+  if (!answers.empty()) send(session, answers);
+  if (!on_terminal) close(session.input);  // the end of input, for a session that asks for more
+  const Ending ending = wait_for_end(session);
+  if (on_terminal) close(session.input);
+
+  std::printf("status=%d maxrss_kb=%ld", ending.status, ending.maxrss_kb);
+  print_idle("prompt", at_prompt);
+  if (at_cursor) print_idle("cursor", *at_cursor);
+  if (on_terminal && at_cursor) std::printf(" plot_bytes=%zu", plot_bytes);
+  if (on_terminal && !step_bytes.empty()) {
+    size_t total = 0;
+    for (size_t b : step_bytes) total += b;
+    std::printf(" steps=%zu step_bytes_max=%zu step_bytes_mean=%.0f", step_bytes.size(),
+                *std::max_element(step_bytes.begin(), step_bytes.end()), double(total) / double(step_bytes.size()));
+  }
+  std::printf("\n");
+  return 0;
+}
+
+[[noreturn]] void usage() {
+  std::fprintf(stderr,
+               "usage: probe time RUNS SCRIPT PROGRAM [FLOOR]\n"
+               "       probe peak SCRIPT PROGRAM\n"
+               "       probe pipe SECONDS SCRIPT PROGRAM\n"
+               "       probe terminal SECONDS SCRIPT PROGRAM\n");
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A program that ends before its script is all sent closes the pipe; the
+  // write then fails and says so instead of killing the probe.
+  signal(SIGPIPE, SIG_IGN);
+  if (argc < 2) usage();
+  const std::string mode = argv[1];
+  if (mode == "time" && (argc == 5 || argc == 6)) {
+    return probe_time(std::atoi(argv[2]), argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+  }
+  if (mode == "peak" && argc == 4) return probe_peak(argv[2], argv[3]);
+  if (mode == "pipe" && argc == 5) return probe_waiting(false, std::atof(argv[2]), argv[3], argv[4]);
+  if (mode == "terminal" && argc == 5) return probe_waiting(true, std::atof(argv[2]), argv[3], argv[4]);
+  usage();
+}
