@@ -11,36 +11,43 @@ constexpr int kWordsPerRow = kBitmapWidth / 64;
 bool on_screen(int column, int row) {
   return column >= 0 && column < kBitmapWidth && row >= 0 && row < kBitmapHeight;
 }
+
+
+// Each row is ten 64-bit words; the leftmost point of a word is its high
+// bit, so the eight points of a text cell's row are one byte of a word.
+std::uint64_t point_bit(int column) { return std::uint64_t{1} << (63 - column % 64); }
+int cell_shift(int column) { return 56 - column % 64; }
+
 }  // namespace
 
 bool Bitmap::point(int column, int row) const {
   if (!on_screen(column, row)) return false;
-  return (words_[row * kWordsPerRow + column / 64] >> (column % 64)) & 1u;
+  return (words_[row * kWordsPerRow + column / 64] & point_bit(column)) != 0;
 }
 
 void Bitmap::set_point(int column, int row, bool on) {
   if (!on_screen(column, row)) return;  // points off the screen are clipped
   std::uint64_t& word = words_[row * kWordsPerRow + column / 64];
-  const std::uint64_t bit = std::uint64_t{1} << (column % 64);
-  word = on ? (word | bit) : (word & ~bit);
+  word = on ? (word | point_bit(column)) : (word & ~point_bit(column));
 }
 
 void Bitmap::clear() { words_.fill(0); }
 
 void Bitmap::clear_cell(int text_row, int text_column) {
-  for (int r = 0; r < 8; ++r) {
-    for (int c = 0; c < 8; ++c) set_point(8 * (text_column - 1) + c, 8 * (text_row - 1) + r, false);
-  }
+  const int column = 8 * (text_column - 1);
+  const int row = 8 * (text_row - 1);
+  if (!on_screen(column, row)) return;
+  const std::uint64_t keep = ~(std::uint64_t{0xFF} << cell_shift(column));
+  for (int r = 0; r < 8; ++r) words_[(row + r) * kWordsPerRow + column / 64] &= keep;
 }
 
 std::array<std::uint8_t, 8> Bitmap::cell_points(int text_row, int text_column) const {
   std::array<std::uint8_t, 8> cell{};
+  const int column = 8 * (text_column - 1);
+  const int row = 8 * (text_row - 1);
+  if (!on_screen(column, row)) return cell;
   for (int r = 0; r < 8; ++r) {
-    std::uint8_t byte = 0;
-    for (int c = 0; c < 8; ++c) {
-      if (point(8 * (text_column - 1) + c, 8 * (text_row - 1) + r)) byte |= std::uint8_t(0x80u >> c);
-    }
-    cell[r] = byte;
+    cell[r] = static_cast<std::uint8_t>(words_[(row + r) * kWordsPerRow + column / 64] >> cell_shift(column));
   }
   return cell;
 }

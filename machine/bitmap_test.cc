@@ -55,6 +55,27 @@ TEST_F(PlotWindow, ExclusiveOrBlockTwiceRestoresTheScreen) {
   EXPECT_EQ(count_points(bitmap), with_line);
 }
 
+TEST(Bitmap, CellPointsAndClearingCoverExactlyTheCell) {
+  Bitmap bitmap;
+  // A diagonal and the corners of cells (1,1), (1,8), (1,9), (25,80): every
+  // cell edge of a 64-point word and the screen's last cell.
+  for (int i = 0; i < 8; ++i) bitmap.set_point(i, i, true);
+  for (int column : {56, 63, 64, 71, 632, 639}) bitmap.set_point(column, 192, true);
+  bitmap.set_point(639, 199, true);
+  EXPECT_EQ(bitmap.cell_points(1, 1), (std::array<std::uint8_t, 8>{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}));
+  EXPECT_EQ(bitmap.cell_points(25, 8)[0], 0x81);
+  EXPECT_EQ(bitmap.cell_points(25, 9)[0], 0x81);
+  EXPECT_EQ(bitmap.cell_points(25, 80)[0], 0x81);
+  EXPECT_EQ(bitmap.cell_points(25, 80)[7], 0x01);
+  EXPECT_EQ(bitmap.cell_points(25, 7)[0], 0x00);
+  bitmap.clear_cell(25, 8);
+  EXPECT_FALSE(bitmap.point(56, 192));
+  EXPECT_FALSE(bitmap.point(63, 192));
+  EXPECT_TRUE(bitmap.point(64, 192));  // the next cell keeps its points
+  bitmap.clear_cell(25, 80);
+  EXPECT_EQ(count_points(bitmap), 8 + 2);  // the diagonal and the cell at columns 64 to 71
+}
+
 TEST(Bitmap, PointsOffTheScreenAreClipped) {
   Bitmap bitmap;
   bitmap.set_point(-1, 5, true);
