@@ -45,7 +45,7 @@ int run_program(Machine& machine, std::string_view name, Program program, std::o
 
 int run_on_standard_io(std::string_view name, Program program) {
   StandardIo io = open_standard_io();
-  io.presenter = with_snapshots(std::move(io.presenter), name);
+  io.presenter = with_snapshots(std::move(io.presenter), name, io.terminal);
   Machine machine(*io.presenter);
   return run_program(machine, name, program, std::cerr);
 }

@@ -56,6 +56,13 @@ void EmulatedTerminal::feed(std::string_view bytes) {
   vterm_screen_flush_damage(screen_);
 }
 
+std::string EmulatedTerminal::take_answers() {
+  std::string answers;
+  char chunk[256];
+  for (size_t got; (got = vterm_output_read(vterm_, chunk, sizeof chunk)) > 0;) answers.append(chunk, got);
+  return answers;
+}
+
 void EmulatedTerminal::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;

@@ -24,6 +24,9 @@ class EmulatedTerminal {
 
   void feed(std::string_view bytes);
   void resize(int rows, int columns);
+  // What the terminal answered to queries in the bytes fed so far (its
+  // device attributes), not yet taken.
+  std::string take_answers();
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -1,5 +1,7 @@
 #include "machine/key_decoder.h"
 
+#include <vector>
+
 namespace splane {
 namespace {
 
@@ -14,8 +16,38 @@ constexpr char kScanDelete = 83;
 // A sequence this keyboard had no key for still arrives as one extended key.
 constexpr char kScanUnknown = 0;
 
+constexpr int kSixelAttribute = 4;
+constexpr int kCellSizeReport = 6;
+// Larger cells than this are taken for a garbled answer.
+constexpr int kLargestCell = 1000;
+
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_parameter_or_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!is_digit(c)) return false;
+  }
+  return true;
+}
+
+// The numbers of a parameter list "n;n;...", an empty field read as 0;
+// nullopt if anything but digits and semicolons is in it.
+std::optional<std::vector<int>> numbers_of(std::string_view parameters) {
+  std::vector<int> numbers(1, 0);
+  for (const char c : parameters) {
+    if (c == ';') {
+      numbers.push_back(0);
+    } else if (is_digit(c) && numbers.back() <= 9999) {
+      numbers.back() = numbers.back() * 10 + (c - '0');
+    } else if (!is_digit(c)) {
+      return std::nullopt;
+    }
+  }
+  return numbers;
+}
 
 // Cursor keys share their final letter in both CSI and SS3 form.
 char scan_of_letter(char final_byte) {
@@ -30,11 +62,13 @@ char scan_of_letter(char final_byte) {
   }
 }
 
-// "ESC [ n ~": the editing keys by number (the VT220 and xterm codes).
-char scan_of_tilde(std::string_view parameters) {
+// "ESC [ n ~": the editing and function keys by number (the VT220 and
+// xterm codes), with or without modifiers after a semicolon. rxvt ends the
+// same numbers with '$', '^' or '@' for Shift, Ctrl and both.
+char scan_of_number(std::string_view parameters) {
   int number = 0;
   for (const char c : parameters) {
-    if (c < '0' || c > '9') break;
+    if (!is_digit(c)) break;
     number = number * 10 + (c - '0');
     if (number > 99) return kScanUnknown;
   }
@@ -45,39 +79,111 @@ char scan_of_tilde(std::string_view parameters) {
     case 3: return kScanDelete;
     case 5: return kScanPageUp;
     case 6: return kScanPageDown;
+    case 24: return kScanF12;
     default: return kScanUnknown;
   }
 }
 
-DecodedKey extended(char scan, size_t length) { return {Key{'\0', scan}, length}; }
-DecodedKey escape_alone() { return {Key(1, kEscape), 1}; }
+bool is_numbered_key_end(char final_byte) {
+  return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
+}
+
+// The terminal's answers to our queries: the device attributes
+// ("ESC [ ? 6 2 ; 4 c") and the window reports that end in 't'.
+bool is_answer(std::string_view parameters, char final_byte) {
+  if (final_byte == 't') return true;
+  return final_byte == 'c' && !parameters.empty() && (parameters[0] == '?' || parameters[0] == '>');
+}
+
+DecodedKey extended(char scan, size_t length) { return {Key{'\0', scan}, length, false}; }
+DecodedKey escape_alone() { return {Key(1, kEscape), 1, false}; }
+
+// Where the parameters of a CSI sequence end: at the first byte that is
+// not a parameter or intermediate byte, or at rxvt's '$' after a key number.
+size_t end_of_parameters(std::string_view bytes) {
+  size_t i = 2;
+  while (i < bytes.size() && is_parameter_or_intermediate(static_cast<unsigned char>(bytes[i]))) {
+    if (bytes[i] == '$' && all_digits(bytes.substr(2, i - 2))) break;
+    ++i;
+  }
+  return i;
+}
 
 std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
-  size_t i = 2;
-  while (i < bytes.size() && is_parameter_or_intermediate(static_cast<unsigned char>(bytes[i]))) ++i;
-  if (i == bytes.size()) return complete ? std::optional(escape_alone()) : std::nullopt;
+  // The Linux console's F1 to F5: "ESC [ [" and a letter.
+  if (bytes.size() >= 3 && bytes[2] == '[') {
+    if (bytes.size() == 3) return complete ? std::optional(extended(kScanUnknown, 3)) : std::nullopt;
+    return extended(kScanUnknown, is_final_byte(static_cast<unsigned char>(bytes[3])) ? 4 : 3);
+  }
+  const size_t i = end_of_parameters(bytes);
+  if (i == bytes.size()) return complete ? std::optional(extended(kScanUnknown, i)) : std::nullopt;
   const char final_byte = bytes[i];
   // A control byte inside the sequence ends it unfinished; the byte itself
   // is left for the next key.
-  if (!is_final_byte(static_cast<unsigned char>(final_byte))) return extended(kScanUnknown, i);
-  const char scan = final_byte == '~' ? scan_of_tilde(bytes.substr(2, i - 2)) : scan_of_letter(final_byte);
+  if (!is_final_byte(static_cast<unsigned char>(final_byte)) && final_byte != '$') return extended(kScanUnknown, i);
+  const std::string_view parameters = bytes.substr(2, i - 2);
+  if (is_answer(parameters, final_byte)) return DecodedKey{Key{}, i + 1, true};
+  const char scan = is_numbered_key_end(final_byte) ? scan_of_number(parameters) : scan_of_letter(final_byte);
   return extended(scan, i + 1);
 }
 
+// SS3 keys may carry a modifier digit before the final letter ("ESC O 5 C").
 std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
-  if (bytes.size() < 3) return complete ? std::optional(escape_alone()) : std::nullopt;
-  if (!is_final_byte(static_cast<unsigned char>(bytes[2]))) return escape_alone();
-  return extended(scan_of_letter(bytes[2]), 3);
+  size_t i = 2;
+  while (i < bytes.size() && (is_digit(bytes[i]) || bytes[i] == ';')) ++i;
+  if (i == bytes.size()) return complete ? std::optional(extended(kScanUnknown, i)) : std::nullopt;
+  if (!is_final_byte(static_cast<unsigned char>(bytes[i]))) return extended(kScanUnknown, i);
+  return extended(scan_of_letter(bytes[i]), i + 1);
+}
+
+void note_answer(std::string_view sequence, TerminalAnswers& answers) {
+  const char final_byte = sequence.back();
+  const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+  if (final_byte == 'c' && parameters[0] == '?') {
+    const std::optional<std::vector<int>> attributes = numbers_of(parameters.substr(1));
+    if (!attributes) return;
+    answers.device_attributes = true;
+    // The first number is the terminal's class; the attributes follow it.
+    for (size_t k = 1; k < attributes->size(); ++k) {
+      if ((*attributes)[k] == kSixelAttribute) answers.sixel = true;
+    }
+    return;
+  }
+  if (final_byte != 't') return;
+  const std::optional<std::vector<int>> report = numbers_of(parameters);
+  if (!report || report->size() != 3 || (*report)[0] != kCellSizeReport) return;
+  const int height = (*report)[1];
+  const int width = (*report)[2];
+  if (height < 1 || width < 1 || height > kLargestCell || width > kLargestCell) return;
+  answers.cell = CellSize{width, height};
 }
 
 }  // namespace
 
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
-  if (bytes[0] != kEscape) return DecodedKey{Key(1, bytes[0]), 1};
+  if (bytes[0] != kEscape) return DecodedKey{Key(1, bytes[0]), 1, false};
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == '[') return decode_csi(bytes, complete);
   if (bytes[1] == 'O') return decode_ss3(bytes, complete);
   return escape_alone();
+}
+
+void take_terminal_answers(std::string& bytes, TerminalAnswers& answers) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] != kEscape) {
+      ++i;
+      continue;
+    }
+    const std::optional<DecodedKey> decoded = decode_key(std::string_view(bytes).substr(i), false);
+    if (!decoded) return;  // the rest is still on its way
+    if (!decoded->answer) {
+      i += decoded->length;
+      continue;
+    }
+    note_answer(std::string_view(bytes).substr(i, decoded->length), answers);
+    bytes.erase(i, decoded->length);
+  }
 }
 
 }  // namespace splane

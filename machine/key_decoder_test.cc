@@ -10,6 +10,7 @@ struct KeyCase {
   bool complete;
   std::optional<Key> key;  // nullopt: more bytes are needed
   size_t length;
+  bool answer = false;
 };
 
 Key extended(char scan) { return Key{'\0', scan}; }
@@ -32,14 +33,34 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b[Z", false, extended(0), 3},
       {"\x1bOP", false, extended(0), 3},
       {"\x1b[1\x03", false, extended(0), 3},           // broken off by a control byte, left for later
+      // F12 as xterm, the VT220 and the Linux console send it, with a
+      // modifier, and as rxvt sends it with Shift, Ctrl and both.
+      {"\x1b[24~", false, extended(kScanF12), 5},
+      {"\x1b[24;2~", false, extended(kScanF12), 7},
+      {"\x1b[24$", false, extended(kScanF12), 5},
+      {"\x1b[24^", false, extended(kScanF12), 5},
+      {"\x1b[24@", false, extended(kScanF12), 5},
+      {"\x1b[23~", false, extended(0), 5},             // F11
+      {"\x1b[[A", false, extended(0), 4},              // the Linux console's F1
+      {"\x1b[[", false, std::nullopt, 0},
+      {"\x1bO5C", false, extended(kScanRight), 4},     // old xterm's Ctrl+right
+      {"\x1bO2P", false, extended(0), 4},
+      // The terminal's answers, which no key sends.
+      {"\x1b[?62;4;22c", false, Key{}, 11, true},
+      {"\x1b[>41;390;0c", false, Key{}, 12, true},
+      {"\x1b[6;16;8t", false, Key{}, 9, true},
+      {"\x1b[?62;4", false, std::nullopt, 0},
       {"\x1b", false, std::nullopt, 0},                // the rest may still come
       {"\x1b", true, kEsc, 1},                         // nothing came: ESC alone
       {"\x1b[", false, std::nullopt, 0},
       {"\x1b[1;5", false, std::nullopt, 0},
-      {"\x1b[", true, kEsc, 1},
+      // The start of a sequence whose rest did not come is taken whole, so
+      // none of it is typed into a line.
+      {"\x1b[", true, extended(0), 2},
+      {"\x1b[1;5", true, extended(0), 5},
       {"\x1bO", false, std::nullopt, 0},
-      {"\x1bO", true, kEsc, 1},
-      {"\x1bO\x01", false, kEsc, 1},
+      {"\x1bO", true, extended(0), 2},
+      {"\x1bO\x01", false, extended(0), 2},
       {"\x1bx", false, kEsc, 1},                       // ESC, then x as a key of its own
       {"\x1b\x1b[C", false, kEsc, 1},
   };
@@ -50,6 +71,45 @@ TEST(DecodeKey, TableOfTerminalSequences) {
     if (!decoded) continue;
     EXPECT_EQ(decoded->key, *c.key);
     EXPECT_EQ(decoded->length, c.length);
+    EXPECT_EQ(decoded->answer, c.answer);
+  }
+}
+
+TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> arrivals;  // the bytes of each read
+    std::string_view left;                   // what stays for the keyboard
+    bool device_attributes;
+    bool sixel;
+    std::optional<CellSize> cell;
+  };
+  const Case cases[] = {
+      {"sixel", {"\x1b[?62;4;22c"}, "", true, true, std::nullopt},
+      {"no sixel", {"\x1b[?62;22c"}, "", true, false, std::nullopt},
+      {"a class of 4 is no sixel", {"\x1b[?4c"}, "", true, false, std::nullopt},
+      {"VT340 as xterm answers", {"\x1b[?63;1;2;3;4;6;8;9;15;16;29c"}, "", true, true, std::nullopt},
+      {"cell size first", {"\x1b[6;20;10t\x1b[?65;4c"}, "", true, true, CellSize{10, 20}},
+      {"keys typed around the answer", {"ab\x1b[C", "\x1b[?62;4c\x1b[24~", "c\r"}, "ab\x1b[C\x1b[24~c\r", true, true,
+       std::nullopt},
+      {"answer in pieces", {"x\x1b[?6", "2;4", "c"}, "x", true, true, std::nullopt},
+      {"answer still on its way", {"x\x1b[?62;4"}, "x\x1b[?62;4", false, false, std::nullopt},
+      {"no answer", {"Title\r"}, "Title\r", false, false, std::nullopt},
+      {"a lone ESC before the answer", {"\x1b", "\x1b[?62;4c"}, "\x1b", true, true, std::nullopt},
+      {"garbled cell size", {"\x1b[6;0;8t\x1b[?62c"}, "", true, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string input;
+    TerminalAnswers answers;
+    for (const std::string_view arrival : c.arrivals) {
+      input += arrival;
+      take_terminal_answers(input, answers);
+    }
+    EXPECT_EQ(input, c.left);
+    EXPECT_EQ(answers.device_attributes, c.device_attributes);
+    EXPECT_EQ(answers.sixel, c.sixel);
+    EXPECT_EQ(answers.cell, c.cell);
   }
 }
 

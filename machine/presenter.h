@@ -3,6 +3,7 @@
 // scripted tests); the terminal presenter serves an interactive terminal.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ inline constexpr char kEscape = 27;
 inline constexpr char kScanLeft = 75;
 inline constexpr char kScanRight = 77;
 
+// What the machine does with the screen when the snapshot key is pressed.
+using SnapshotKeyAction = std::function<void(const Screen&)>;
+
 class Presenter : public ScreenObserver {
  public:
   // Reads one line, echoing it on the screen as it is typed (without the
@@ -30,6 +34,9 @@ class Presenter : public ScreenObserver {
   virtual void present(const Screen& /*screen*/) {}
   // The program is ending: the last view, and the user's terminal as it was.
   virtual void finish(const Screen& /*screen*/) {}
+  // Gives the snapshot key (F12) its action, where the keyboard has one: the
+  // machine handles that key itself, and the program never sees it.
+  virtual void set_snapshot_key(SnapshotKeyAction /*action*/) {}
 };
 
 }  // namespace splane

@@ -25,7 +25,9 @@ SnapshotPresenter::SnapshotPresenter(std::unique_ptr<Presenter> inner, std::stri
       file_stem_(snapshot_file_stem(program)),
       directory_(directory.value_or(".")),
       save_on_leaving_graphics_(directory.has_value()),
-      report_(report) {}
+      report_(report) {
+  inner_->set_snapshot_key([this](const Screen& screen) { save_snapshot(screen); });
+}
 
 void SnapshotPresenter::on_mode(const Screen& screen, ScreenMode from, ScreenMode to) {
   if (from == ScreenMode::graphics && save_on_leaving_graphics_) save_snapshot(screen);
@@ -62,10 +64,13 @@ void SnapshotPresenter::report_records() {
   report_.flush();
 }
 
-std::unique_ptr<Presenter> with_snapshots(std::unique_ptr<Presenter> presenter, std::string_view program) {
-  const char* directory = std::getenv("SPLANE_SNAPSHOT_DIR");
-  if (directory == nullptr || directory[0] == '\0') return presenter;
-  return std::make_unique<SnapshotPresenter>(std::move(presenter), program, std::string(directory), std::cerr);
+std::unique_ptr<Presenter> with_snapshots(std::unique_ptr<Presenter> presenter, std::string_view program,
+                                          bool on_terminal) {
+  const char* setting = std::getenv("SPLANE_SNAPSHOT_DIR");
+  std::optional<std::string> directory;
+  if (setting != nullptr && setting[0] != '\0') directory = setting;
+  if (!directory && !on_terminal) return presenter;
+  return std::make_unique<SnapshotPresenter>(std::move(presenter), program, std::move(directory), std::cerr);
 }
 
 }  // namespace splane

@@ -1,8 +1,10 @@
 // A presenter that keeps pictures of the screen as PNG files while it
 // passes every call on to the presenter it wraps. Given a directory, it
 // saves each graphics screen as the program leaves it, as DIR/PROGRAM-N.png
-// with N counting from 1 in each run, and lists what it saved (and what it
-// could not save, and why) on the error stream when the program ends.
+// with N counting from 1 in each run. Whenever the snapshot key (F12) of the
+// wrapped presenter is pressed, it saves the screen as it stands, into the
+// directory or else the current directory. It lists what it saved (and what
+// it could not save, and why) on the error stream when the program ends.
 #pragma once
 
 #include <memory>
@@ -27,6 +29,9 @@ class SnapshotPresenter : public Presenter {
   // saves into the current directory.
   SnapshotPresenter(std::unique_ptr<Presenter> inner, std::string_view program, std::optional<std::string> directory,
                     std::ostream& report);
+  // The wrapped presenter's snapshot key holds this object's address.
+  SnapshotPresenter(const SnapshotPresenter&) = delete;
+  SnapshotPresenter& operator=(const SnapshotPresenter&) = delete;
 
   std::optional<std::string> read_line(Screen& screen) override { return inner_->read_line(screen); }
   std::optional<Key> poll_key() override { return inner_->poll_key(); }
@@ -63,7 +68,9 @@ class SnapshotPresenter : public Presenter {
 std::string snapshot_file_stem(std::string_view program);
 
 // Wraps the presenter in a SnapshotPresenter reporting on standard error
-// when SPLANE_SNAPSHOT_DIR names a directory; otherwise returns it as it is.
-std::unique_ptr<Presenter> with_snapshots(std::unique_ptr<Presenter> presenter, std::string_view program);
+// when SPLANE_SNAPSHOT_DIR names a directory, and always on a terminal, so
+// its F12 saves a picture; otherwise returns it as it is.
+std::unique_ptr<Presenter> with_snapshots(std::unique_ptr<Presenter> presenter, std::string_view program,
+                                          bool on_terminal);
 
 }  // namespace splane

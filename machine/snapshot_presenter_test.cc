@@ -124,14 +124,55 @@ TEST(SnapshotPresenter, WithoutADirectoryOnlyAskedForPicturesAreSavedHere) {
   EXPECT_EQ(run.report.str(), "factmul: screen saved as ./factmul-1.png\n");
 }
 
-TEST(SnapshotPresenter, SettingDecidesWhetherThePresenterIsWrapped) {
+// A stream presenter whose keyboard has the snapshot key; the test presses it.
+struct PresenterWithSnapshotKey : StreamPresenter {
+  using StreamPresenter::StreamPresenter;
+  void set_snapshot_key(SnapshotKeyAction action) override { press = std::move(action); }
+  SnapshotKeyAction press;
+};
+
+TEST(SnapshotPresenter, SnapshotKeySavesTheScreenAsItStandsInTheSameSeries) {
+  ScratchDirectory scratch;
+  StringSource source("");
+  StringSink sink;
+  std::ostringstream report;
+  auto keyboard = std::make_unique<PresenterWithSnapshotKey>(source, sink);
+  PresenterWithSnapshotKey* const inner = keyboard.get();
+  SnapshotPresenter snapshots(std::move(keyboard), "timeresp", scratch.path.string(), report);
+  Machine machine(snapshots);
+  Screen& screen = machine.screen();
+  ASSERT_TRUE(inner->press) << "the wrapped presenter was given no action for its key";
+
+  write_text(screen, " Number of terms ? 2");
+  inner->press(screen);  // on the text screen, mid-answer
+  const Raster text = raster_of(screen);
+  screen.set_mode(ScreenMode::graphics);
+  screen.bitmap().draw_line({0, 100}, {639, 100});
+  inner->press(screen);
+  const Raster plot = raster_of(screen);
+  screen.set_mode(ScreenMode::text);  // leaving saves the third
+  snapshots.finish(screen);
+
+  EXPECT_EQ(first_mismatch(decode_png(scratch.path / "timeresp-1.png"), text), "");
+  EXPECT_EQ(first_mismatch(decode_png(scratch.path / "timeresp-2.png"), plot), "");
+  EXPECT_EQ(first_mismatch(decode_png(scratch.path / "timeresp-3.png"), plot), "");
+  const std::string dir = scratch.path.string();
+  EXPECT_EQ(report.str(), "timeresp: screen saved as " + dir + "/timeresp-1.png\n" +
+                              "timeresp: screen saved as " + dir + "/timeresp-2.png\n" +
+                              "timeresp: screen saved as " + dir + "/timeresp-3.png\n");
+}
+
+TEST(SnapshotPresenter, SettingAndTerminalDecideWhetherThePresenterIsWrapped) {
   StringSource source("");
   StringSink sink;
   struct Case {
     const char* setting;  // nullptr: not set
+    bool on_terminal;
     bool wrapped;
   };
-  for (const Case& c : {Case{nullptr, false}, Case{"", false}, Case{"/tmp", true}}) {
+  const Case cases[] = {{nullptr, false, false}, {"", false, false}, {"/tmp", false, true},
+                        {nullptr, true, true},   {"", true, true},   {"/tmp", true, true}};
+  for (const Case& c : cases) {
     if (c.setting) {
       ::setenv("SPLANE_SNAPSHOT_DIR", c.setting, 1);
     } else {
@@ -139,9 +180,9 @@ TEST(SnapshotPresenter, SettingDecidesWhetherThePresenterIsWrapped) {
     }
     auto plain = std::make_unique<StreamPresenter>(source, sink);
     Presenter* const original = plain.get();
-    const std::unique_ptr<Presenter> chosen = with_snapshots(std::move(plain), "rootfind");
+    const std::unique_ptr<Presenter> chosen = with_snapshots(std::move(plain), "rootfind", c.on_terminal);
     EXPECT_EQ(dynamic_cast<SnapshotPresenter*>(chosen.get()) != nullptr, c.wrapped)
-        << (c.setting ? c.setting : "unset");
+        << (c.setting ? c.setting : "unset") << (c.on_terminal ? " on a terminal" : " on a stream");
     if (!c.wrapped) {
       EXPECT_EQ(chosen.get(), original);
     }

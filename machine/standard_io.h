@@ -1,6 +1,7 @@
 // The presenter for this process's own standard input and output: the
 // terminal presenter when both are terminals, the stream presenter for
-// anything else (a pipe, a file).
+// anything else (a pipe, a file). SPLANE_GRAPHICS=braille keeps a terminal
+// that draws sixel images to braille cells.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@ struct StandardIo {
   std::unique_ptr<ByteSource> input;
   std::unique_ptr<ByteSink> output;
   std::unique_ptr<Presenter> presenter;
+  bool terminal = false;  // the terminal presenter was chosen
 };
 
 StandardIo open_standard_io();

@@ -14,9 +14,10 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// CAN first: it cancels any escape sequence the interrupted write had left
-// half sent. Then plain attributes, the normal screen, the cursor shown.
-constexpr char kLeaveGraphicsOnSignal[] = "\x18\x1b[0m\x1b[?1049l\x1b[?25h";
+// CAN first: it cancels any escape sequence (or sixel image) the
+// interrupted write had left half sent. Then plain attributes, sixel images
+// back to moving the cursor below them, the normal screen, the cursor shown.
+constexpr char kLeaveGraphicsOnSignal[] = "\x18\x1b[0m\x1b[?8452l\x1b[?1049l\x1b[?25h";
 // The cursor to the start of a fresh line, so the shell's prompt does not
 // land after a half-typed answer.
 constexpr char kLeaveTextOnSignal[] = "\x18\x1b[0m\r\n\x1b[?25h";
@@ -161,6 +162,15 @@ TerminalSize TerminalModes::size() const {
   winsize window{};
   if (::ioctl(output_fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) return {};
   return {window.ws_row, window.ws_col};
+}
+
+std::optional<CellSize> TerminalModes::cell_size() const {
+  winsize window{};
+  if (::ioctl(output_fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) return std::nullopt;
+  const int width = window.ws_xpixel / window.ws_col;
+  const int height = window.ws_ypixel / window.ws_row;
+  if (width < 1 || height < 1) return std::nullopt;
+  return CellSize{width, height};
 }
 
 }  // namespace splane

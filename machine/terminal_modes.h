@@ -10,6 +10,8 @@
 // One per process: a signal handler can reach only process-wide state.
 #pragma once
 
+#include <optional>
+
 #include "machine/terminal_view.h"
 
 namespace splane {
@@ -34,6 +36,9 @@ class TerminalModes {
   bool take_resize();
   // The window as the terminal reports it now (80 x 25 if it cannot say).
   TerminalSize size() const;
+  // The size of a cell in pixels, where the terminal reports the window's
+  // pixels along with its cells.
+  std::optional<CellSize> cell_size() const;
 
  private:
   int input_fd_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "machine/byte_io.h"
 #include "machine/key_decoder.h"
@@ -16,9 +17,21 @@ namespace {
 // The rest of an escape sequence arrives within this time; after it, an ESC
 // on its own is the ESC key.
 constexpr int kEscapeWaitMs = 50;
+// Terminals answer the device attributes within a few milliseconds, over a
+// network within a round trip; one that has not answered by then is taken
+// for one without sixel graphics (an answer that comes later is dropped).
+constexpr std::chrono::milliseconds kAnswerWait{200};
+
+constexpr std::string_view kAskCellSize = "\x1b[16t";
+constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
+// After a sixel image the cursor stays on its last text row instead of
+// moving below it, so a picture down to the window's last row scrolls
+// nothing.
+constexpr std::string_view kSixelCursorStays = "\x1b[?8452h";
 
 constexpr std::string_view kEnterGraphics = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view kLeaveGraphics = "\x1b[0m\x1b[?1049l\x1b[?25h";
+constexpr std::string_view kLeaveSixelGraphics = "\x1b[0m\x1b[?8452l\x1b[?1049l\x1b[?25h";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kNewLine = "\r\n";
@@ -52,15 +65,17 @@ size_t character_count(std::string_view bytes) {
 
 }  // namespace
 
-TerminalPresenter::TerminalPresenter(int input_fd, int output_fd)
+TerminalPresenter::TerminalPresenter(int input_fd, int output_fd, GraphicsChoice graphics)
     : input_fd_(input_fd), output_fd_(output_fd), modes_(input_fd, output_fd), size_(modes_.size()) {
   view_.resize(size_);
+  if (graphics == GraphicsChoice::automatic) ask_for_sixel();
+  sixel_view_.resize(size_, cell_size());
 }
 
 TerminalPresenter::~TerminalPresenter() {
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
-    pending_ += kLeaveGraphics;
+    pending_ += leave_graphics_bytes();
   } else if (!at_line_start_) {
     pending_ += kNewLine;
   }
@@ -95,23 +110,55 @@ bool TerminalPresenter::wait_for_byte() {
   return !input_.empty();
 }
 
-std::optional<Key> TerminalPresenter::take_key() {
+void TerminalPresenter::ask_for_sixel() {
+  // The device attributes go last: every terminal answers them, and answers
+  // in order, so a cell size comes before them or not at all.
+  if (!modes_.cell_size()) pending_ += kAskCellSize;
+  pending_ += kAskDeviceAttributes;
+  send();
+  TerminalAnswers answers;
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
   for (;;) {
-    std::optional<DecodedKey> decoded = decode_key(input_, false);
-    if (!decoded && (input_ended_ || !fill(kEscapeWaitMs))) decoded = decode_key(input_, true);
-    if (decoded) {
-      input_.erase(0, decoded->length);
-      return decoded->key;
-    }
+    take_terminal_answers(input_, answers);
+    if (answers.device_attributes || input_ended_) break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    fill(static_cast<int>(left));
   }
+  sixel_ = answers.sixel;
+  reported_cell_ = answers.cell;
+}
+
+std::optional<CellSize> TerminalPresenter::cell_size() const {
+  const std::optional<CellSize> from_window = modes_.cell_size();
+  return from_window ? from_window : reported_cell_;
+}
+
+Key TerminalPresenter::take_key() {
+  std::optional<DecodedKey> decoded;
+  while (!decoded) {
+    decoded = decode_key(input_, false);
+    if (!decoded && (input_ended_ || !fill(kEscapeWaitMs))) decoded = decode_key(input_, true);
+  }
+  input_.erase(0, decoded->length);
+  if (decoded->answer) return Key{};
+  if (decoded->key == Key{'\0', kScanF12}) {
+    if (snapshot_key_ && screen_ != nullptr) snapshot_key_(*screen_);
+    return Key{};
+  }
+  return decoded->key;
 }
 
 std::optional<Key> TerminalPresenter::poll_key() {
   send();
   if (modes_.take_resize()) follow_window_change();
   if (input_.empty() && !input_ended_) fill(0);
-  if (input_.empty()) return input_ended_ ? std::nullopt : std::optional<Key>(Key{});
-  return take_key();
+  while (!input_.empty()) {
+    Key key = take_key();
+    if (!key.empty()) return key;
+  }
+  return input_ended_ ? std::nullopt : std::optional<Key>(Key{});
 }
 
 void TerminalPresenter::wait_for_key() {
@@ -120,8 +167,13 @@ void TerminalPresenter::wait_for_key() {
 }
 
 void TerminalPresenter::present(const Screen& screen) {
+  screen_ = &screen;
   if (modes_.take_resize()) follow_window_change();
-  if (mode_ == ScreenMode::graphics) {
+  if (mode_ == ScreenMode::graphics && sixel_) {
+    std::optional<LineCursor> line_cursor;
+    if (editing_on_graphics_) line_cursor = LineCursor{screen.row(), std::min(screen.column(), kTextColumns)};
+    sixel_view_.update(screen, line_cursor, pending_);
+  } else if (mode_ == ScreenMode::graphics) {
     view_.update(screen, pending_);
     if (editing_on_graphics_) place_line_cursor(screen);
   }
@@ -176,6 +228,7 @@ void TerminalPresenter::add_character(Screen& screen, TypedLine& line, const std
 }
 
 std::optional<std::string> TerminalPresenter::read_line(Screen& screen) {
+  screen_ = &screen;
   editing_on_graphics_ = mode_ == ScreenMode::graphics;
   TypedLine line;
   std::optional<std::string> result;
@@ -209,7 +262,7 @@ std::optional<std::string> TerminalPresenter::read_line(Screen& screen) {
       add_character(screen, line, take_character());
     }
   }
-  if (editing_on_graphics_) pending_ += kHideCursor;
+  if (editing_on_graphics_ && !sixel_) pending_ += kHideCursor;
   editing_on_graphics_ = false;
   return result;
 }
@@ -217,14 +270,28 @@ std::optional<std::string> TerminalPresenter::read_line(Screen& screen) {
 void TerminalPresenter::follow_window_change() {
   size_ = modes_.size();
   view_.resize(size_);
+  // A change of font changes the cell size with the window.
+  sixel_view_.resize(size_, cell_size());
   if (mode_ != ScreenMode::graphics) return;  // the transcript is the terminal's own
-  view_.redraw(pending_);
-  if (editing_on_graphics_) show_line_cursor();
+  redraw_graphics();
   send();
 }
 
+void TerminalPresenter::redraw_graphics() {
+  if (sixel_) {
+    sixel_view_.redraw(pending_);
+    return;
+  }
+  view_.redraw(pending_);
+  if (editing_on_graphics_) show_line_cursor();
+}
+
+std::string_view TerminalPresenter::leave_graphics_bytes() const {
+  return sixel_ ? kLeaveSixelGraphics : kLeaveGraphics;
+}
+
 void TerminalPresenter::leave_graphics(const Screen& screen) {
-  pending_ += kLeaveGraphics;
+  pending_ += leave_graphics_bytes();
   // The picture as it was left goes into the transcript, so the scrollback
   // keeps the plot as well as the dialogue.
   if (!at_line_start_) pending_ += kNewLine;
@@ -248,8 +315,10 @@ void TerminalPresenter::on_mode(const Screen& screen, ScreenMode from, ScreenMod
   // Marked first: a signal from here on leaves the alternate screen.
   modes_.set_graphics(true);
   pending_ += kEnterGraphics;
+  if (sixel_) pending_ += kSixelCursorStays;
   view_.reset();
-  view_.redraw(pending_);
+  sixel_view_.reset();
+  redraw_graphics();
   send();
 }
 

@@ -2,25 +2,34 @@
 // a plain flowing transcript, so the terminal's scrollback keeps every
 // result; lines are read with our own small line editor (echo, backspace,
 // Enter, Ctrl-D at an empty line for the end of input). The graphics screen
-// is shown on the alternate screen with the cursor hidden, one braille glyph
-// or character per cell, each update sending only the cells that changed.
-// Keys are decoded from the terminal's escape sequences. The terminal gets
-// its modes, its normal screen and its cursor back on every way out.
+// is shown on the alternate screen with the cursor hidden: as a sixel
+// picture of its points where the terminal says it draws sixel images,
+// else one braille glyph or character per cell; each update sends only
+// what changed. Keys are decoded from the terminal's escape sequences; F12
+// goes to the snapshot key's action and never to the program. The terminal
+// gets its modes, its normal screen and its cursor back on every way out.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/presenter.h"
+#include "machine/sixel.h"
 #include "machine/terminal_modes.h"
 #include "machine/terminal_view.h"
 
 namespace splane {
 
+// How the graphics screen may be shown: as sixel pictures where the
+// terminal answers that it draws them (asked at start, braille otherwise),
+// or always in braille cells, without asking.
+enum class GraphicsChoice { automatic, braille };
+
 class TerminalPresenter : public Presenter {
  public:
-  TerminalPresenter(int input_fd, int output_fd);
+  TerminalPresenter(int input_fd, int output_fd, GraphicsChoice graphics);
   ~TerminalPresenter() override;
   TerminalPresenter(const TerminalPresenter&) = delete;
   TerminalPresenter& operator=(const TerminalPresenter&) = delete;
@@ -30,6 +39,7 @@ class TerminalPresenter : public Presenter {
   void wait_for_key() override;
   void present(const Screen& screen) override;
   void finish(const Screen& screen) override;
+  void set_snapshot_key(SnapshotKeyAction action) override { snapshot_key_ = std::move(action); }
 
   void on_character(char32_t c) override;
   void on_line_end() override;
@@ -44,8 +54,18 @@ class TerminalPresenter : public Presenter {
   bool fill(int timeout_ms);
   // Blocks until a byte waits or the input has ended; false at the end.
   bool wait_for_byte();
-  std::optional<Key> take_key();
+  // Asks for the device attributes (and the cell size, where the window
+  // does not tell it) and waits a short time for the answer; the keys typed
+  // meanwhile stay in the input.
+  void ask_for_sixel();
+  std::optional<CellSize> cell_size() const;
+  // Takes one key off the input, waiting a short time for the rest of an
+  // escape sequence. The snapshot key and the terminal's answers are dealt
+  // with here and give the empty key.
+  Key take_key();
   void follow_window_change();
+  void redraw_graphics();
+  std::string_view leave_graphics_bytes() const;
   void leave_graphics(const Screen& screen);
   void place_line_cursor(const Screen& screen);
   void show_line_cursor();
@@ -67,6 +87,12 @@ class TerminalPresenter : public Presenter {
   TerminalModes modes_;
   TerminalSize size_;
   GraphicsView view_;
+  SixelView sixel_view_;
+  bool sixel_ = false;
+  std::optional<CellSize> reported_cell_;
+  SnapshotKeyAction snapshot_key_;
+  // The screen as last presented, for the snapshot key.
+  const Screen* screen_ = nullptr;
   ScreenMode mode_ = ScreenMode::text;
   std::string pending_;
   std::string input_;

@@ -17,6 +17,13 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// The size of one character cell in pixels, where the terminal tells it.
+struct CellSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const CellSize&, const CellSize&) = default;
+};
+
 // Shown when the terminal cannot hold the whole 80 x 25 screen.
 inline constexpr std::string_view kEnlargeHint = "Enlarge the terminal to 80 x 25 to see the whole screen";
 

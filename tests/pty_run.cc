@@ -14,8 +14,11 @@
 
 namespace splane {
 
-PtyRun::PtyRun(const std::string& program, int rows, int columns) : terminal_(rows, columns) {
-  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+PtyRun::PtyRun(const std::string& program, int rows, int columns, PtyOptions options)
+    : terminal_(rows, columns), options_(options) {
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+               static_cast<unsigned short>(columns * options.cell_pixels.width),
+               static_cast<unsigned short>(rows * options.cell_pixels.height)};
   if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
   ::tcgetattr(slave_, &modes_before_);
   child_ = ::fork();
@@ -52,7 +55,9 @@ void PtyRun::type(std::string_view bytes) {
 void PtyRun::resize(int rows, int columns) {
   terminal_.resize(rows, columns);
   // The kernel tells the program with SIGWINCH.
-  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+               static_cast<unsigned short>(columns * options_.cell_pixels.width),
+               static_cast<unsigned short>(rows * options_.cell_pixels.height)};
   ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
@@ -64,8 +69,10 @@ bool PtyRun::read_output(int timeout_ms) {
   char chunk[65536];
   const ssize_t got = ::read(master_, chunk, sizeof chunk);
   if (got <= 0) return false;
-  bytes_received_ += static_cast<size_t>(got);
+  output_.append(chunk, static_cast<size_t>(got));
   terminal_.feed(std::string_view(chunk, static_cast<size_t>(got)));
+  const std::string answers = terminal_.take_answers();
+  if (options_.emulator_answers) type(answers);
   return true;
 }
 

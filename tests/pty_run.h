@@ -1,8 +1,10 @@
 // A program run on a pseudo-terminal for the tests: what it writes goes
-// into an emulated terminal of the same size, keys are typed into it, the
-// window can be resized, and the terminal's modes can be read before and
-// after. Every wait is bounded, and a program still running when the run
-// is dropped is killed, so a hang fails a test instead of blocking it.
+// into an emulated terminal of the same size, which answers the program's
+// queries as a terminal does (or leaves that to the test); keys are typed
+// into it, the window can be resized, and the terminal's modes can be read
+// before and after. Every wait is bounded, and a program still running
+// when the run is dropped is killed, so a hang fails a test instead of
+// blocking it.
 #pragma once
 
 #include <sys/types.h>
@@ -14,12 +16,23 @@
 #include <string_view>
 
 #include "machine/emulated_terminal.h"
+#include "machine/terminal_view.h"
 
 namespace splane {
 
+struct PtyOptions {
+  // The pixels of one cell, given with the window's size as a terminal
+  // that knows them does; 0 x 0: the window's pixels are not told.
+  CellSize cell_pixels{};
+  // Whether the emulator's own answers to queries (libvterm's device
+  // attributes: a VT100 without sixel graphics) go back to the program;
+  // without them the test answers, or nothing does.
+  bool emulator_answers = true;
+};
+
 class PtyRun {
  public:
-  PtyRun(const std::string& program, int rows, int columns);
+  PtyRun(const std::string& program, int rows, int columns, PtyOptions options = {});
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
@@ -42,7 +55,8 @@ class PtyRun {
   termios modes() const;
   const termios& modes_before() const { return modes_before_; }
   // Bytes the program has written so far.
-  size_t bytes_received() const { return bytes_received_; }
+  size_t bytes_received() const { return output_.size(); }
+  const std::string& output() const { return output_; }
 
  private:
   // Feeds what the program wrote within the timeout; false if nothing came.
@@ -58,7 +72,8 @@ class PtyRun {
   pid_t child_ = -1;
   int status_ = 0;
   termios modes_before_{};
-  size_t bytes_received_ = 0;
+  PtyOptions options_;
+  std::string output_;
 };
 
 // Whether two sets of terminal modes are the same in every flag and

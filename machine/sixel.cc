@@ -1,0 +1,205 @@
+#include "machine/sixel.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "machine/png_snapshot.h"
+
+namespace splane {
+namespace {
+
+constexpr std::string_view kClearTerminal = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kReverseVideo = "\x1b[7m";
+constexpr std::string_view kPlainVideo = "\x1b[0m";
+// Aspect 1:1 from the raster attributes; P2 = 0, so a terminal takes the
+// image for opaque and drops what it covers instead of keeping it beneath.
+constexpr std::string_view kSixelStart = "\x1bP0;0;0q";
+constexpr std::string_view kSixelEnd = "\x1b\\";
+constexpr char kNoPixels = '?';
+constexpr int kBackgroundRegister = 0;
+constexpr int kForegroundRegister = 1;
+// The last row of sixels of the whole picture reaches this far down.
+constexpr int kPictureSixelHeight = (kSixelPictureHeight + kPixelsPerSixel - 1) / kPixelsPerSixel * kPixelsPerSixel;
+
+int percent_of(std::uint8_t level) { return (level * 100 + 127) / 255; }
+
+void append_colour(std::string& out, int colour_register, Colour colour) {
+  out += '#' + std::to_string(colour_register) + ";2;" + std::to_string(percent_of(colour.red)) + ';' +
+         std::to_string(percent_of(colour.green)) + ';' + std::to_string(percent_of(colour.blue));
+}
+
+// A run of one sixel, as the repeat introducer where that is shorter.
+void append_run(std::string& out, char sixel, int count) {
+  if (count > 3) {
+    out += '!' + std::to_string(count);
+    out += sixel;
+  } else {
+    out.append(static_cast<size_t>(count), sixel);
+  }
+}
+
+// One colour of one row of sixels, run-length encoded, without the pixels
+// it leaves unpainted at its end; empty when it paints nothing.
+std::string colour_pass(const std::vector<char>& sixels) {
+  size_t end = sixels.size();
+  while (end > 0 && sixels[end - 1] == kNoPixels) --end;
+  std::string pass;
+  for (size_t i = 0; i < end;) {
+    size_t j = i;
+    while (j < end && sixels[j] == sixels[i]) ++j;
+    append_run(pass, sixels[i], static_cast<int>(j - i));
+    i = j;
+  }
+  return pass;
+}
+
+// The row of sixels whose top pixel row is `top`: the foreground pass and
+// the background pass, each selecting its colour register.
+void append_sixel_row(std::string& out, const Raster& picture, int top, int bottom, int width) {
+  std::vector<char> foreground(static_cast<size_t>(width), kNoPixels);
+  std::vector<char> background(static_cast<size_t>(width), kNoPixels);
+  for (int column = 0; column < width; ++column) {
+    int on = 0;
+    int off = 0;
+    for (int k = 0; k < kPixelsPerSixel && top + k < bottom; ++k) {
+      (picture.point(column, top + k) ? on : off) |= 1 << k;
+    }
+    foreground[static_cast<size_t>(column)] = static_cast<char>(kNoPixels + on);
+    background[static_cast<size_t>(column)] = static_cast<char>(kNoPixels + off);
+  }
+  const std::string background_pass = colour_pass(background);
+  const std::string foreground_pass = colour_pass(foreground);
+  if (!background_pass.empty()) out += '#' + std::to_string(kBackgroundRegister) + background_pass;
+  if (!background_pass.empty() && !foreground_pass.empty()) out += '$';
+  if (!foreground_pass.empty()) out += '#' + std::to_string(kForegroundRegister) + foreground_pass;
+}
+
+void append_cursor_position(std::string& out, int row) {
+  out += "\x1b[";
+  if (row > 1) out += std::to_string(row);
+  out += 'H';
+}
+
+}  // namespace
+
+Raster sixel_picture(const Raster& raster) {
+  Raster picture{raster.width * kSixelPointWidth, raster.height * kSixelPointHeight, {}};
+  picture.points.resize(static_cast<size_t>(picture.width) * picture.height);
+  for (int row = 0; row < picture.height; ++row) {
+    for (int column = 0; column < picture.width; ++column) {
+      picture.points[static_cast<size_t>(row * picture.width + column)] =
+          raster.point(column / kSixelPointWidth, row / kSixelPointHeight) ? 1 : 0;
+    }
+  }
+  return picture;
+}
+
+void append_sixel_image(std::string& out, const Raster& picture, int top, int bottom, int width) {
+  out += kSixelStart;
+  out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(bottom - top);
+  append_colour(out, kBackgroundRegister, kBackgroundColour);
+  append_colour(out, kForegroundRegister, kForegroundColour);
+  for (int row = top; row < bottom; row += kPixelsPerSixel) {
+    if (row > top) out += '-';
+    append_sixel_row(out, picture, row, bottom, width);
+  }
+  out += kSixelEnd;
+}
+
+std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, int height) {
+  std::vector<PixelBand> bands;
+  for (int top = 0; top < height; top += unit) {
+    const int bottom = std::min(top + unit, height);
+    bool changed = false;
+    for (int row = top; row < bottom && !changed; ++row) {
+      for (int column = 0; column < width && !changed; ++column) {
+        changed = shown.point(column, row) != next.point(column, row);
+      }
+    }
+    if (!changed) continue;
+    if (!bands.empty() && bands.back().bottom == top) {
+      bands.back().bottom = bottom;
+    } else {
+      bands.push_back({top, bottom});
+    }
+  }
+  return bands;
+}
+
+SixelView::SixelView() { reset(); }
+
+void SixelView::reset() {
+  shown_ = Raster{kSixelPictureWidth, kSixelPictureHeight,
+                  std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)};
+}
+
+void SixelView::resize(TerminalSize size, std::optional<CellSize> cell) {
+  size_ = size;
+  cell_ = cell;
+}
+
+bool SixelView::fits() const {
+  if (!cell_) return true;
+  return size_.columns * cell_->width >= kSixelPictureWidth && size_.rows * cell_->height >= kPictureSixelHeight;
+}
+
+int SixelView::visible_width() const {
+  if (!cell_) return kSixelPictureWidth;
+  return std::clamp(size_.columns * cell_->width, 0, kSixelPictureWidth);
+}
+
+int SixelView::visible_height() const {
+  if (fits()) return kSixelPictureHeight;
+  // Whole rows of sixels above the hint's row: a row of sixels that reached
+  // past the bottom of the window would scroll the picture up.
+  const int above_hint = std::max(size_.rows - 1, 0) * cell_->height;
+  return std::min(above_hint / kPixelsPerSixel * kPixelsPerSixel, kSixelPictureHeight);
+}
+
+int SixelView::band_unit() const {
+  if (!cell_) return kSixelPictureHeight;
+  return std::lcm(cell_->height, kPixelsPerSixel);
+}
+
+void SixelView::append_band(std::string& out, const Raster& picture, PixelBand band) const {
+  append_cursor_position(out, cell_ ? 1 + band.top / cell_->height : 1);
+  append_sixel_image(out, picture, band.top, band.bottom, visible_width());
+}
+
+void SixelView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
+  Raster next = sixel_picture(raster_of(screen));
+  if (line_cursor) {
+    // The old screen's cursor: the bottom line of points of the cell.
+    const int top = (8 * line_cursor->row - 1) * kSixelPointHeight;
+    const int left = 8 * (line_cursor->column - 1) * kSixelPointWidth;
+    for (int row = top; row < top + kSixelPointHeight; ++row) {
+      for (int column = left; column < left + 8 * kSixelPointWidth; ++column) {
+        next.points[static_cast<size_t>(row * next.width + column)] = 1;
+      }
+    }
+  }
+  for (const PixelBand& band : changed_bands(shown_, next, band_unit(), visible_width(), visible_height())) {
+    append_band(out, next, band);
+  }
+  shown_ = std::move(next);
+}
+
+void SixelView::redraw(std::string& out) const {
+  out += kClearTerminal;
+  const int height = visible_height();
+  if (height > 0 && visible_width() > 0) append_band(out, shown_, {0, height});
+  if (fits() || size_.rows < 1) return;
+  out += "\x1b[" + std::to_string(size_.rows) + "H";
+  out += kReverseVideo;
+  out += sixel_enlarge_hint(*cell_).substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
+  out += kPlainVideo;
+}
+
+std::string sixel_enlarge_hint(CellSize cell) {
+  const int columns = (kSixelPictureWidth + cell.width - 1) / cell.width;
+  const int rows = (kPictureSixelHeight + cell.height - 1) / cell.height;
+  return "Enlarge the terminal to " + std::to_string(columns) + " x " + std::to_string(rows) +
+         " to see the whole screen";
+}
+
+}  // namespace splane

@@ -1,0 +1,93 @@
+// Pixel graphics for terminals that draw sixel images: the graphics screen
+// as a picture of its points (the raster, characters drawn from our own
+// font), each point 1 pixel wide and 2 tall, so the 640 x 200 points make
+// 640 x 400 pixels at the top left of the alternate screen, in the two
+// colours of the PNG pictures. A sixel is one column of 6 pixels; an image
+// is sent as rows of sixels.
+//
+// The view keeps a copy of what the terminal shows. An update resends only
+// the bands of pixel rows that changed, each as an image of its own placed
+// with a cursor move at the text row where the band starts, so a band must
+// start on a text row and be whole rows of sixels: its height is a multiple
+// of both the cell height and 6. Where the cell size is not known, every
+// update resends the whole picture. A window too small for the picture
+// shows what fits and, on its last row, how large it must be.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/raster.h"
+#include "machine/screen.h"
+#include "machine/terminal_view.h"
+
+namespace splane {
+
+inline constexpr int kSixelPointWidth = 1;
+inline constexpr int kSixelPointHeight = 2;
+inline constexpr int kSixelPictureWidth = kBitmapWidth * kSixelPointWidth;
+inline constexpr int kSixelPictureHeight = kBitmapHeight * kSixelPointHeight;
+inline constexpr int kPixelsPerSixel = 6;
+
+// The picture of a raster as it is sent: each point a block of
+// kSixelPointWidth x kSixelPointHeight pixels.
+Raster sixel_picture(const Raster& raster);
+
+// Appends one sixel image (DCS to ST) of pixel rows [top, bottom) and
+// columns [0, width) of the picture, every pixel painted in one of the two
+// colours, so nothing shown before shows through.
+void append_sixel_image(std::string& out, const Raster& picture, int top, int bottom, int width);
+
+// Pixel rows [top, bottom).
+struct PixelBand {
+  int top = 0;
+  int bottom = 0;
+  friend bool operator==(const PixelBand&, const PixelBand&) = default;
+};
+
+// Where two pictures of the same size differ within their first `width`
+// columns and `height` rows: whole units of `unit` rows from the top (the
+// last one cut at `height`), neighbouring units joined into one band.
+std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, int height);
+
+// The cell where the next typed character goes, underlined while a line is
+// read on the graphics screen.
+struct LineCursor {
+  int row = 1;
+  int column = 1;
+};
+
+class SixelView {
+ public:
+  SixelView();
+  // The terminal has just been cleared: it shows a blank picture.
+  void reset();
+  void resize(TerminalSize size, std::optional<CellSize> cell);
+  // Appends the bytes that bring the terminal up to the screen: the bands
+  // that changed since the last update.
+  void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out);
+  // Appends the bytes that clear the terminal and paint the picture again,
+  // as much as fits and, when the window is too small, the hint.
+  void redraw(std::string& out) const;
+  // Whether the window holds the whole picture (assumed so while the cell
+  // size is not known).
+  bool fits() const;
+  // Rows of pixels in one band update.
+  int band_unit() const;
+
+ private:
+  int visible_width() const;
+  int visible_height() const;
+  void append_band(std::string& out, const Raster& picture, PixelBand band) const;
+
+  Raster shown_;
+  TerminalSize size_;
+  std::optional<CellSize> cell_;
+};
+
+// The hint on the last row of a window too small for the picture: the size
+// in cells that holds it.
+std::string sixel_enlarge_hint(CellSize cell);
+
+}  // namespace splane

@@ -1,0 +1,284 @@
+#include "machine/sixel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "machine/sixel_test_support.h"
+
+namespace splane {
+namespace {
+
+constexpr CellSize kVgaCell{8, 16};
+
+void print_at(Screen& screen, int row, int column, std::string_view text) {
+  screen.locate(row, column);
+  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
+}
+
+// A framed plot with a curve, labels and a marker the arrow keys move,
+// as the plotting programs draw it.
+struct PlotScreen {
+  PlotScreen() {
+    screen.set_mode(ScreenMode::graphics);
+    Bitmap& g = screen.bitmap();
+    g.set_window(-399, -299, 400, 300);
+    g.draw_line({-160, -159}, {320, -159});
+    g.draw_line_to({320, 201});
+    g.draw_line_to({-160, 201});
+    g.draw_line_to({-160, -159});
+    for (int i = 1; i <= 100; ++i) {
+      sx[i] = -160 + (i - 1) * 480.0 / 99;
+      sy[i] = 21 - 170 * std::sin(i / 9.0) * std::exp(-i / 60.0);
+      if (i == 1) g.plot_point({sx[i], sy[i]});
+      g.draw_line_to({sx[i], sy[i]});
+    }
+    print_at(screen, 4, 40, "Step response");
+    print_at(screen, 23, 40, ": Move cursor Right or Left");
+    g.draw_line({-144, 246}, {-128, 246});
+    g.draw_line({-136, 241}, {-136, 251});
+    marker = g.get_block({-144, 241}, {-128, 251});
+    toggle_marker(1);
+  }
+  void toggle_marker(int i) { screen.bitmap().put_block_xor({sx[i] - 8, sy[i] - 29}, marker); }
+  void step_right(int from) {
+    toggle_marker(from);
+    toggle_marker(from + 1);
+    print_at(screen, 15, 1, "X = " + std::to_string(from + 1));
+  }
+
+  Screen screen;
+  PointBlock marker;
+  double sx[101]{}, sy[101]{};
+};
+
+Raster picture_of(const Screen& screen) { return sixel_picture(raster_of(screen)); }
+
+Raster raster_from(int width, int height, const std::vector<std::string>& rows) {
+  Raster raster{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height, 0)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) raster.points[static_cast<size_t>(y * width + x)] = rows[y][x] == '#' ? 1 : 0;
+  }
+  return raster;
+}
+
+TEST(SixelImage, DecodesBackToThePicturePointForPoint) {
+  struct Case {
+    const char* name;
+    Raster picture;
+  };
+  PlotScreen plot;
+  const Case cases[] = {
+      // Runs long and short, a full column, a lone pixel, a row of sixels
+      // cut short by the picture's height, a blank end of a row.
+      {"small", raster_from(12, 8,
+                            {"#######.#...",  //
+                             "............",
+                             "#.#.#.#.#...",
+                             "#...........",
+                             "#....#......",
+                             "#...........",
+                             "#...........",
+                             "############"})},
+      {"plot", picture_of(plot.screen)},
+      {"blank", picture_of(Screen())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "\x1b[H";
+    append_sixel_image(bytes, c.picture, 0, c.picture.height, c.picture.width);
+    SixelCanvas canvas(c.picture.height / 16 + 2, c.picture.width / 8 + 2, kVgaCell);
+    canvas.feed(bytes);
+    EXPECT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, c.picture), "");
+    ASSERT_EQ(canvas.images().size(), 1u);
+    EXPECT_EQ(canvas.images()[0].width, c.picture.width);
+    EXPECT_EQ(canvas.images()[0].height, c.picture.height);
+  }
+}
+
+TEST(SixelImage, PartOfThePictureDecodesAtItsPlace) {
+  PlotScreen plot;
+  const Raster picture = picture_of(plot.screen);
+  // Pixel rows 96 to 192 of the first 300 columns, placed at text row 7.
+  std::string bytes = "\x1b[7;1H";
+  append_sixel_image(bytes, picture, 96, 192, 300);
+  SixelCanvas canvas(26, 80, kVgaCell);
+  canvas.feed(bytes);
+  ASSERT_EQ(canvas.error(), "");
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const bool inside = y >= 96 && y < 192 && x < 300;
+      ASSERT_EQ(canvas.pixel(x, y).has_value(), inside) << x << "," << y;
+      if (inside) {
+        ASSERT_EQ(*canvas.pixel(x, y) == kForegroundColour, picture.point(x, y) == 1) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(SixelImage, BlankPictureIsRunLengthEncoded) {
+  std::string bytes;
+  const Raster blank = picture_of(Screen());
+  append_sixel_image(bytes, blank, 0, blank.height, blank.width);
+  // One repeat a row of sixels, 67 rows.
+  EXPECT_LT(bytes.size(), 67u * 10 + 60);
+}
+
+TEST(ChangedBands, WholeUnitsOfRowsJoinedWhereTheyMeet) {
+  const int width = 20;
+  const int height = 100;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> changed;  // x, y
+    std::vector<PixelBand> bands;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, {}},
+      {"one pixel", {{3, 50}}, {{48, 96}}},
+      {"first and last row of a unit", {{0, 0}, {19, 47}}, {{0, 48}}},
+      {"neighbouring units join", {{5, 10}, {5, 60}}, {{0, 96}}},
+      {"units apart stay apart", {{5, 10}, {5, 99}}, {{0, 48}, {96, 100}}},
+      {"the last unit is cut at the height", {{0, 97}}, {{96, 100}}},
+  };
+  const Raster shown{width, height + 10, std::vector<std::uint8_t>(static_cast<size_t>(width) * (height + 10), 0)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Raster next = shown;
+    for (const auto& [x, y] : c.changed) next.points[static_cast<size_t>(y * width + x)] = 1;
+    EXPECT_EQ(changed_bands(shown, next, 48, width, height), c.bands);
+  }
+  // Changes outside the part shown are not sent.
+  Raster outside = shown;
+  outside.points[static_cast<size_t>(105 * width + 1)] = 1;
+  outside.points[static_cast<size_t>(10 * width + 19)] = 1;
+  EXPECT_TRUE(changed_bands(shown, outside, 48, 19, height).empty());
+}
+
+// What a terminal of the given size shows after a redraw and an update of
+// the view that follows the plot through one step of its cursor.
+struct StepRun {
+  StepRun(TerminalSize size, std::optional<CellSize> known_cell, CellSize real_cell)
+      : canvas(size.rows, size.columns, real_cell) {
+    view.resize(size, known_cell);
+    std::string bytes;
+    view.redraw(bytes);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    before = canvas.images().size();
+    bytes.clear();
+    plot.step_right(1);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+  }
+  std::vector<SixelImagePlace> step_images() const {
+    return {canvas.images().begin() + static_cast<long>(before), canvas.images().end()};
+  }
+  PlotScreen plot;
+  SixelView view;
+  SixelCanvas canvas;
+  size_t before = 0;
+};
+
+TEST(SixelView, StepResendsOnlyTheBandsThatChangedAtTheirTextRows) {
+  struct Case {
+    CellSize cell;
+    TerminalSize size;
+  };
+  // Cells of 8 x 16 hold the picture in 25 rows; 10 x 20 and 7 x 13 make
+  // bands of 3 and 6 text rows.
+  for (const Case& c : {Case{kVgaCell, {26, 80}}, Case{{10, 20}, {24, 80}}, Case{{7, 13}, {40, 100}}}) {
+    SCOPED_TRACE(std::to_string(c.cell.width) + " x " + std::to_string(c.cell.height));
+    StepRun run(c.size, c.cell, c.cell);
+    ASSERT_TRUE(run.view.fits());
+    EXPECT_EQ(run.canvas.error(), "");
+    EXPECT_EQ(first_mismatch(run.canvas, picture_of(run.plot.screen)), "");
+    const int unit = std::lcm(c.cell.height, kPixelsPerSixel);
+    EXPECT_EQ(run.view.band_unit(), unit);
+    int rows_sent = 0;
+    for (const SixelImagePlace& image : run.step_images()) {
+      EXPECT_EQ((image.row - 1) * c.cell.height % unit, 0) << "a band that starts off a unit, at row " << image.row;
+      EXPECT_EQ(image.column, 1);
+      rows_sent += image.height;
+    }
+    EXPECT_FALSE(run.step_images().empty());
+    EXPECT_LE(rows_sent, 2 * unit) << "the marker and the read-out, nothing more";
+    EXPECT_LT(rows_sent, kSixelPictureHeight / 2);
+  }
+}
+
+TEST(SixelView, WithoutTheCellSizeEveryUpdateResendsTheWholePicture) {
+  StepRun run({30, 90}, std::nullopt, {9, 18});
+  EXPECT_EQ(run.canvas.error(), "");
+  EXPECT_EQ(first_mismatch(run.canvas, picture_of(run.plot.screen)), "");
+  ASSERT_EQ(run.step_images().size(), 1u);
+  EXPECT_EQ(run.step_images()[0].row, 1);
+  EXPECT_EQ(run.step_images()[0].height, kSixelPictureHeight);
+}
+
+TEST(SixelView, NothingChangedSendsNothing) {
+  PlotScreen plot;
+  SixelView view;
+  view.resize({26, 80}, kVgaCell);
+  std::string bytes;
+  view.update(plot.screen, std::nullopt, bytes);
+  bytes.clear();
+  view.update(plot.screen, std::nullopt, bytes);
+  EXPECT_EQ(bytes, "");
+}
+
+TEST(SixelView, SmallWindowShowsWhatFitsAboveTheHint) {
+  struct Case {
+    TerminalSize size;
+    int width;   // pixels of the picture shown
+    int height;
+  };
+  // 25 rows of 16 pixels hold 400 pixels, but the last row of sixels
+  // reaches 402: the picture needs a 26th row.
+  for (const Case& c : {Case{{20, 80}, 640, 300}, Case{{26, 60}, 480, 396}, Case{{25, 80}, 640, 384}}) {
+    SCOPED_TRACE(std::to_string(c.size.rows) + " x " + std::to_string(c.size.columns));
+    PlotScreen plot;
+    SixelView view;
+    view.resize(c.size, kVgaCell);
+    std::string bytes;
+    view.update(plot.screen, std::nullopt, bytes);
+    view.redraw(bytes);
+    EXPECT_FALSE(view.fits());
+    SixelCanvas canvas(c.size.rows, c.size.columns, kVgaCell);
+    canvas.feed(bytes);
+    EXPECT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), c.width, c.height), "");
+    EXPECT_FALSE(canvas.pixel(0, c.height).has_value());
+    const std::string hint = "\x1b[" + std::to_string(c.size.rows) + "H\x1b[7m" +
+                             std::string("Enlarge the terminal to 80 x 26 to see the whole screen")
+                                 .substr(0, static_cast<size_t>(c.size.columns));
+    EXPECT_NE(bytes.find(hint), std::string::npos);
+  }
+  EXPECT_EQ(sixel_enlarge_hint({6, 13}), "Enlarge the terminal to 107 x 31 to see the whole screen");
+}
+
+TEST(SixelView, LineTypedOnTheGraphicsScreenShowsItsCursorUnderTheCell) {
+  PlotScreen plot;
+  SixelView view;
+  view.resize({26, 80}, kVgaCell);
+  std::string bytes;
+  view.redraw(bytes);
+  view.update(plot.screen, LineCursor{25, 40}, bytes);
+  SixelCanvas canvas(26, 80, kVgaCell);
+  canvas.feed(bytes);
+  ASSERT_EQ(canvas.error(), "");
+  Raster expected = picture_of(plot.screen);
+  for (int y = 398; y < 400; ++y) {
+    for (int x = 312; x < 320; ++x) expected.points[static_cast<size_t>(y * expected.width + x)] = 1;
+  }
+  EXPECT_EQ(first_mismatch(canvas, expected), "");
+  // The line read, the cursor goes.
+  bytes.clear();
+  view.update(plot.screen, std::nullopt, bytes);
+  canvas.feed(bytes);
+  EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen)), "");
+}
+
+}  // namespace
+}  // namespace splane
