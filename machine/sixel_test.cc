@@ -5,53 +5,13 @@
 #include <cmath>
 #include <numeric>
 
+#include "machine/plot_screen_test_support.h"
 #include "machine/sixel_test_support.h"
 
 namespace splane {
 namespace {
 
 constexpr CellSize kVgaCell{8, 16};
-
-void print_at(Screen& screen, int row, int column, std::string_view text) {
-  screen.locate(row, column);
-  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
-}
-
-// A framed plot with a curve, labels and a marker the arrow keys move,
-// as the plotting programs draw it.
-struct PlotScreen {
-  PlotScreen() {
-    screen.set_mode(ScreenMode::graphics);
-    Bitmap& g = screen.bitmap();
-    g.set_window(-399, -299, 400, 300);
-    g.draw_line({-160, -159}, {320, -159});
-    g.draw_line_to({320, 201});
-    g.draw_line_to({-160, 201});
-    g.draw_line_to({-160, -159});
-    for (int i = 1; i <= 100; ++i) {
-      sx[i] = -160 + (i - 1) * 480.0 / 99;
-      sy[i] = 21 - 170 * std::sin(i / 9.0) * std::exp(-i / 60.0);
-      if (i == 1) g.plot_point({sx[i], sy[i]});
-      g.draw_line_to({sx[i], sy[i]});
-    }
-    print_at(screen, 4, 40, "Step response");
-    print_at(screen, 23, 40, ": Move cursor Right or Left");
-    g.draw_line({-144, 246}, {-128, 246});
-    g.draw_line({-136, 241}, {-136, 251});
-    marker = g.get_block({-144, 241}, {-128, 251});
-    toggle_marker(1);
-  }
-  void toggle_marker(int i) { screen.bitmap().put_block_xor({sx[i] - 8, sy[i] - 29}, marker); }
-  void step_right(int from) {
-    toggle_marker(from);
-    toggle_marker(from + 1);
-    print_at(screen, 15, 1, "X = " + std::to_string(from + 1));
-  }
-
-  Screen screen;
-  PointBlock marker;
-  double sx[101]{}, sy[101]{};
-};
 
 Raster picture_of(const Screen& screen) { return sixel_picture(raster_of(screen)); }
 
@@ -203,7 +163,8 @@ TEST(SixelView, StepResendsOnlyTheBandsThatChangedAtTheirTextRows) {
       rows_sent += image.height;
     }
     EXPECT_FALSE(run.step_images().empty());
-    EXPECT_LE(rows_sent, 2 * unit) << "the marker and the read-out, nothing more";
+    // The marker's band, and the read-out's two rows, which may straddle two bands.
+    EXPECT_LE(rows_sent, 3 * unit) << "the marker and the read-out, nothing more";
     EXPECT_LT(rows_sent, kSixelPictureHeight / 2);
   }
 }
