@@ -37,7 +37,7 @@ struct DecodedKey {
 // unknown key.
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete);
 
-// What the terminal answered to the queries sent at start.
+// What the terminal answered to the queries about what it can draw.
 struct TerminalAnswers {
   bool device_attributes = false;  // the primary device attributes came
   bool sixel = false;              // and they list attribute 4, sixel graphics

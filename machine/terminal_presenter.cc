@@ -66,9 +66,12 @@ size_t character_count(std::string_view bytes) {
 }  // namespace
 
 TerminalPresenter::TerminalPresenter(int input_fd, int output_fd, GraphicsChoice graphics)
-    : input_fd_(input_fd), output_fd_(output_fd), modes_(input_fd, output_fd), size_(modes_.size()) {
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      modes_(input_fd, output_fd),
+      size_(modes_.size()),
+      ask_for_pictures_(graphics == GraphicsChoice::automatic) {
   view_.resize(size_);
-  if (graphics == GraphicsChoice::automatic) ask_for_sixel();
   sixel_view_.resize(size_, cell_size());
 }
 
@@ -307,11 +310,21 @@ void TerminalPresenter::leave_graphics(const Screen& screen) {
 void TerminalPresenter::on_mode(const Screen& screen, ScreenMode from, ScreenMode to) {
   if (from == ScreenMode::graphics && to == ScreenMode::graphics) return;  // the next update clears it
   if (from == ScreenMode::graphics) leave_graphics(screen);
-  mode_ = to;
   if (to == ScreenMode::text) {
+    mode_ = to;
     on_clear();
     return;
   }
+  // The terminal is asked what it can draw only when a program first
+  // plots, so the dialogue-only programs never wait for its answer. Asked
+  // while still in text mode: a window change during the wait then only
+  // resizes the views, and draws nothing over the transcript.
+  if (ask_for_pictures_) {
+    ask_for_pictures_ = false;
+    ask_for_sixel();
+    sixel_view_.resize(size_, cell_size());
+  }
+  mode_ = to;
   // Marked first: a signal from here on leaves the alternate screen.
   modes_.set_graphics(true);
   pending_ += kEnterGraphics;

@@ -23,8 +23,9 @@
 namespace splane {
 
 // How the graphics screen may be shown: as sixel pictures where the
-// terminal answers that it draws them (asked at start, braille otherwise),
-// or always in braille cells, without asking.
+// terminal answers that it draws them (asked when the graphics screen is
+// first shown, braille otherwise), or always in braille cells, without
+// asking.
 enum class GraphicsChoice { automatic, braille };
 
 class TerminalPresenter : public Presenter {
@@ -88,6 +89,7 @@ class TerminalPresenter : public Presenter {
   TerminalSize size_;
   GraphicsView view_;
   SixelView sixel_view_;
+  bool ask_for_pictures_;  // sixel not yet asked about
   bool sixel_ = false;
   std::optional<CellSize> reported_cell_;
   SnapshotKeyAction snapshot_key_;

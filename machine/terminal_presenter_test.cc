@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <memory>
 
 #include "machine/cell_view.h"
@@ -99,39 +101,92 @@ TEST(TerminalPresenter, SnapshotKeyGoesToItsActionAndNeverToTheProgram) {
   EXPECT_EQ(pictures.size(), 5u);
 }
 
+constexpr std::string_view kEnterGraphics = "\x1b[?1049h";
+
+// What the presenter sends on the way into graphics before it enters the
+// alternate screen: the questions it asks the terminal, and nothing else.
+std::string_view before_graphics(std::string_view output) { return output.substr(0, output.find(kEnterGraphics)); }
+
 TEST(TerminalPresenter, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasTypedAroundIt) {
   struct Case {
     const char* name;
-    std::string_view typed;  // before the presenter starts, the answer among it
+    std::string_view answer;  // typed between two keys while graphics begin
     GraphicsChoice graphics;
-    CellSize cell_pixels;    // as the window tells them
-    std::string_view query;  // sent at start
+    CellSize cell_pixels;     // as the window tells them
+    std::string_view query;   // sent on the way into graphics
     bool sixel;
   };
   const Case cases[] = {
-      {"sixel", "ab\x1b[?62;4;22c" "cd\r", GraphicsChoice::automatic, {8, 16}, "\x1b[c", true},
-      {"no sixel", "ab\x1b[?62;22c" "cd\r", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
-      {"no answer", "abcd\r", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
-      {"cell size asked", "ab\x1b[6;16;8t\x1b[?62;4c" "cd\r", GraphicsChoice::automatic, {0, 0}, "\x1b[16t\x1b[c",
-       true},
-      {"braille asked for", "ab\x1b[?62;4c" "cd\r", GraphicsChoice::braille, {8, 16}, "", false},
+      {"sixel", "\x1b[?62;4;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", true},
+      {"no sixel", "\x1b[?62;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
+      {"no answer", "", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
+      {"cell size asked", "\x1b[6;16;8t\x1b[?62;4c", GraphicsChoice::automatic, {0, 0}, "\x1b[16t\x1b[c", true},
+      {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PresenterOnPty pty(c.typed, c.graphics, c.cell_pixels);
-    EXPECT_EQ(pty.start_output.find("\x1b[c") != std::string::npos, !c.query.empty());
-    if (!c.query.empty()) {
-      EXPECT_NE(pty.start_output.find(c.query), std::string::npos);
-    }
+    PresenterOnPty pty("", c.graphics, c.cell_pixels);
     Screen& screen = pty.machine->screen();
-    EXPECT_EQ(pty.presenter->read_line(screen), "abcd");
+    // A text dialogue asks the terminal nothing.
+    write_text(screen, " Title of Plot   ? ");
+    pty.type("Probe\r");
+    EXPECT_EQ(pty.presenter->read_line(screen), "Probe");
+    screen.line_end();
+    screen.set_mode(ScreenMode::text);
+    pty.presenter->present(screen);
+    const std::string text = pty.start_output + pty.take_output();
+    EXPECT_EQ(text.find("\x1b[c"), std::string::npos);
+    EXPECT_EQ(text.find("\x1b[16t"), std::string::npos);
+
+    // The terminal's answer arrives among keys typed as the plot begins.
+    pty.type(std::string("\x1b[Ca") + std::string(c.answer) + "b\x1b[D");
     screen.set_mode(ScreenMode::graphics);
     screen.bitmap().draw_line({0, 0}, {639, 199});
-    pty.presenter->present(screen);
+    EXPECT_EQ(pty.keys_until(extended(kScanLeft)),
+              (std::vector<Key>{extended(kScanRight), "a", "b", extended(kScanLeft)}));
     const std::string graphics = pty.take_output();
+    EXPECT_EQ(before_graphics(graphics), c.query);
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, c.sixel);
     EXPECT_EQ(graphics.find("\x1b[?8452h") != std::string::npos, c.sixel);
     EXPECT_EQ(has_braille(graphics), !c.sixel);
+
+    // The answer holds for the rest of the run: the next plot asks nothing.
+    screen.set_mode(ScreenMode::text);
+    pty.take_output();  // the plot as left, in braille in the transcript
+    screen.set_mode(ScreenMode::graphics);
+    screen.bitmap().draw_line({0, 199}, {639, 0});
+    pty.presenter->present(screen);
+    const std::string again = pty.take_output();
+    EXPECT_EQ(again.find("\x1b[c"), std::string::npos);
+    EXPECT_EQ(again.find("\x1bP") != std::string::npos, c.sixel);
+    EXPECT_EQ(has_braille(again), !c.sixel);
+  }
+}
+
+TEST(TerminalPresenter, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphicsScreen) {
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "sixel answer" : "no answer");
+    PresenterOnPty pty("", GraphicsChoice::automatic);
+    Screen& screen = pty.machine->screen();
+    write_text(screen, "Dialogue");
+    screen.line_end();
+    pty.presenter->present(screen);
+    pty.take_output();
+    // The window shrinks just as the program starts to plot; the kernel
+    // tells only a terminal's own session, so the signal is raised here.
+    winsize smaller{20, 70, 70 * 8, 20 * 16};
+    ASSERT_EQ(::ioctl(pty.master, TIOCSWINSZ, &smaller), 0);
+    ASSERT_EQ(::raise(SIGWINCH), 0);
+    if (answered) pty.type("\x1b[?62;4c");
+    screen.set_mode(ScreenMode::graphics);
+    pty.presenter->present(screen);
+    const std::string graphics = pty.take_output();
+    // Nothing is drawn over the transcript while the answer is awaited.
+    EXPECT_TRUE(before_graphics(graphics) == "\x1b[c") << "sent before the graphics screen: "
+                                                       << before_graphics(graphics).substr(0, 60);
+    EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
+    EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
+              std::string::npos);
   }
 }
 

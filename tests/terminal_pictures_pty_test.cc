@@ -136,6 +136,27 @@ std::string picture_problem(const PtyRun& run, size_t from, int rows, int column
   return mismatch.empty() ? "" : "the pixel at " + mismatch + " differs";
 }
 
+constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
+
+// Answers the title and the count, which leads the probe to its plot, and
+// waits for the question it asks the terminal on the way there; false if
+// it never comes. Returns where the output of the plot starts.
+bool reach_question(PtyRun& run, size_t& graphics_start) {
+  if (!run.wait_for_text(" Title of Plot   ? ")) return false;
+  run.type("Probe\r");
+  if (!run.wait_for_text(" Number of points ? ")) return false;
+  EXPECT_FALSE(has(run, kAskDeviceAttributes)) << "asked during the text dialogue";
+  graphics_start = run.output().size();
+  run.type("40\r");
+  return run.wait_until([&] { return has(run, kAskDeviceAttributes, graphics_start); });
+}
+
+std::string steps(int count) {
+  std::string script = kAnswers;
+  for (int i = 0; i < count; ++i) script += std::string(kStep) + "\n";
+  return script;
+}
+
 TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
   struct Case {
     const char* name;
@@ -152,15 +173,12 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtyRun run(probe_path(), kRows, kTextColumns, {c.window_pixels, false});
-    ASSERT_TRUE(run.wait_until([&] { return has(run, "\x1b[c"); }));
-    EXPECT_EQ(has(run, "\x1b[16t\x1b[c"), c.asks_cell_size);
-    // Keys typed while the answer comes stay typed.
-    run.type(std::string("Pr") + std::string(c.answer) + "obe\r");
-    ASSERT_TRUE(run.wait_for_text("Title: Probe"));
-
-    const size_t graphics_start = run.output().size();
-    run.type("40\r");
-    const Raster plot = picture_of(kAnswers);
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    EXPECT_EQ(has(run, "\x1b[16t\x1b[c", graphics_start), c.asks_cell_size);
+    // Keys typed while the answer comes stay typed: a step before it and one after.
+    run.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
+    const Raster plot = picture_of(steps(2));
     ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, graphics_start, kRows, 80, plot).empty(); }))
         << picture_problem(run, graphics_start, kRows, 80, plot);
     EXPECT_TRUE(run.terminal().alternate_screen());
@@ -169,7 +187,7 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
     const size_t step_start = run.output().size();
     const size_t images_before = canvas_of(run, graphics_start, kRows, 80, kCell).images().size();
     run.type(kStep);
-    const Raster stepped = picture_of(kAnswers + std::string(kStep) + "\n");
+    const Raster stepped = picture_of(steps(3));
     ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, graphics_start, kRows, 80, stepped).empty(); }))
         << picture_problem(run, graphics_start, kRows, 80, stepped);
     const SixelCanvas canvas = canvas_of(run, graphics_start, kRows, 80, kCell);
@@ -201,11 +219,12 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
 
 TEST(SixelPty, WindowTooSmallForThePictureShowsWhatFitsAndTheSizeItNeeds) {
   PtyRun run(probe_path(), kRows, kTextColumns, {kCell, false});
-  ASSERT_TRUE(run.wait_until([&] { return has(run, "\x1b[c"); }));
-  run.type("\x1b[?62;4c" "Probe\r40\r");
+  size_t graphics_start = 0;
+  ASSERT_TRUE(reach_question(run, graphics_start));
+  run.type("\x1b[?62;4c");
   const Raster plot = picture_of(kAnswers);
-  ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, 0, kRows, 80, plot).empty(); }))
-      << picture_problem(run, 0, kRows, 80, plot);
+  ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, graphics_start, kRows, 80, plot).empty(); }))
+      << picture_problem(run, graphics_start, kRows, 80, plot);
 
   size_t from = run.output().size();
   run.resize(20, 70);
@@ -227,14 +246,14 @@ TEST(SixelPty, WindowTooSmallForThePictureShowsWhatFitsAndTheSizeItNeeds) {
 TEST(SixelPty, WithoutSixelInTheAnswerOrWithoutAnAnswerTheScreenIsBraille) {
   struct Case {
     const char* name;
-    std::optional<std::string_view> answer;
+    std::string_view answer;       // empty: none comes
     const char* graphics_setting;  // SPLANE_GRAPHICS, or nullptr
     bool asked;
   };
   const Case cases[] = {
       {"answer without sixel", "\x1b[?62;22c", nullptr, true},
-      {"no answer", std::nullopt, nullptr, true},
-      {"braille asked for", std::nullopt, "braille", false},
+      {"no answer", "", nullptr, true},
+      {"braille asked for", "", "braille", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,22 +261,38 @@ TEST(SixelPty, WithoutSixelInTheAnswerOrWithoutAnAnswerTheScreenIsBraille) {
     PtyRun run(probe_path(), kRows, kTextColumns, {kCell, false});
     ::unsetenv("SPLANE_GRAPHICS");
     if (c.asked) {
-      ASSERT_TRUE(run.wait_until([&] { return has(run, "\x1b[c"); }));
+      size_t graphics_start = 0;
+      ASSERT_TRUE(reach_question(run, graphics_start));
     } else {
       ASSERT_TRUE(run.wait_for_text(" Title of Plot   ? "));
+      run.type("Probe\r40\r");
     }
     // Typed at once, before the program has stopped waiting for an answer.
-    run.type(std::string(c.answer.value_or("")) + "Probe\r40\r");
-    Screen plot = model_screen(kAnswers);
+    run.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
+    Screen plot = model_screen(steps(2));
     ASSERT_TRUE(run.wait_until([&] { return run.terminal().alternate_screen() && run.terminal().differences(plot).empty(); }))
         << run.terminal().differences(plot);
-    EXPECT_EQ(has(run, "\x1b[c"), c.asked);
+    EXPECT_EQ(has(run, kAskDeviceAttributes), c.asked);
     EXPECT_FALSE(has(run, "\x1bP")) << "a sixel image";
     run.type("\x1b");
     ASSERT_TRUE(run.wait_for_text("Redrawing ? Type Y if yes ? "));
     run.type("N\r");
     EXPECT_EQ(run.wait_exit(), 0);
   }
+}
+
+TEST(SixelPty, ARunThatNeverPlotsNeverAsksTheTerminal) {
+  // A count of 0 stops the probe before its plot, as the dialogue-only
+  // programs end without one.
+  PtyRun run(probe_path(), kRows, kTextColumns, {kCell, false});
+  ASSERT_TRUE(run.wait_for_text(" Title of Plot   ? "));
+  run.type("Probe\r0\r");
+  ASSERT_TRUE(run.wait_for_text("Hit any key to return to system"));
+  run.type("k");
+  EXPECT_EQ(run.wait_exit(), 1);
+  EXPECT_TRUE(run.terminal().shows("Division by zero in probe spacing"));
+  EXPECT_FALSE(has(run, kAskDeviceAttributes));
+  EXPECT_FALSE(has(run, "\x1b[16t"));
 }
 
 }  // namespace
