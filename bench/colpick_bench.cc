@@ -13,7 +13,7 @@
 #include "colpick/data_file.h"
 #include "colpick/data_table.h"
 
-namespace splane {
+namespace splane::colpick {
 namespace {
 
 // A measured step response as colpick reads it: 100 rows of six columns
@@ -111,4 +111,4 @@ void BM_WriteTwoColumns(benchmark::State& state) {
 BENCHMARK(BM_WriteTwoColumns);
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::colpick

@@ -7,7 +7,7 @@
 #include "complex/locus.h"
 #include "complex/plot_locus.h"
 
-namespace splane {
+namespace splane::complex {
 namespace {
 
 const Real kPi = Real(4.0) * atan(Real(1.0));
@@ -55,4 +55,4 @@ void BM_TerminalPlotLocus(benchmark::State& state) { terminal_plot_kernel(state,
 BENCHMARK(BM_TerminalPlotLocus);
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::complex

@@ -3,7 +3,7 @@
 
 #include "factmul/expand_factors.h"
 
-namespace splane {
+namespace splane::factmul {
 namespace {
 
 // (s + 1)^3 (s + 2)^2 (s + 3) ... (s + 6) times five quadratic factors.
@@ -22,4 +22,4 @@ void BM_FactorsTo20Coefficients(benchmark::State& state) {
 BENCHMARK(BM_FactorsTo20Coefficients);
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::factmul

@@ -8,7 +8,7 @@
 #include "gainphase/response.h"
 #include "machine/machine.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 const Real kPi = Real(4.0) * atan(Real(1.0));
@@ -75,4 +75,4 @@ void BM_TerminalPlotBodeGain(benchmark::State& state) { terminal_plot_kernel(sta
 BENCHMARK(BM_TerminalPlotBodeGain);
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::gainphase

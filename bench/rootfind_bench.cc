@@ -6,7 +6,7 @@
 
 #include "rootfind/find_roots.h"
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 using Complex = std::complex<double>;
@@ -61,4 +61,4 @@ void BM_RootsDegree20(benchmark::State& state) {
 BENCHMARK(BM_RootsDegree20);
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -9,7 +9,7 @@
 #include "timeresp/time_response.h"
 #include "timeresp/y_entry.h"
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 const Real kPi = Real(4.0) * atan(Real(1.0));
@@ -89,4 +89,4 @@ void BM_TerminalPlotResponse(benchmark::State& state) { terminal_plot_kernel(sta
 BENCHMARK(BM_TerminalPlotResponse);
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::timeresp

@@ -7,7 +7,7 @@
 #include "colpick/data_table.h"
 #include "common/program_runner.h"
 
-namespace splane {
+namespace splane::colpick {
 namespace {
 
 void blank_lines(Console& console, int count) {
@@ -34,8 +34,12 @@ long ask_column(Console& console, std::string_view prompt) {
 }
 
 }  // namespace
+}  // namespace splane::colpick
+
+namespace splane {
 
 int run_colpick(Console& console) {
+  using namespace colpick;
   console.clear_screen();
   group_tone(console);
   blank_lines(console, 2);

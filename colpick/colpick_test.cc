@@ -8,7 +8,7 @@
 #include "common/program_pipe.h"
 #include "common/scripted_session.h"
 
-namespace splane {
+namespace splane::colpick {
 namespace {
 
 // 100 rows of three values: i, i + 0.5, -i.
@@ -136,4 +136,4 @@ TEST_F(ColpickDialogue, TheBuiltProgramRunsThroughAPipe) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::colpick

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace splane {
+namespace splane::colpick {
 namespace {
 
 [[noreturn]] void stop_with_cause(int error) { stop(std::strerror(error)); }
@@ -159,4 +159,4 @@ void write_data_file(const std::string& name, std::string_view text) {
   file.move_over(target);
 }
 
-}  // namespace splane
+}  // namespace splane::colpick

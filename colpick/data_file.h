@@ -10,7 +10,7 @@
 
 #include "colpick/data_table.h"
 
-namespace splane {
+namespace splane::colpick {
 
 inline constexpr std::string_view kBadFileName = "Bad file name or number";
 inline constexpr std::string_view kFileNotFound = "File not found";
@@ -26,4 +26,4 @@ DataTable read_data_file(const std::string& name, long varCount);
 // leaves an existing file as it was.
 void write_data_file(const std::string& name, std::string_view text);
 
-}  // namespace splane
+}  // namespace splane::colpick

@@ -7,7 +7,7 @@
 
 #include "colpick/test_folder.h"
 
-namespace splane {
+namespace splane::colpick {
 namespace {
 
 std::string read_failure(const std::string& name, long varCount = 1) {
@@ -128,4 +128,4 @@ TEST_F(DataFile, AWriteThatFailsHalfWayKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::colpick

@@ -4,7 +4,7 @@
 #include "common/input_line.h"
 #include "common/number_format.h"
 
-namespace splane {
+namespace splane::colpick {
 namespace {
 
 constexpr int kEnd = -1;
@@ -102,4 +102,4 @@ std::string output_text(const DataTable& table, long indepColumn, long depColumn
   return text;
 }
 
-}  // namespace splane
+}  // namespace splane::colpick

@@ -12,7 +12,7 @@
 
 #include "common/real.h"
 
-namespace splane {
+namespace splane::colpick {
 
 inline constexpr int kRows = 100;
 inline constexpr long kMaxVarCount = 6;  // columns 1 to 6 of the table
@@ -50,4 +50,4 @@ std::string output_line(Real indep, Real dep);
 // All 100 lines of the output data file, columns 0 to 6.
 std::string output_text(const DataTable& table, long indepColumn, long depColumn);
 
-}  // namespace splane
+}  // namespace splane::colpick

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace splane {
+namespace splane::colpick {
 namespace {
 
 // A text handed out `chunk` bytes at a time, so separators fall across the
@@ -188,4 +188,4 @@ TEST(OutputText, WritesTheChosenColumnsOfEveryRow) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::colpick

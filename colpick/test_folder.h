@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace splane {
+namespace splane::colpick {
 
 class TestFolder : public ::testing::Test {
  protected:
@@ -51,4 +51,4 @@ inline std::string counting_values(int count) {
   return text;
 }
 
-}  // namespace splane
+}  // namespace splane::colpick

@@ -8,6 +8,7 @@
 namespace splane {
 
 int run_complex(Console& console) {
+  using namespace complex;
   const Real pi = in_stage("start", [&] { return show_title(console); });
   LocusSetup setup;
   in_stage("entry of G(s)", [&] {

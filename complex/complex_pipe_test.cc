@@ -6,7 +6,7 @@
 
 #include "common/program_pipe.h"
 
-namespace splane {
+namespace splane::complex {
 namespace {
 
 TEST(ComplexPipe, FullScriptPlotsAndListsThePointUnderTheCursor) {
@@ -36,4 +36,4 @@ TEST(ComplexPipe, FailureStopEndsWithStatusOne) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::complex

@@ -14,7 +14,7 @@
 #include "complex/g_entry.h"
 #include "complex/locus.h"
 
-namespace splane {
+namespace splane::complex {
 namespace {
 
 const std::string kRight = "\x1b[C\n";
@@ -203,4 +203,4 @@ TEST(ComplexDialogue, InputEndingAtAQuestionEndsTheProgram) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::complex

@@ -1,6 +1,6 @@
 #include "complex/data_list.h"
 
-namespace splane {
+namespace splane::complex {
 
 Real data_list_angle(Real x, Real y, Real pi) {
   Real phi;
@@ -37,4 +37,4 @@ void data_list(Console& console, const LocusSetup& setup, const LocusTable& tabl
   console.print_formatted("####.##", angle);
 }
 
-}  // namespace splane
+}  // namespace splane::complex

@@ -7,7 +7,7 @@
 #include "common/real.h"
 #include "complex/locus.h"
 
-namespace splane {
+namespace splane::complex {
 
 // The angle of x + jy in degrees, between -90 and 270: atan(y/x), turned
 // by 180 degrees in the left half-plane; on the imaginary axis 90 above
@@ -17,4 +17,4 @@ Real data_list_angle(Real x, Real y, Real pi);
 // Prints the list for row `index` of the table over the previous one.
 void data_list(Console& console, const LocusSetup& setup, const LocusTable& table, int index, Real pi);
 
-}  // namespace splane
+}  // namespace splane::complex

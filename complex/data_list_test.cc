@@ -4,7 +4,7 @@
 
 #include "common/stage_console.h"
 
-namespace splane {
+namespace splane::complex {
 namespace {
 
 const Real kPi = Real(4.0) * atan(Real(1.0));
@@ -68,4 +68,4 @@ TEST(DataList, EachCallOverwritesThePreviousValuesInPlace) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::complex

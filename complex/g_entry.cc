@@ -4,7 +4,7 @@
 
 #include "common/transfer_function.h"
 
-namespace splane {
+namespace splane::complex {
 namespace {
 
 void empty_lines(Console& console, int count) {
@@ -71,4 +71,4 @@ void enter_range(Console& console, LocusSetup& setup) {
   empty_lines(console, 1);
 }
 
-}  // namespace splane
+}  // namespace splane::complex

@@ -7,7 +7,7 @@
 #include "common/real.h"
 #include "complex/locus.h"
 
-namespace splane {
+namespace splane::complex {
 
 // Clears the screen, shows the title box and returns pi as 4*atan(1) in
 // single precision.
@@ -32,4 +32,4 @@ Real grid_step(Real wMin, Real wMax);
 // the locus is being computed.
 void enter_range(Console& console, LocusSetup& setup);
 
-}  // namespace splane
+}  // namespace splane::complex

@@ -6,7 +6,7 @@
 
 #include "common/stage_console.h"
 
-namespace splane {
+namespace splane::complex {
 namespace {
 
 TEST(EnterPolynomials, AsksTheOrdersThenOneCoefficientPerPowerFromTheConstant) {
@@ -91,4 +91,4 @@ TEST(EnterRange, NegativeHighestFrequencyIsAnIllegalFunctionCall) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::complex

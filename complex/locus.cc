@@ -1,6 +1,6 @@
 #include "complex/locus.h"
 
-namespace splane {
+namespace splane::complex {
 
 Real grid_frequency(const LocusSetup& setup, int row) {
   return exp(Real(double(row - 1)) * setup.step) * setup.wMin;
@@ -25,4 +25,4 @@ LocusTable compute_locus(const LocusSetup& setup, Real pi) {
   return table;
 }
 
-}  // namespace splane
+}  // namespace splane::complex

@@ -8,7 +8,7 @@
 #include "common/real.h"
 #include "common/transfer_function.h"
 
-namespace splane {
+namespace splane::complex {
 
 struct LocusSetup {
   // Kept across redraws.
@@ -44,4 +44,4 @@ LocusRow locus_point(const LocusSetup& setup, Real w, Real pi);
 
 LocusTable compute_locus(const LocusSetup& setup, Real pi);
 
-}  // namespace splane
+}  // namespace splane::complex

@@ -9,7 +9,7 @@
 
 #include "complex/g_entry.h"
 
-namespace splane {
+namespace splane::complex {
 namespace {
 
 const Real kPi = Real(4.0) * atan(Real(1.0));
@@ -181,4 +181,4 @@ TEST(ComputeLocus, StopsOnTheArithmeticFailures) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::complex

@@ -4,7 +4,7 @@
 
 #include "complex/data_list.h"
 
-namespace splane {
+namespace splane::complex {
 
 PlotRequest locus_plot_request(const LocusSetup& setup, const LocusTable& table, std::string title, Real pi) {
   PlotRequest request;
@@ -34,4 +34,4 @@ bool plot_locus(Console& console, const LocusSetup& setup, const LocusTable& tab
   return show_plot(console, request);
 }
 
-}  // namespace splane
+}  // namespace splane::complex

@@ -10,7 +10,7 @@
 #include "common/real.h"
 #include "complex/locus.h"
 
-namespace splane {
+namespace splane::complex {
 
 // The request for the complex plane: re across, im up, both ranges
 // searched with their margins, the data list as the read-out, the redraw
@@ -20,4 +20,4 @@ PlotRequest locus_plot_request(const LocusSetup& setup, const LocusTable& table,
 // True when a redraw was asked for.
 bool plot_locus(Console& console, const LocusSetup& setup, const LocusTable& table, Real pi);
 
-}  // namespace splane
+}  // namespace splane::complex

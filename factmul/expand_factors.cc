@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace splane {
+namespace splane::factmul {
 namespace {
 
 // product := product * factor, applied `count` times (r = 1, 2, ... while
@@ -40,4 +40,4 @@ PolyWork expand_factors(const FactorLists& lists) {
   return product;
 }
 
-}  // namespace splane
+}  // namespace splane::factmul

@@ -5,7 +5,7 @@
 #include "common/polynomial.h"
 #include "factmul/factors.h"
 
-namespace splane {
+namespace splane::factmul {
 
 // The product and its two work polynomials hold 20 coefficients: order 19.
 inline constexpr int kProductCapacity = 20;
@@ -23,4 +23,4 @@ double product_coefficient_count(const FactorLists& lists);
 // The lists must fit: product_coefficient_count at most kProductCapacity.
 PolyWork expand_factors(const FactorLists& lists);
 
-}  // namespace splane
+}  // namespace splane::factmul

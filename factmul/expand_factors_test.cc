@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace splane {
+namespace splane::factmul {
 namespace {
 
 FactorLists make_lists(std::vector<LinearFactor> linear, std::vector<QuadraticFactor> quadratic) {
@@ -102,4 +102,4 @@ TEST(ExpandFactors, CoefficientCountCountsEachApplication) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::factmul

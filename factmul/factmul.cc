@@ -5,7 +5,7 @@
 #include "factmul/factor_entry.h"
 #include "factmul/product_output.h"
 
-namespace splane {
+namespace splane::factmul {
 namespace {
 
 void blank_lines(Console& console, int count) {
@@ -50,8 +50,12 @@ void show_product(Console& console, const PolyWork& product) {
 }
 
 }  // namespace
+}  // namespace splane::factmul
+
+namespace splane {
 
 int run_factmul(Console& console) {
+  using namespace factmul;
   show_title(console);
   FactorLists lists;
   in_stage("entry of the linear factors", [&] { ask_linear_factors(console, lists); });

@@ -11,7 +11,7 @@
 #include "common/scripted_session.h"
 #include "factmul/factor_entry.h"
 
-namespace splane {
+namespace splane::factmul {
 namespace {
 
 std::string read_file(const std::string& path) {
@@ -159,4 +159,4 @@ TEST(FactmulBinary, TheExampleThroughAPipeGivesTheExampleTranscript) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::factmul

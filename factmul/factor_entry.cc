@@ -2,7 +2,7 @@
 
 #include "factmul/expand_factors.h"
 
-namespace splane {
+namespace splane::factmul {
 namespace {
 
 const Real kEndOfList(999.0);
@@ -41,4 +41,4 @@ void enter_quadratic_factors(Console& console, FactorLists& lists) {
   }
 }
 
-}  // namespace splane
+}  // namespace splane::factmul

@@ -7,7 +7,7 @@
 #include "common/console.h"
 #include "factmul/factors.h"
 
-namespace splane {
+namespace splane::factmul {
 
 inline constexpr std::string_view kProductTooLarge =
     " This factor would take the product past 20 coefficients (order 19)";
@@ -19,4 +19,4 @@ void enter_linear_factors(Console& console, FactorLists& lists);
 // linear list is already complete and counts towards the product's size.
 void enter_quadratic_factors(Console& console, FactorLists& lists);
 
-}  // namespace splane
+}  // namespace splane::factmul

@@ -6,7 +6,7 @@
 
 #include "common/real.h"
 
-namespace splane {
+namespace splane::factmul {
 
 inline constexpr int kFactorsPerList = 10;
 
@@ -30,4 +30,4 @@ struct FactorLists {
   int nQ = 0;
 };
 
-}  // namespace splane
+}  // namespace splane::factmul

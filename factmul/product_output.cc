@@ -1,6 +1,6 @@
 #include "factmul/product_output.h"
 
-namespace splane {
+namespace splane::factmul {
 
 void print_order(Console& console, const PolyWork& product) {
   console.print_text("* Order of Polynomial : ", LineEnding::none);
@@ -19,4 +19,4 @@ void print_polynomial(Console& console, const PolyWork& product) {
   }
 }
 
-}  // namespace splane
+}  // namespace splane::factmul

@@ -5,7 +5,7 @@
 #include "common/console.h"
 #include "common/polynomial.h"
 
-namespace splane {
+namespace splane::factmul {
 
 // "* Order of Polynomial : " and the order, ending the line.
 void print_order(Console& console, const PolyWork& product);
@@ -14,4 +14,4 @@ void print_order(Console& console, const PolyWork& product);
 // followed by one blank instead of " + ".
 void print_polynomial(Console& console, const PolyWork& product);
 
-}  // namespace splane
+}  // namespace splane::factmul

@@ -11,6 +11,7 @@ namespace splane {
 // the check), then per pass the sweep, the response and the plot; a redraw
 // keeps the polynomials and asks the sweep anew.
 int run_gainphase(Console& console) {
+  using namespace gainphase;
   const Real pi = in_stage("title", [&] { return show_title(console); });
   GainPhaseSetup setup;
   in_stage("polynomial entry", [&] { enter_polynomials(console, setup); });

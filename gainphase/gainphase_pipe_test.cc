@@ -5,7 +5,7 @@
 
 #include "common/program_pipe.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 TEST(GainPhasePipe, ABodePlotOfALagThroughAPipeReadsOutTheLastPoint) {
@@ -32,4 +32,4 @@ TEST(GainPhasePipe, InputThatEndsInTheDialogueEndsTheProgramWithStatusOne) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::gainphase

@@ -8,7 +8,7 @@
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 // Keys as a script sends them, each on a line of its own.
@@ -220,4 +220,4 @@ TEST(GainPhaseDialogue, ArithmeticFailuresStopWithTheStageNamed) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::gainphase

@@ -2,7 +2,7 @@
 
 #include "common/program_runner.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 std::string y_label(const PlotChoice& choice) {
@@ -80,4 +80,4 @@ bool choose_and_plot(Console& console, const GainPhaseSetup& setup, const Respon
   return in_stage("plot display", [&] { return show_plot(console, request); });
 }
 
-}  // namespace splane
+}  // namespace splane::gainphase

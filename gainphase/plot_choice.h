@@ -10,7 +10,7 @@
 #include "gainphase/response.h"
 #include "gainphase/t_entry.h"
 
-namespace splane {
+namespace splane::gainphase {
 
 // Made anew on every pass, so no choice carries over into the next plot.
 struct PlotChoice {
@@ -36,4 +36,4 @@ PlotRequest make_plot_request(const GainPhaseSetup& setup, const PlotChoice& cho
 // Asks, plots and returns true when a redraw is wanted.
 bool choose_and_plot(Console& console, const GainPhaseSetup& setup, const ResponseTable& table);
 
-}  // namespace splane
+}  // namespace splane::gainphase

@@ -6,7 +6,7 @@
 
 #include "common/stage_console.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 GainPhaseSetup sweep(const char* kind, double wMin = 0.1, double wMax = 1000) {
@@ -127,4 +127,4 @@ TEST(PlotRequest, ABodeCurveSpreadsTheDecadesEvenlyAcrossThePlotArea) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::gainphase

@@ -1,6 +1,6 @@
 #include "gainphase/response.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 struct Polar {
@@ -47,4 +47,4 @@ ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Re
   return table;
 }
 
-}  // namespace splane
+}  // namespace splane::gainphase

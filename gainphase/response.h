@@ -9,7 +9,7 @@
 #include "common/real.h"
 #include "gainphase/t_entry.h"
 
-namespace splane {
+namespace splane::gainphase {
 
 inline constexpr int kResponseRows = 101;
 
@@ -33,4 +33,4 @@ ResponseRow response_at(const GainPhaseSetup& setup, Real w, Real pi);
 // Announces the computation, fills every row and sounds the tone.
 ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Real pi);
 
-}  // namespace splane
+}  // namespace splane::gainphase

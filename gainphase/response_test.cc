@@ -8,7 +8,7 @@
 
 #include "common/stage_console.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 const Real kPi = Real(4.0) * atan(Real(1.0));
@@ -188,4 +188,4 @@ TEST(ComputeResponse, AgreesWithADoublePrecisionEvaluationWithinSinglePrecision)
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::gainphase

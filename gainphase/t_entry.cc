@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 void empty_line(Console& console) { console.print_text(""); }
@@ -86,4 +86,4 @@ bool enter_sweep(Console& console, GainPhaseSetup& setup) {
   return check != "N";
 }
 
-}  // namespace splane
+}  // namespace splane::gainphase

@@ -9,7 +9,7 @@
 #include "common/real.h"
 #include "common/transfer_function.h"
 
-namespace splane {
+namespace splane::gainphase {
 
 struct GainPhaseSetup {
   // Kept across redraws.
@@ -46,4 +46,4 @@ bool enter_sweep(Console& console, GainPhaseSetup& setup);
 // for x <= 0.
 Real common_log(Real x);
 
-}  // namespace splane
+}  // namespace splane::gainphase

@@ -7,7 +7,7 @@
 
 #include "common/stage_console.h"
 
-namespace splane {
+namespace splane::gainphase {
 namespace {
 
 size_t count_of(const std::string& text, const std::string& piece) {
@@ -183,4 +183,4 @@ TEST(CommonLog, Log10InSinglePrecision) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::gainphase

@@ -1,6 +1,6 @@
 #include "rootfind/find_roots.h"
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 inline constexpr int kStartsBeforeGivingUp = 5;
@@ -109,4 +109,4 @@ RootSearch find_roots(const EnteredPolynomial& entered) {
   return result;
 }
 
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -9,7 +9,7 @@
 #include "common/real.h"
 #include "rootfind/newton_run.h"
 
-namespace splane {
+namespace splane::rootfind {
 
 // The entered polynomial: order n from 1 to 20 and its coefficients from
 // the constant term upward, c[1] = C0 ... c[n + 1] = Cn.
@@ -47,4 +47,4 @@ struct RootSearch {
 
 RootSearch find_roots(const EnteredPolynomial& entered);
 
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -5,7 +5,7 @@
 #include <complex>
 #include <vector>
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 using Complex = std::complex<double>;
@@ -221,4 +221,4 @@ TEST(FindRoots, ALeadingCoefficientZeroLeavesTheRootsOfTheLowerOrder) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -1,6 +1,6 @@
 #include "rootfind/newton_run.h"
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 // Each quantity is one expression evaluated in double and stored as a real.
@@ -50,4 +50,4 @@ NewtonResult newton_run(const HighFirstPoly& poly, ComplexPoint start) {
   }
 }
 
-}  // namespace splane
+}  // namespace splane::rootfind

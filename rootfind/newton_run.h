@@ -6,7 +6,7 @@
 
 #include "common/real.h"
 
-namespace splane {
+namespace splane::rootfind {
 
 inline constexpr int kHighestRootOrder = 20;
 
@@ -37,4 +37,4 @@ struct NewtonResult {
 // (zero derivative, z unchanged by that step) or 500 steps are done.
 NewtonResult newton_run(const HighFirstPoly& poly, ComplexPoint start);
 
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 HighFirstPoly high_first(std::vector<float> coefficients) {
@@ -71,4 +71,4 @@ TEST(NewtonRun, NoRealRootFromARealStartNeverConverges) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -1,6 +1,6 @@
 #include "rootfind/polynomial_entry.h"
 
-namespace splane {
+namespace splane::rootfind {
 
 Real enter_order(Console& console) {
   for (;;) {
@@ -20,4 +20,4 @@ void read_coefficients(Console& console, EnteredPolynomial& entered) {
   }
 }
 
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -8,7 +8,7 @@
 #include "common/console.h"
 #include "rootfind/find_roots.h"
 
-namespace splane {
+namespace splane::rootfind {
 
 inline constexpr std::string_view kOrderRefused = " The order must be a whole number from 1 to 20";
 
@@ -17,4 +17,4 @@ Real enter_order(Console& console);
 // "   C", the power, "): " and the coefficient, for C0 up to Cn.
 void read_coefficients(Console& console, EnteredPolynomial& entered);
 
-}  // namespace splane
+}  // namespace splane::rootfind

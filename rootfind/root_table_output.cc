@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 void print_table(Console& console, const RootTable& table, int rows) {
@@ -39,4 +39,4 @@ void print_roots(Console& console, const RootSearch& search, Real order) {
   }
 }
 
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -7,7 +7,7 @@
 #include "common/console.h"
 #include "rootfind/find_roots.h"
 
-namespace splane {
+namespace splane::rootfind {
 
 inline constexpr std::string_view kNoSolution = "NO SOLUTION AFTER 500 ITERATIONS";
 inline constexpr std::string_view kLowerOrder = "  Leading coefficient 0: the polynomial is of order ";
@@ -17,4 +17,4 @@ inline constexpr std::string_view kLowerOrder = "  Leading coefficient 0: the po
 // order and the roots of that order.
 void print_roots(Console& console, const RootSearch& search, Real order);
 
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -5,7 +5,7 @@
 #include "rootfind/polynomial_entry.h"
 #include "rootfind/root_table_output.h"
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 void show_title(Console& console) {
@@ -31,8 +31,12 @@ EnteredPolynomial enter_polynomial(Console& console) {
 }
 
 }  // namespace
+}  // namespace splane::rootfind
+
+namespace splane {
 
 int run_rootfind(Console& console) {
+  using namespace rootfind;
   show_title(console);
   const EnteredPolynomial entered = in_stage("entry of the polynomial", [&] { return enter_polynomial(console); });
   const RootSearch search = in_stage("root search", [&] { return find_roots(entered); });

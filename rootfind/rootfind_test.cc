@@ -9,7 +9,7 @@
 #include "rootfind/polynomial_entry.h"
 #include "rootfind/root_table_output.h"
 
-namespace splane {
+namespace splane::rootfind {
 namespace {
 
 const std::string kTitle =
@@ -119,4 +119,4 @@ TEST(RootfindBinary, APairThroughAPipe) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::rootfind

@@ -4,7 +4,7 @@
 
 #include "common/polynomial.h"
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 // P' or Q': element i is i * E(i + 1); empty for a constant.
@@ -164,4 +164,4 @@ void print_partial_fractions(Console& console, const Term& term, const PartialFr
   }
 }
 
-}  // namespace splane
+}  // namespace splane::timeresp

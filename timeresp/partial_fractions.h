@@ -13,7 +13,7 @@
 #include "common/real.h"
 #include "timeresp/term.h"
 
-namespace splane {
+namespace splane::timeresp {
 
 struct PartialFractions {
   // realCoef[k][j]: coefficient of 1/(s + a_k)^(m_k - j + 1); j = 1 belongs
@@ -35,4 +35,4 @@ bool wants_coefficients(Console& console);
 // pairs with their pole number, magnitude and angle in degrees.
 void print_partial_fractions(Console& console, const Term& term, const PartialFractions& fractions, Real pi);
 
-}  // namespace splane
+}  // namespace splane::timeresp

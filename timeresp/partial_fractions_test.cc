@@ -9,7 +9,7 @@
 #include "common/stage_console.h"
 #include "timeresp/test_terms.h"
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 struct RealCoefCase {
@@ -146,4 +146,4 @@ TEST(PartialFractions, OnlyNorLowerCaseNDeclineThePrintOut) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::timeresp

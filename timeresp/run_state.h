@@ -9,7 +9,7 @@
 #include "common/plot_display.h"
 #include "common/real.h"
 
-namespace splane {
+namespace splane::timeresp {
 
 // The grid holds at most 101 times: t0, t0 + dt, ... up to t1 for ordinary
 // ranges, and never more, however little dt moves t.
@@ -38,4 +38,4 @@ struct RunState {
   int plotCount = 0;  // grid points written into plot at the last term
 };
 
-}  // namespace splane
+}  // namespace splane::timeresp

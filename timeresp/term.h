@@ -9,7 +9,7 @@
 #include "common/polynomial.h"
 #include "common/real.h"
 
-namespace splane {
+namespace splane::timeresp {
 
 // Entries per list: numerator coefficients, real poles, complex pairs; and
 // the highest multiplicity the coefficient table holds.
@@ -37,4 +37,4 @@ struct Term {
   int multiplicity(int k) const { return static_cast<int>(round_half_even(realPoles[k].m)); }
 };
 
-}  // namespace splane
+}  // namespace splane::timeresp

@@ -7,7 +7,7 @@
 #include "common/polynomial.h"
 #include "timeresp/term.h"
 
-namespace splane {
+namespace splane::timeresp {
 
 inline Term make_term(std::initializer_list<Real> numerator, std::initializer_list<RealPole> realPoles,
                       std::initializer_list<ComplexPair> complexPairs = {}) {
@@ -24,4 +24,4 @@ inline Term make_term(std::initializer_list<Real> numerator, std::initializer_li
 
 inline const Real kTestPi = Real(4.0) * atan(Real(1.0));
 
-}  // namespace splane
+}  // namespace splane::timeresp

@@ -5,7 +5,7 @@
 
 #include "common/polynomial.h"
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 bool within_grid(const TimeGrid& grid, Real t) {
@@ -111,4 +111,4 @@ bool plot_stage(Console& console, RunState& run) {
   return show_plot(console, request);
 }
 
-}  // namespace splane
+}  // namespace splane::timeresp

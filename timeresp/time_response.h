@@ -11,7 +11,7 @@
 #include "timeresp/run_state.h"
 #include "timeresp/term.h"
 
-namespace splane {
+namespace splane::timeresp {
 
 // The grid of t0 to t1 in 100 steps; a final time of 0 stands for 1.
 TimeGrid make_time_grid(Real t0, Real t1);
@@ -44,4 +44,4 @@ bool plot_stage(Console& console, RunState& run);
 // searched, "X = " in the read-out, the repeat question at the end.
 PlotRequest response_plot_request(const RunState& run);
 
-}  // namespace splane
+}  // namespace splane::timeresp

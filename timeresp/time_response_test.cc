@@ -7,7 +7,7 @@
 
 #include "timeresp/test_terms.h"
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 // The response of one term over a whole grid, as the last term of a run.
@@ -213,4 +213,4 @@ TEST(PlotRequest, TheResponseIsPlottedFramedOverItsFirstHundredPoints) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::timeresp

@@ -12,6 +12,7 @@ namespace splane {
 // added to the response before the next is entered; the repeat question
 // after the plot starts a new run without the title.
 int run_timeresp(Console& console) {
+  using namespace timeresp;
   in_stage("title", [&] { show_title(console); });
   RunState run;
   do {

@@ -9,7 +9,7 @@
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 constexpr const char* kRight = "\x1b[C\n";
@@ -182,4 +182,4 @@ TEST(TimerespBinary, RunsAWholeScriptThroughAPipe) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::timeresp

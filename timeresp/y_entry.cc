@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 constexpr std::string_view kNoPoles = " A term needs at least one pole: enter its poles again";
@@ -176,4 +176,4 @@ int largest_work_count(const Term& term) {
   return most;
 }
 
-}  // namespace splane
+}  // namespace splane::timeresp

@@ -11,7 +11,7 @@
 #include "timeresp/run_state.h"
 #include "timeresp/term.h"
 
-namespace splane {
+namespace splane::timeresp {
 
 // The largest number of coefficients a work polynomial may hold while the
 // partial fractions of a term are computed.
@@ -39,4 +39,4 @@ std::string_view multiplicity_refusal(Real m);
 // squares in the derivative steps, and the quotient-rule products.
 int largest_work_count(const Term& term);
 
-}  // namespace splane
+}  // namespace splane::timeresp

@@ -10,7 +10,7 @@
 #include "timeresp/partial_fractions.h"
 #include "timeresp/test_terms.h"
 
-namespace splane {
+namespace splane::timeresp {
 namespace {
 
 TEST(EntryChecks, TermCountsAndMultiplicitiesAreWholeNumbersWithinTheirLimits) {
@@ -192,4 +192,4 @@ TEST(Title, ShownOnAClearedScreen) {
 }
 
 }  // namespace
-}  // namespace splane
+}  // namespace splane::timeresp
