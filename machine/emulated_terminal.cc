@@ -103,12 +103,12 @@ int EmulatedTerminal::cursor_column() const {
   return position.col + 1;
 }
 
-std::string EmulatedTerminal::differences(const Screen& screen, int rows, int columns) const {
+std::string EmulatedTerminal::differences(const Screen& screen, int rows, int columns, int first_row) const {
   std::string report;
   int shown = 0;
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const char32_t expected = cell_glyph(screen, row, column);
+      const char32_t expected = cell_glyph(screen, first_row + row - 1, column);
       const char32_t actual = cell(row, column);
       if (expected == actual) continue;
       if (++shown > 12) continue;
@@ -116,7 +116,7 @@ std::string EmulatedTerminal::differences(const Screen& screen, int rows, int co
       append_utf8(e, expected);
       append_utf8(a, actual);
       report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": model '" + e +
-                "' terminal '" + a + "'\n";
+                "' (its row " + std::to_string(first_row + row - 1) + ") terminal '" + a + "'\n";
     }
   }
   if (shown > 12) report += std::to_string(shown - 12) + " more cells differ\n";

@@ -47,9 +47,10 @@ class EmulatedTerminal {
   const std::vector<std::string>& scrollback() const { return scrollback_; }
 
   // The cells, within the first `rows` x `columns`, where this terminal
-  // differs from what the screen model shows (cell_glyph), described for a
-  // failure message; empty when they agree.
-  std::string differences(const Screen& screen, int rows = kTextRows, int columns = kTextColumns) const;
+  // differs from what the screen model shows (cell_glyph) from its row
+  // `first_row` on, described for a failure message; empty when they agree.
+  std::string differences(const Screen& screen, int rows = kTextRows, int columns = kTextColumns,
+                          int first_row = 1) const;
 
   // For libvterm's callbacks.
   void note_alternate_screen(bool on) { alternate_screen_ = on; }

@@ -106,10 +106,10 @@ void append_sixel_image(std::string& out, const Raster& picture, int top, int bo
   out += kSixelEnd;
 }
 
-std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, int height) {
+std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, PixelBand rows) {
   std::vector<PixelBand> bands;
-  for (int top = 0; top < height; top += unit) {
-    const int bottom = std::min(top + unit, height);
+  for (int top = rows.top; top < rows.bottom; top += unit) {
+    const int bottom = std::min(top + unit, rows.bottom);
     bool changed = false;
     for (int row = top; row < bottom && !changed; ++row) {
       for (int column = 0; column < width && !changed; ++column) {
@@ -131,6 +131,8 @@ SixelView::SixelView() { reset(); }
 void SixelView::reset() {
   shown_ = Raster{kSixelPictureWidth, kSixelPictureHeight,
                   std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)};
+  line_cursor_.reset();
+  top_ = 0;
 }
 
 void SixelView::resize(TerminalSize size, std::optional<CellSize> cell) {
@@ -156,13 +158,26 @@ int SixelView::visible_height() const {
   return std::min(above_hint / kPixelsPerSixel * kPixelsPerSixel, kSixelPictureHeight);
 }
 
+int SixelView::top_for(std::optional<LineCursor> line_cursor) const {
+  // Only a window too short for the picture moves it; one that is only too
+  // narrow keeps the top, as does one without room for a single text row.
+  if (!line_cursor || !cell_ || size_.rows * cell_->height >= kPictureSixelHeight) return 0;
+  const int height = visible_height();
+  const int cursor_bottom = 8 * line_cursor->row * kSixelPointHeight;
+  if (cursor_bottom <= height || height < cell_->height) return 0;
+  // Whole text rows off the top, so the bands still start on text rows.
+  return (cursor_bottom - height + cell_->height - 1) / cell_->height * cell_->height;
+}
+
+PixelBand SixelView::visible_rows() const { return {top_, std::min(top_ + visible_height(), kSixelPictureHeight)}; }
+
 int SixelView::band_unit() const {
   if (!cell_) return kSixelPictureHeight;
   return std::lcm(cell_->height, kPixelsPerSixel);
 }
 
 void SixelView::append_band(std::string& out, const Raster& picture, PixelBand band) const {
-  append_cursor_position(out, cell_ ? 1 + band.top / cell_->height : 1);
+  append_cursor_position(out, cell_ ? 1 + (band.top - top_) / cell_->height : 1);
   append_sixel_image(out, picture, band.top, band.bottom, visible_width());
 }
 
@@ -178,16 +193,23 @@ void SixelView::update(const Screen& screen, std::optional<LineCursor> line_curs
       }
     }
   }
-  for (const PixelBand& band : changed_bands(shown_, next, band_unit(), visible_width(), visible_height())) {
+  line_cursor_ = line_cursor;
+  if (top_for(line_cursor_) != top_) {
+    shown_ = std::move(next);
+    redraw(out);
+    return;
+  }
+  for (const PixelBand& band : changed_bands(shown_, next, band_unit(), visible_width(), visible_rows())) {
     append_band(out, next, band);
   }
   shown_ = std::move(next);
 }
 
-void SixelView::redraw(std::string& out) const {
+void SixelView::redraw(std::string& out) {
+  top_ = top_for(line_cursor_);
   out += kClearTerminal;
-  const int height = visible_height();
-  if (height > 0 && visible_width() > 0) append_band(out, shown_, {0, height});
+  const PixelBand rows = visible_rows();
+  if (rows.bottom > rows.top && visible_width() > 0) append_band(out, shown_, rows);
   if (fits() || size_.rows < 1) return;
   out += "\x1b[" + std::to_string(size_.rows) + "H";
   out += kReverseVideo;

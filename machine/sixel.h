@@ -11,7 +11,9 @@
 // start on a text row and be whole rows of sixels: its height is a multiple
 // of both the cell height and 6. Where the cell size is not known, every
 // update resends the whole picture. A window too small for the picture
-// shows what fits and, on its last row, how large it must be.
+// shows what fits and, on its last row, how large it must be; where it is
+// too short, a line typed below what fits is kept in sight by showing the
+// picture from a later text row on.
 #pragma once
 
 #include <optional>
@@ -47,9 +49,10 @@ struct PixelBand {
 };
 
 // Where two pictures of the same size differ within their first `width`
-// columns and `height` rows: whole units of `unit` rows from the top (the
-// last one cut at `height`), neighbouring units joined into one band.
-std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, int height);
+// columns and the pixel rows of `rows`: whole units of `unit` rows from
+// its top (the last one cut at its bottom), neighbouring units joined into
+// one band.
+std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, PixelBand rows);
 
 // The cell where the next typed character goes, underlined while a line is
 // read on the graphics screen.
@@ -65,11 +68,12 @@ class SixelView {
   void reset();
   void resize(TerminalSize size, std::optional<CellSize> cell);
   // Appends the bytes that bring the terminal up to the screen: the bands
-  // that changed since the last update.
+  // that changed since the last update, or, where the line cursor moves
+  // the part of the picture shown, the whole view painted again once.
   void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out);
   // Appends the bytes that clear the terminal and paint the picture again,
   // as much as fits and, when the window is too small, the hint.
-  void redraw(std::string& out) const;
+  void redraw(std::string& out);
   // Whether the window holds the whole picture (assumed so while the cell
   // size is not known).
   bool fits() const;
@@ -79,11 +83,17 @@ class SixelView {
  private:
   int visible_width() const;
   int visible_height() const;
+  // The first pixel row shown, for a line cursor (or none).
+  int top_for(std::optional<LineCursor> line_cursor) const;
+  // The pixel rows of the picture the window shows.
+  PixelBand visible_rows() const;
   void append_band(std::string& out, const Raster& picture, PixelBand band) const;
 
   Raster shown_;
   TerminalSize size_;
   std::optional<CellSize> cell_;
+  std::optional<LineCursor> line_cursor_;
+  int top_ = 0;
 };
 
 // The hint on the last row of a window too small for the picture: the size

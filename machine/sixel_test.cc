@@ -107,13 +107,17 @@ TEST(ChangedBands, WholeUnitsOfRowsJoinedWhereTheyMeet) {
     SCOPED_TRACE(c.name);
     Raster next = shown;
     for (const auto& [x, y] : c.changed) next.points[static_cast<size_t>(y * width + x)] = 1;
-    EXPECT_EQ(changed_bands(shown, next, 48, width, height), c.bands);
+    EXPECT_EQ(changed_bands(shown, next, 48, width, {0, height}), c.bands);
   }
   // Changes outside the part shown are not sent.
   Raster outside = shown;
   outside.points[static_cast<size_t>(105 * width + 1)] = 1;
   outside.points[static_cast<size_t>(10 * width + 19)] = 1;
-  EXPECT_TRUE(changed_bands(shown, outside, 48, 19, height).empty());
+  EXPECT_TRUE(changed_bands(shown, outside, 48, 19, {0, height}).empty());
+  // Rows shown from further down: the units run from there.
+  Raster below = shown;
+  below.points[static_cast<size_t>(70 * width + 1)] = 1;
+  EXPECT_EQ(changed_bands(shown, below, 48, width, {20, height}), (std::vector<PixelBand>{{68, 100}}));
 }
 
 // What a terminal of the given size shows after a redraw and an update of
@@ -217,6 +221,90 @@ TEST(SixelView, SmallWindowShowsWhatFitsAboveTheHint) {
     EXPECT_NE(bytes.find(hint), std::string::npos);
   }
   EXPECT_EQ(sixel_enlarge_hint({6, 13}), "Enlarge the terminal to 107 x 31 to see the whole screen");
+}
+
+// The picture with the line cursor under a cell: its bottom line of points.
+Raster with_line_cursor(Raster picture, LineCursor cursor) {
+  for (int y = cursor.row * 16 - 2; y < cursor.row * 16; ++y) {
+    for (int x = 8 * (cursor.column - 1); x < 8 * cursor.column; ++x) {
+      picture.points[static_cast<size_t>(y * picture.width + x)] = 1;
+    }
+  }
+  return picture;
+}
+
+// The pixel rows of a picture from `top` down, as a window shows them when
+// it shows the picture from there.
+Raster rows_from(const Raster& picture, int top) {
+  Raster rows{picture.width, picture.height - top, {}};
+  rows.points.assign(picture.points.begin() + static_cast<long>(top) * picture.width, picture.points.end());
+  return rows;
+}
+
+TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
+  struct Case {
+    int rows;
+    int top;           // first pixel row shown while the answer is typed
+    int band_row;  // the terminal row where the band holding the screen's row 25 then starts
+  };
+  // Above the hint, whole rows of sixels: 366 pixels of 24 rows, 300 of 20;
+  // the picture moves up by whole text rows until its row 25 is in, and
+  // bands of 48 pixels (3 rows) run from there.
+  for (const Case c : {Case{24, 48, 22}, Case{20, 112, 16}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows");
+    const int shown_height = (c.rows - 1) * 16 / 6 * 6;
+    PlotScreen plot;
+    SixelView view;
+    view.resize({c.rows, 80}, kVgaCell);
+    SixelCanvas canvas(c.rows, 80, kVgaCell);
+    std::string bytes;
+    view.redraw(bytes);
+    view.update(plot.screen, std::nullopt, bytes);
+    plot.step_right(1);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), 640, shown_height), "")
+        << "the top while the cursor runs";
+
+    print_at(plot.screen, 25, 40, "Redrawing ? Type Y if yes ? ");
+    bytes.clear();
+    view.update(plot.screen, LineCursor{25, 68}, bytes);
+    canvas.feed(bytes);
+    ASSERT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), {25, 68}), c.top)), "");
+    EXPECT_NE(bytes.find("Enlarge the terminal to 80 x 26"), std::string::npos);
+
+    // A typed character, a backspace: only the question's band is sent.
+    for (const char32_t typed : {U'n', U'\b'}) {
+      if (typed == U'\b') {
+        plot.screen.backspace();
+      } else {
+        plot.screen.put_character(typed);
+      }
+      const size_t before = canvas.images().size();
+      bytes.clear();
+      const LineCursor cursor{25, plot.screen.column()};
+      view.update(plot.screen, cursor, bytes);
+      canvas.feed(bytes);
+      ASSERT_EQ(canvas.images().size(), before + 1);
+      EXPECT_EQ(canvas.images().back().row, c.band_row);
+      EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), cursor), c.top)), "");
+    }
+
+    // The answer read, the top comes back; enlarged, the whole picture.
+    bytes.clear();
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), 640, shown_height), "");
+    view.update(plot.screen, LineCursor{25, 68}, bytes);
+    view.resize({26, 80}, kVgaCell);
+    SixelCanvas enlarged(26, 80, kVgaCell);
+    bytes.clear();
+    view.redraw(bytes);
+    enlarged.feed(bytes);
+    EXPECT_EQ(enlarged.error(), "");
+    EXPECT_EQ(first_mismatch(enlarged, with_line_cursor(picture_of(plot.screen), {25, 68})), "");
+  }
 }
 
 TEST(SixelView, LineTypedOnTheGraphicsScreenShowsItsCursorUnderTheCell) {

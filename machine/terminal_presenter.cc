@@ -177,6 +177,7 @@ void TerminalPresenter::present(const Screen& screen) {
     if (editing_on_graphics_) line_cursor = LineCursor{screen.row(), std::min(screen.column(), kTextColumns)};
     sixel_view_.update(screen, line_cursor, pending_);
   } else if (mode_ == ScreenMode::graphics) {
+    view_.follow(editing_on_graphics_ ? std::optional<int>(screen.row()) : std::nullopt);
     view_.update(screen, pending_);
     if (editing_on_graphics_) place_line_cursor(screen);
   }
@@ -194,7 +195,8 @@ void TerminalPresenter::show_line_cursor() {
     pending_ += kHideCursor;
     return;
   }
-  pending_ += "\x1b[" + std::to_string(line_cursor_row_) + ";" + std::to_string(line_cursor_column_) + "H";
+  pending_ += "\x1b[" + std::to_string(view_.terminal_row(line_cursor_row_)) + ";" +
+              std::to_string(line_cursor_column_) + "H";
   pending_ += kShowCursor;
 }
 

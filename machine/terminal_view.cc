@@ -46,18 +46,31 @@ char32_t terminal_glyph(char32_t c) {
 
 void GraphicsView::reset() {
   for (auto& row : shown_) row.fill(U' ');
+  typing_row_.reset();
+  first_row_ = 1;
+}
+
+int GraphicsView::shown_rows() const { return fits() ? kTextRows : std::clamp(size_.rows - 1, 0, kTextRows); }
+
+int GraphicsView::first_row_for(std::optional<int> typing_row) const {
+  // A window of full height keeps the top rows, even where the hint, for
+  // want of columns, covers the last one.
+  const int rows = shown_rows();
+  if (!typing_row || size_.rows >= kTextRows || rows < 1 || *typing_row <= rows) return 1;
+  return *typing_row - rows + 1;
 }
 
 bool GraphicsView::visible(int row, int column) const {
-  const int rows = fits() ? kTextRows : std::clamp(size_.rows - 1, 0, kTextRows);
-  return row <= rows && column <= std::min(size_.columns, kTextColumns);
+  return row >= first_row_ && row < first_row_ + shown_rows() && column <= std::min(size_.columns, kTextColumns);
 }
 
 namespace {
 
 // Moves the pen to a cell by the shortest of: rewriting the unchanged cells
 // in between, stepping forward, or addressing the cell.
-void move_pen(std::string& out, Pen& pen, int row, int column, const CellGlyphs& shown) {
+// The pen's row is a screen row; `first_row` is the screen row on the
+// terminal's first row.
+void move_pen(std::string& out, Pen& pen, int row, int column, const CellGlyphs& shown, int first_row) {
   if (pen.known && pen.row == row && pen.column == column) return;
   if (pen.known && pen.row == row && pen.column < column) {
     std::string gap;
@@ -70,7 +83,7 @@ void move_pen(std::string& out, Pen& pen, int row, int column, const CellGlyphs&
     const std::string forward = "\x1b[" + std::to_string(column - pen.column) + "C";
     out += plain && gap.size() <= forward.size() ? gap : forward;
   } else {
-    append_cursor_position(out, row, column);
+    append_cursor_position(out, row - first_row + 1, column);
   }
   pen = {row, column, true};
 }
@@ -86,6 +99,7 @@ void put_glyph(std::string& out, Pen& pen, char32_t glyph, int terminal_columns)
 }  // namespace
 
 void GraphicsView::update(const Screen& screen, std::string& out) {
+  const bool band_moves = first_row_for(typing_row_) != first_row_;
   Pen pen;
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
@@ -93,21 +107,23 @@ void GraphicsView::update(const Screen& screen, std::string& out) {
       char32_t& shown = shown_[row - 1][column - 1];
       if (glyph == shown) continue;
       shown = glyph;
-      if (!visible(row, column)) continue;
-      move_pen(out, pen, row, column, shown_);
+      if (band_moves || !visible(row, column)) continue;
+      move_pen(out, pen, row, column, shown_, first_row_);
       put_glyph(out, pen, glyph, size_.columns);
     }
   }
+  if (band_moves) redraw(out);
 }
 
-void GraphicsView::redraw(std::string& out) const {
+void GraphicsView::redraw(std::string& out) {
+  first_row_ = first_row_for(typing_row_);
   out += kClearTerminal;
   Pen pen;
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const char32_t glyph = shown_[row - 1][column - 1];
       if (glyph == U' ' || !visible(row, column)) continue;
-      move_pen(out, pen, row, column, shown_);
+      move_pen(out, pen, row, column, shown_, first_row_);
       put_glyph(out, pen, glyph, size_.columns);
     }
   }

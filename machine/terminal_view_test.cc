@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "machine/byte_io.h"
-#include "machine/plot_screen_test_support.h"
 #include "machine/emulated_terminal.h"
+#include "machine/plot_screen_test_support.h"
 
 namespace splane {
 namespace {
@@ -102,6 +102,76 @@ TEST(GraphicsView, SmallTerminalShowsWhatFitsAndAHintThenAllOnceEnlarged) {
   terminal.feed(bytes);
   EXPECT_EQ(terminal.differences(plot.screen), "");
   EXPECT_FALSE(terminal.shows("Enlarge"));
+}
+
+// The plot on a short or narrow terminal, through its cursor and the redraw
+// question at the bottom of the screen, typed with a correction.
+TEST(GraphicsView, ShortTerminalKeepsTheLineTypedBelowWhatFitsInSight) {
+  struct Case {
+    TerminalSize size;
+    int first_row;  // the screen row on the terminal's first row while the answer is typed
+  };
+  // Room for 23 and 19 rows above the hint: the band ends at row 25. A
+  // window of full height too narrow for the screen keeps its top rows.
+  for (const Case c : {Case{{24, 80}, 3}, Case{{20, 80}, 7}, Case{{20, 60}, 7}, Case{{25, 60}, 1}}) {
+    SCOPED_TRACE(std::to_string(c.size.rows) + " x " + std::to_string(c.size.columns));
+    const int rows_shown = c.size.rows - 1;
+    const int columns_shown = std::min(c.size.columns, kTextColumns);
+    const std::string hint(kEnlargeHint.substr(0, static_cast<size_t>(columns_shown)));
+    PlotScreen plot;
+    GraphicsView view;
+    view.reset();
+    view.resize(c.size);
+    EmulatedTerminal terminal(c.size.rows, c.size.columns);
+    std::string bytes;
+    view.redraw(bytes);
+    terminal.feed(bytes);
+
+    // The cursor on the plot: the top rows and the hint.
+    update(view, plot.screen, terminal);
+    plot.step_right(1);
+    update(view, plot.screen, terminal);
+    EXPECT_EQ(terminal.differences(plot.screen, rows_shown, columns_shown), "");
+    EXPECT_EQ(terminal.row_text(c.size.rows), hint);
+
+    // The redraw question, then "n", "o", a backspace: the band moves once.
+    print_at(plot.screen, 25, 40, "Redrawing ? Type Y if yes ? ");
+    view.follow(plot.screen.row());
+    update(view, plot.screen, terminal);
+    EXPECT_EQ(view.visible(25, 40), c.first_row > 1);
+    EXPECT_EQ(view.terminal_row(25), 26 - c.first_row);
+    for (const char32_t typed : {U'n', U'o', U'\b'}) {
+      if (typed == U'\b') {
+        plot.screen.backspace();
+      } else {
+        plot.screen.put_character(typed);
+      }
+      EXPECT_LT(update(view, plot.screen, terminal), 20u) << "only the typed cell is sent";
+    }
+    EXPECT_EQ(terminal.differences(plot.screen, rows_shown, columns_shown, c.first_row), "");
+    if (c.size.columns == kTextColumns) {
+      EXPECT_TRUE(terminal.row_text(26 - c.first_row).ends_with("Redrawing ? Type Y if yes ? n"));
+    }
+    EXPECT_EQ(terminal.row_text(c.size.rows), hint);
+
+    // The answer read, the top rows come back.
+    view.follow(std::nullopt);
+    update(view, plot.screen, terminal);
+    EXPECT_EQ(terminal.differences(plot.screen, rows_shown, columns_shown), "");
+    EXPECT_EQ(terminal.row_text(c.size.rows), hint);
+
+    // Enlarged while the answer is typed: the whole screen as before.
+    view.follow(plot.screen.row());
+    update(view, plot.screen, terminal);
+    view.resize({25, 80});
+    terminal.resize(25, 80);
+    bytes.clear();
+    view.redraw(bytes);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.differences(plot.screen), "");
+    EXPECT_FALSE(terminal.shows("Enlarge"));
+    EXPECT_EQ(view.terminal_row(25), 25);
+  }
 }
 
 TEST(TextTranscript, ClearPushesTheScreenIntoTheScrollbackAndHomesTheCursor) {
