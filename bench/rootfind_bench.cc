@@ -5,33 +5,21 @@
 #include <vector>
 
 #include "rootfind/find_roots.h"
+#include "rootfind/polynomial_with_roots.h"
 
 namespace splane::rootfind {
 namespace {
 
 using Complex = std::complex<double>;
 
-// The monic polynomial with these roots and the conjugates of those off the
-// real axis, multiplied out in double, from the constant term as entered.
-EnteredPolynomial polynomial_with_roots(const std::vector<Complex>& upper_roots) {
+// The roots given and the conjugates of those off the real axis.
+std::vector<Complex> with_conjugates(const std::vector<Complex>& upper_roots) {
   std::vector<Complex> roots;
   for (Complex r : upper_roots) {
     roots.push_back(r);
     if (r.imag() != 0) roots.push_back(std::conj(r));
   }
-  std::vector<Complex> p{1.0};
-  for (Complex r : roots) {
-    std::vector<Complex> q(p.size() + 1, 0.0);
-    for (size_t i = 0; i < p.size(); ++i) {
-      q[i + 1] += p[i];
-      q[i] -= r * p[i];
-    }
-    p = q;
-  }
-  EnteredPolynomial entered;
-  entered.order = Real(double(p.size()) - 1.0);
-  for (size_t i = 0; i < p.size(); ++i) entered.c[i + 1] = Real(p[i].real());
-  return entered;
+  return roots;
 }
 
 void roots_kernel(benchmark::State& state, const EnteredPolynomial& entered) {
@@ -48,15 +36,15 @@ void roots_kernel(benchmark::State& state, const EnteredPolynomial& entered) {
 
 // Two real roots and four pairs, lightly to well damped.
 void BM_RootsDegree10(benchmark::State& state) {
-  roots_kernel(state, polynomial_with_roots({{-1, 0}, {-2, 0}, {-0.5, 1}, {-1, 2}, {-2, 0.5}, {-0.3, 3}}));
+  roots_kernel(state, polynomial_with_roots(with_conjugates({{-1, 0}, {-2, 0}, {-0.5, 1}, {-1, 2}, {-2, 0.5}, {-0.3, 3}})));
 }
 BENCHMARK(BM_RootsDegree10);
 
 // Four real roots and eight pairs spread over the left half plane.
 void BM_RootsDegree20(benchmark::State& state) {
-  roots_kernel(state, polynomial_with_roots({{-0.5, 0}, {-1, 0}, {-1.5, 0}, {-2, 0}, {-0.2, 1}, {-0.4, 1.5},
+  roots_kernel(state, polynomial_with_roots(with_conjugates({{-0.5, 0}, {-1, 0}, {-1.5, 0}, {-2, 0}, {-0.2, 1}, {-0.4, 1.5},
                                              {-0.6, 0.8}, {-0.8, 2}, {-1, 1.2}, {-1.2, 0.4}, {-1.5, 1.8},
-                                             {-0.3, 2.5}}));
+                                             {-0.3, 2.5}})));
 }
 BENCHMARK(BM_RootsDegree20);
 

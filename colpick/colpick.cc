@@ -10,10 +10,6 @@
 namespace splane::colpick {
 namespace {
 
-void blank_lines(Console& console, int count) {
-  for (int i = 0; i < count; ++i) console.print_text("");
-}
-
 void group_tone(Console& console) { console.tone(350, Real(7.0)); }
 
 // The table has room for 6 variables a row.
@@ -42,32 +38,32 @@ int run_colpick(Console& console) {
   using namespace colpick;
   console.clear_screen();
   group_tone(console);
-  blank_lines(console, 2);
+  console.blank_lines(2);
   const std::string inputName = console.input_text(" * Input Data File : ");
-  blank_lines(console, 1);
+  console.blank_lines(1);
   const long varCount = ask_var_count(console);
-  blank_lines(console, 1);
+  console.blank_lines(1);
   const DataTable table = in_stage("input data file", [&] { return read_data_file(inputName, varCount); });
 
   group_tone(console);
-  blank_lines(console, 1);
+  console.blank_lines(1);
   const long indepColumn = ask_column(console, "  ** independ. var. ");
-  blank_lines(console, 1);
+  console.blank_lines(1);
   const long depColumn = ask_column(console, "  ** depend. var.   ");
 
   group_tone(console);
-  blank_lines(console, 1);
+  console.blank_lines(1);
   const std::string outputName = console.input_text(" ** Output Data File ");
-  blank_lines(console, 2);
+  console.blank_lines(2);
   console.print_text("   ** Making Data File **");
-  blank_lines(console, 1);
+  console.blank_lines(1);
   in_stage("output data file",
            [&] { write_data_file(outputName, output_text(table, indepColumn, depColumn)); });
 
-  blank_lines(console, 1);
+  console.blank_lines(1);
   console.print_text(" Output Data File is ", LineEnding::none);
   console.print_text(outputName);
-  blank_lines(console, 1);
+  console.blank_lines(1);
   return kExitNormal;
 }
 

@@ -38,6 +38,10 @@ void Console::print_text(std::string_view text, LineEnding ending) {
   if (ending == LineEnding::next_zone) next_zone();
 }
 
+void Console::blank_lines(int count) {
+  for (int i = 0; i < count; ++i) print_text("");
+}
+
 void Console::print_number(Real value, LineEnding ending) { print_text(free_form(value) + " ", ending); }
 
 void Console::print_formatted(std::string_view picture, Real value) {

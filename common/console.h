@@ -30,6 +30,8 @@ class Console {
 
   void clear_screen();
   void print_text(std::string_view text, LineEnding ending = LineEnding::end_line);
+  // Empty lines, the spacing of every dialogue: print_text of the empty text.
+  void blank_lines(int count = 1);
   // Free form of the real, one blank, then the ending.
   void print_number(Real value, LineEnding ending = LineEnding::end_line);
   // The real under the picture, then the line ends.

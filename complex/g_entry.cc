@@ -5,40 +5,33 @@
 #include "common/transfer_function.h"
 
 namespace splane::complex {
-namespace {
-
-void empty_lines(Console& console, int count) {
-  for (int i = 0; i < count; ++i) console.print_text("");
-}
-
-}  // namespace
 
 Real show_title(Console& console) {
   console.clear_screen();
   const Real pi = Real(4.0) * atan(Real(1.0));
-  empty_lines(console, 2);
+  console.blank_lines(2);
   console.print_text("           ****************************");
   console.print_text("           *     Complex Plot         *");
   console.print_text("           ****************************");
-  empty_lines(console, 1);
+  console.blank_lines(1);
   console.print_text("              G(s)=K*N(s)/D(s)");
-  empty_lines(console, 2);
+  console.blank_lines(2);
   return pi;
 }
 
 void enter_polynomials(Console& console, LocusSetup& setup) {
   setup.orderN = ask_order(console, "* Order of N(s) : ");
-  empty_lines(console, 1);
+  console.blank_lines(1);
   setup.orderD = ask_order(console, "* Order of D(s) : ");
-  empty_lines(console, 1);
+  console.blank_lines(1);
   console.print_text("* Coef. of N(s) from Constant *");
-  empty_lines(console, 1);
+  console.blank_lines(1);
   enter_coefficients(console, "   CN(", setup.orderN, setup.CN);
-  empty_lines(console, 1);
+  console.blank_lines(1);
   console.print_text("* Coef. of D(s) from Constant *");
-  empty_lines(console, 1);
+  console.blank_lines(1);
   enter_coefficients(console, "   CD(", setup.orderD, setup.CD);
-  empty_lines(console, 2);
+  console.blank_lines(2);
 }
 
 bool input_confirmed(Console& console) {
@@ -57,18 +50,18 @@ Real grid_step(Real wMin, Real wMax) {
 
 void enter_range(Console& console, LocusSetup& setup) {
   console.tone(300, Real(5.0));
-  empty_lines(console, 3);
+  console.blank_lines(3);
   setup.gainK = console.input_real("* Gain K : ");
-  empty_lines(console, 2);
+  console.blank_lines(2);
   setup.wMin = lowest_frequency(console.input_real("* Min. Freq. : "));
-  empty_lines(console, 1);
+  console.blank_lines(1);
   setup.wMax = highest_frequency(console.input_real("* Max. Freq. : "));
   setup.step = grid_step(setup.wMin, setup.wMax);
-  empty_lines(console, 1);
+  console.blank_lines(1);
   console.tone(250, Real(5.0));
-  empty_lines(console, 1);
+  console.blank_lines(1);
   console.print_text("*** Computing Data ***");
-  empty_lines(console, 1);
+  console.blank_lines(1);
 }
 
 }  // namespace splane::complex

@@ -8,16 +8,12 @@
 namespace splane::factmul {
 namespace {
 
-void blank_lines(Console& console, int count) {
-  for (int i = 0; i < count; ++i) console.print_text("");
-}
-
 void show_title(Console& console) {
   console.clear_screen();
-  blank_lines(console, 3);
+  console.blank_lines(3);
   console.print_text("    Converting from Factored Form to Poly'al Form");
   console.print_text("    =============================================");
-  blank_lines(console, 3);
+  console.blank_lines(3);
 }
 
 void ask_linear_factors(Console& console, FactorLists& lists) {

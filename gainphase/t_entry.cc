@@ -5,8 +5,6 @@
 namespace splane::gainphase {
 namespace {
 
-void empty_line(Console& console) { console.print_text(""); }
-
 void question_tone(Console& console) { console.tone(400, Real(7.0)); }
 
 // "b" and "n" count as "B" and "N"; any other answer stays as typed.
@@ -23,34 +21,34 @@ bool is_bode(const GainPhaseSetup& setup) { return setup.sweepAnswer == "B"; }
 Real show_title(Console& console) {
   console.clear_screen();
   const Real pi = Real(4.0) * atan(Real(1.0));
-  empty_line(console);
-  empty_line(console);
+  console.blank_lines();
+  console.blank_lines();
   console.print_text("           ******************************");
   console.print_text("           *   Frequency Response Plot  *");
   console.print_text("           ******************************");
-  empty_line(console);
+  console.blank_lines();
   console.print_text("                 T(s)=K*N(s)/D(s)");
-  empty_line(console);
-  empty_line(console);
+  console.blank_lines();
+  console.blank_lines();
   question_tone(console);
   return pi;
 }
 
 void enter_polynomials(Console& console, GainPhaseSetup& setup) {
   setup.orderN = ask_order(console, "* Order of N(s) : ");
-  empty_line(console);
+  console.blank_lines();
   setup.orderD = ask_order(console, "* Order of D(s) : ");
-  empty_line(console);
+  console.blank_lines();
   question_tone(console);
   console.print_text("* Coef. of N(s) from Constant *");
-  empty_line(console);
+  console.blank_lines();
   enter_coefficients(console, "   CN(", setup.orderN, setup.CN);
-  empty_line(console);
+  console.blank_lines();
   question_tone(console);
   console.print_text("* Coef. of D(s) from Constant *");
-  empty_line(console);
+  console.blank_lines();
   enter_coefficients(console, "   CD(", setup.orderD, setup.CD);
-  empty_line(console);
+  console.blank_lines();
 }
 
 Real common_log(Real x) { return Real(double(ln(x).value()) / std::log(10.0)); }
@@ -65,24 +63,24 @@ Real sweep_step(const GainPhaseSetup& setup) {
 
 bool enter_sweep(Console& console, GainPhaseSetup& setup) {
   question_tone(console);
-  empty_line(console);
+  console.blank_lines();
   setup.sweepAnswer = fold_sweep_answer(console.input_text("* (N)ormal or (B)ode Plot : "));
-  empty_line(console);
+  console.blank_lines();
   setup.gainK = console.input_real(" * Gain K : ");
-  empty_line(console);
+  console.blank_lines();
   setup.wMin = console.input_real(" * Min. Freq. (rad/sec) : ");
   if (setup.wMin == Real(0.0)) setup.wMin = Real(0.01);
-  empty_line(console);
+  console.blank_lines();
   setup.wMax = console.input_real(" * Max. Freq. (rad/sec) : ");
   if (setup.wMax == Real(0.0)) setup.wMax = Real(100.0);
-  empty_line(console);
+  console.blank_lines();
   setup.step = sweep_step(setup);
-  empty_line(console);
+  console.blank_lines();
   console.tone(400, Real(7.0));
   console.tone(450, Real(7.0));
   console.tone(400, Real(8.0));
   const std::string check = console.input_text("* Check Input : Type N if error :: ");
-  empty_line(console);
+  console.blank_lines();
   return check != "N";
 }
 

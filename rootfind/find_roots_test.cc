@@ -5,6 +5,8 @@
 #include <complex>
 #include <vector>
 
+#include "rootfind/polynomial_with_roots.h"
+
 namespace splane::rootfind {
 namespace {
 
@@ -15,23 +17,6 @@ EnteredPolynomial entered(std::vector<double> from_constant) {
   poly.order = Real(double(from_constant.size()) - 1.0);
   for (size_t i = 0; i < from_constant.size(); ++i) poly.c[i + 1] = Real(from_constant[i]);
   return poly;
-}
-
-// The monic polynomial with these roots, multiplied out in double and
-// given from the constant term upward.
-EnteredPolynomial with_roots(const std::vector<Complex>& roots) {
-  std::vector<Complex> p{1.0};
-  for (Complex r : roots) {
-    std::vector<Complex> q(p.size() + 1, 0.0);
-    for (size_t i = 0; i < p.size(); ++i) {
-      q[i + 1] += p[i];
-      q[i] -= r * p[i];
-    }
-    p = q;
-  }
-  std::vector<double> real_coefficients;
-  for (Complex c : p) real_coefficients.push_back(c.real());
-  return entered(real_coefficients);
 }
 
 // Each root in the upper half plane stands for itself and its conjugate.
@@ -128,7 +113,7 @@ TEST(FindRoots, AgreeWithRootsKnownBeforehand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RootSearch search = find_roots(with_roots(c.roots));
+    const RootSearch search = find_roots(polynomial_with_roots(c.roots));
     EXPECT_EQ(search.outcome, SearchOutcome::all_found);
     expect_same_roots(search.roots, c.roots, c.tolerance);
   }
@@ -138,7 +123,7 @@ TEST(FindRoots, AgreeWithRootsKnownBeforehand) {
 // a root is taken as real.
 TEST(FindRoots, ARootWithATinyImaginaryPartIsReal) {
   for (const std::vector<Complex>& roots : std::vector<std::vector<Complex>>{{1, 1}, {2, 2}, {0.5, 0.5, 0.5}}) {
-    const RootSearch search = find_roots(with_roots(roots));
+    const RootSearch search = find_roots(polynomial_with_roots(roots));
     ASSERT_EQ(search.outcome, SearchOutcome::all_found);
     for (int i = 0; i < search.roots.count; ++i) EXPECT_EQ(search.roots.entries[i].imagPart, Real(0.0)) << i;
   }

@@ -6,7 +6,7 @@ namespace splane::rootfind {
 namespace {
 
 void print_table(Console& console, const RootTable& table, int rows) {
-  for (int i = 0; i < 3; ++i) console.print_text("");
+  console.blank_lines(3);
   console.tone(250, Real(6.0));
   console.print_text("  * Roots of Polynomial *");
   console.print_text("");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/plot_cursor.h"
 #include "common/program_runner.h"
 
 namespace splane {
@@ -42,14 +43,6 @@ void draw_picture(Console& console, const Curve& curve, const std::string& title
   console.print_text(": Move cursor Right or Left");
   console.locate(24, 40);
   console.print_text(": Press ESC to exit");
-}
-
-PointBlock make_marker(Bitmap& graphics) {
-  graphics.draw_line({-144, 246}, {-138, 246});
-  graphics.draw_line({-134, 246}, {-128, 246});
-  graphics.draw_line({-136, 241}, {-136, 245});
-  graphics.draw_line({-136, 247}, {-136, 251});
-  return graphics.get_block({-144, 241}, {-128, 251});
 }
 
 std::string next_key(Console& console) {

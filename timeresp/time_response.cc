@@ -106,7 +106,7 @@ PlotRequest response_plot_request(const RunState& run) {
 }
 
 bool plot_stage(Console& console, RunState& run) {
-  for (int i = 0; i < 4; ++i) console.print_text("");
+  console.blank_lines(4);
   PlotRequest request = response_plot_request(run);
   return show_plot(console, request);
 }

@@ -10,7 +10,6 @@ constexpr std::string_view kPoleTooLarge = " This pole does not fit: the work po
 
 bool is_whole(Real x) { return floor(x) == x; }
 
-void blank_line(Console& console) { console.print_text(""); }
 
 bool ends_list(Real first, Real second) { return first == Real(999.0) || second == Real(0.0); }
 
@@ -19,7 +18,7 @@ PolyWork enter_numerator(Console& console) {
   console.tone(250, Real(5.0));
   console.print_text(" * Coef. of Num. Polyn'al");
   console.print_text("    from Const. : End with 999");
-  blank_line(console);
+  console.blank_lines();
   PolyWork numerator;
   for (int i = 1; i <= kListCapacity; ++i) {
     console.print_text("    C(", LineEnding::none);
@@ -43,12 +42,12 @@ bool pole_fits(Console& console, const Term& term) {
 
 void enter_real_poles(Console& console, Term& term) {
   console.tone(250, Real(5.0));
-  blank_line(console);
-  blank_line(console);
+  console.blank_lines();
+  console.blank_lines();
   console.print_text("* Real Poles & Mult.");
   console.print_text("  (s + a)^m : Enter a and m");
   console.print_text("  End with 999,*");
-  blank_line(console);
+  console.blank_lines();
   term.realCount = Real(0.0);
   for (int i = 1; i <= kListCapacity;) {
     console.print_text("  a and m : ", LineEnding::none);
@@ -68,13 +67,13 @@ void enter_real_poles(Console& console, Term& term) {
 }
 
 void enter_complex_pairs(Console& console, Term& term) {
-  blank_line(console);
+  console.blank_lines();
   console.tone(250, Real(5.0));
-  blank_line(console);
+  console.blank_lines();
   console.print_text("* Cmplx Poles: Real and Imag.");
   console.print_text("  (s + a)^2 + w^2 : Enter a and w");
   console.print_text("  End with 999,* ");
-  blank_line(console);
+  console.blank_lines();
   term.pairCount = Real(0.0);
   for (int i = 1; i <= kListCapacity;) {
     console.print_text("   a and w : ", LineEnding::none);
@@ -93,14 +92,14 @@ void enter_complex_pairs(Console& console, Term& term) {
 
 void show_title(Console& console) {
   console.clear_screen();
-  blank_line(console);
+  console.blank_lines();
   console.print_text("      Inverse Laplace Transform");
   console.print_text("      =========================");
-  blank_line(console);
+  console.blank_lines();
   console.print_text("  Y(s)= N1(s)/D1(s) + N2(s)/D2(s) + ...");
   console.print_text(" N(s) in Poly'al Form and D(s) in Factored Form");
-  blank_line(console);
-  blank_line(console);
+  console.blank_lines();
+  console.blank_lines();
 }
 
 std::string_view term_count_refusal(Real count) {
@@ -118,7 +117,7 @@ void start_run(Console& console, RunState& run) {
   run.pi = Real(4.0) * atan(Real(1.0));
   run.termNumber = Real(0.0);
   run.sum = ResponseSum{};
-  blank_line(console);
+  console.blank_lines();
   console.tone(450, Real(5.0));
   for (;;) {
     run.termCount = console.input_real("* Number of terms of Y(s) : ");
@@ -126,17 +125,17 @@ void start_run(Console& console, RunState& run) {
     if (refusal.empty()) break;
     console.print_text(refusal);
   }
-  blank_line(console);
+  console.blank_lines();
 }
 
 Term enter_term(Console& console, RunState& run) {
   run.termNumber = run.termNumber + Real(1.0);
-  blank_line(console);
+  console.blank_lines();
   console.tone(350, Real(5.0));
   console.tone(400, Real(7.0));
   console.print_text("** Parameters for Term # ", LineEnding::none);
   console.print_number(run.termNumber);
-  blank_line(console);
+  console.blank_lines();
   Term term;
   term.numerator = enter_numerator(console);
   for (;;) {
