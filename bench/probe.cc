@@ -259,8 +259,8 @@ char process_state(pid_t pid) {
 // One program run under test: its input, its output and what came out.
 struct Session {
   pid_t pid = -1;
-  int input = -1;   // we write the user's side here
-  int output = -1;  // and read the program's side here (the same fd on a terminal)
+  int input = -1;    // we write the user's side here
+  int output = -1;   // and read the program's side here (the same fd on a terminal)
   std::string sent;  // everything the program wrote
   bool ended = false;
 };

@@ -36,15 +36,25 @@ void roots_kernel(benchmark::State& state, const EnteredPolynomial& entered) {
 
 // Two real roots and four pairs, lightly to well damped.
 void BM_RootsDegree10(benchmark::State& state) {
-  roots_kernel(state, polynomial_with_roots(with_conjugates({{-1, 0}, {-2, 0}, {-0.5, 1}, {-1, 2}, {-2, 0.5}, {-0.3, 3}})));
+  roots_kernel(state,
+               polynomial_with_roots(with_conjugates({{-1, 0}, {-2, 0}, {-0.5, 1}, {-1, 2}, {-2, 0.5}, {-0.3, 3}})));
 }
 BENCHMARK(BM_RootsDegree10);
 
 // Four real roots and eight pairs spread over the left half plane.
 void BM_RootsDegree20(benchmark::State& state) {
-  roots_kernel(state, polynomial_with_roots(with_conjugates({{-0.5, 0}, {-1, 0}, {-1.5, 0}, {-2, 0}, {-0.2, 1}, {-0.4, 1.5},
-                                             {-0.6, 0.8}, {-0.8, 2}, {-1, 1.2}, {-1.2, 0.4}, {-1.5, 1.8},
-                                             {-0.3, 2.5}})));
+  roots_kernel(state, polynomial_with_roots(with_conjugates({{-0.5, 0},
+                                                             {-1, 0},
+                                                             {-1.5, 0},
+                                                             {-2, 0},
+                                                             {-0.2, 1},
+                                                             {-0.4, 1.5},
+                                                             {-0.6, 0.8},
+                                                             {-0.8, 2},
+                                                             {-1, 1.2},
+                                                             {-1.2, 0.4},
+                                                             {-1.5, 1.8},
+                                                             {-0.3, 2.5}})));
 }
 BENCHMARK(BM_RootsDegree20);
 

@@ -45,8 +45,8 @@ RunState ten_pole_run() {
   run.pi = kPi;
   run.grid = make_time_grid(Real(0.0), Real(10.0));
   const Term term = ten_pole_term();
-  run.plotCount = add_term_response(run.grid, Real(0.0), term, compute_partial_fractions(term, kPi), true, run.sum,
-                                    run.plot);
+  run.plotCount =
+      add_term_response(run.grid, Real(0.0), term, compute_partial_fractions(term, kPi), true, run.sum, run.plot);
   return run;
 }
 

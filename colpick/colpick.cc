@@ -57,8 +57,7 @@ int run_colpick(Console& console) {
   console.blank_lines(2);
   console.print_text("   ** Making Data File **");
   console.blank_lines(1);
-  in_stage("output data file",
-           [&] { write_data_file(outputName, output_text(table, indepColumn, depColumn)); });
+  in_stage("output data file", [&] { write_data_file(outputName, output_text(table, indepColumn, depColumn)); });
 
   console.blank_lines(1);
   console.print_text(" Output Data File is ", LineEnding::none);

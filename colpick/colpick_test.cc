@@ -30,18 +30,30 @@ std::string zero_lines() {
 std::string normal_transcript(const std::string& in, const std::string& var_count, const std::string& indep,
                               const std::string& dep, const std::string& out) {
   return "\f\n\n"
-         " * Input Data File : ? " + in + "\n\n"
-         "  ** Num. of Var.  : ? " + var_count + "\n\n"
+         " * Input Data File : ? " +
+         in +
+         "\n\n"
+         "  ** Num. of Var.  : ? " +
+         var_count +
+         "\n\n"
          "\n"
-         "  ** independ. var. ? " + indep + "\n\n"
-         "  ** depend. var.   ? " + dep + "\n"
+         "  ** independ. var. ? " +
+         indep +
+         "\n\n"
+         "  ** depend. var.   ? " +
+         dep +
          "\n"
-         " ** Output Data File ? " + out + "\n"
+         "\n"
+         " ** Output Data File ? " +
+         out +
+         "\n"
          "\n\n"
          "   ** Making Data File **\n"
          "\n"
          "\n"
-         " Output Data File is " + out + "\n"
+         " Output Data File is " +
+         out +
+         "\n"
          "\n";
 }
 

@@ -60,8 +60,8 @@ std::string sample_file(const std::string& (*separator)(int k)) {
 }
 
 TEST(DataTable, EveryLayoutOfTheSameValuesGivesTheSameTable) {
-  static const std::string comma = ",", crlf = "\r\n", lf = "\n", blank = " ", spaced_comma = "  ,  ",
-                           tab = "\t", spaced_crlf = "  \r\n ";
+  static const std::string comma = ",", crlf = "\r\n", lf = "\n", blank = " ", spaced_comma = "  ,  ", tab = "\t",
+                           spaced_crlf = "  \r\n ";
   struct Layout {
     const char* name;
     const std::string& (*separator)(int k);
@@ -98,16 +98,16 @@ TEST(DataTable, EmptyValuesAndNonNumbersReadAsTheirLeadingNumber) {
   };
   const ValuesCase cases[] = {
       {"1,,2", {1, 0, 2}},
-      {"1,\r\n2", {1, 0, 2}},                // a comma at the end of a line
-      {"1\r\n\r\n2", {1, 0, 2}},             // an empty line
-      {"1\n  \n2", {1, 0, 2}},               // a line of blanks
+      {"1,\r\n2", {1, 0, 2}},     // a comma at the end of a line
+      {"1\r\n\r\n2", {1, 0, 2}},  // an empty line
+      {"1\n  \n2", {1, 0, 2}},    // a line of blanks
       {"1 ,  , 2", {1, 0, 2}},
       {",5", {0, 5}},
       {"\r\n5", {0, 5}},
-      {"   7  8", {7, 8}},                   // blanks before the first value are skipped
-      {"1\r2\r\n3", {1, 2, 3}},              // a carriage return alone ends a line too
+      {"   7  8", {7, 8}},       // blanks before the first value are skipped
+      {"1\r2\r\n3", {1, 2, 3}},  // a carriage return alone ends a line too
       {"12abc 1.5e2x -x .5.5 1e 1E+ + . abc", {12, 150, 0, 0.5f, 1, 1, 0, 0, 0}},
-      {"- 5", {0, 5}},                       // a blank separates, even after a sign
+      {"- 5", {0, 5}},  // a blank separates, even after a sign
       {std::string(5000, 'x') + " 4", {0, 4}},
       {std::string(20, '7') + ",1e-50", {77777777777777777777.0f, 0}},
   };
@@ -165,7 +165,7 @@ TEST(OutputLine, SecondValueStartsAtTheNextZone) {
   const LineCase cases[] = {
       {1.5f, -2.0f, " 1.5" + std::string(10, ' ') + "-2 \r\n"},
       {0.0f, 0.0f, " 0" + std::string(12, ' ') + " 0 \r\n"},
-      {12345700.0f, 0.5f, " 1.23457E+07" + std::string(2, ' ') + " .5 \r\n"},       // 13 characters: one blank
+      {12345700.0f, 0.5f, " 1.23457E+07" + std::string(2, ' ') + " .5 \r\n"},      // 13 characters: one blank
       {-1.234568e-07f, 3.0f, "-1.234568E-07" + std::string(15, ' ') + " 3 \r\n"},  // fills 14: the zone at 29
       {12345678.0f, -12345678.0f, " 1.234568E+07" + std::string(15, ' ') + "-1.234568E+07 \r\n"},
   };

@@ -48,8 +48,8 @@ size_t scan_number(std::string_view packed, size_t& digits) {
 std::string number_text(std::string_view scanned, size_t digits) {
   if (digits == 0) return "0";
   std::string number(scanned);
-  while (!number.empty() && (number.back() == 'E' || number.back() == 'e' || number.back() == '+' ||
-                             number.back() == '-')) {
+  while (!number.empty() &&
+         (number.back() == 'E' || number.back() == 'e' || number.back() == '+' || number.back() == '-')) {
     number.pop_back();
   }
   return number;
@@ -109,8 +109,8 @@ ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> ki
       // Rounded once, straight from the decimal text, to the stored kind.
       const double stored = kinds[k] == ValueKind::integer ? std::nearbyint(std::strtod(number.c_str(), nullptr))
                                                            : double(std::strtof(number.c_str(), nullptr));
-      const bool fits = kinds[k] == ValueKind::integer ? (stored >= -32768.0 && stored <= 32767.0)
-                                                       : std::isfinite(stored);
+      const bool fits =
+          kinds[k] == ValueKind::integer ? (stored >= -32768.0 && stored <= 32767.0) : std::isfinite(stored);
       if (!fits) {
         parsed.verdict = LineVerdict::overflow;
         return parsed;

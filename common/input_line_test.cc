@@ -102,9 +102,8 @@ TEST(InputLine, LeadingNumberReadsTheNumberAtTheStartOfAnyText) {
     const char* text;
     float number;
   } cases[] = {
-      {"12abc", 12},   {"1.5e2x", 150}, {"-1 2", -12}, {"1.5.3", 1.5f}, {"1e", 1},   {"1E+", 1},
-      {"e5", 0},       {"-x", 0},       {"", 0},       {".", 0},         {"+.5", 0.5f}, {"1e-50", 0},
-      {"- 2 e 1;", -20},
+      {"12abc", 12}, {"1.5e2x", 150}, {"-1 2", -12}, {"1.5.3", 1.5f}, {"1e", 1},    {"1E+", 1},        {"e5", 0},
+      {"-x", 0},     {"", 0},         {".", 0},      {"+.5", 0.5f},   {"1e-50", 0}, {"- 2 e 1;", -20},
   };
   for (const auto& c : cases) EXPECT_EQ(leading_number(c.text).value(), c.number) << c.text;
   EXPECT_THROW(leading_number("1e39abc"), FailureStop);

@@ -10,8 +10,8 @@
 namespace splane {
 
 struct PlotCursor {
-  int index = 1;       // the point under the marker, 1 to N
-  PointBlock marker;   // the image of the cross, laid on the screen by exclusive-or
+  int index = 1;      // the point under the marker, 1 to N
+  PointBlock marker;  // the image of the cross, laid on the screen by exclusive-or
 };
 
 // Draws the sample cross below the plot area and takes its image.

@@ -66,9 +66,9 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
   struct Case {
     const char* name;
     std::string keys;
-    int index;       // where the marker ends
-    int endTones;    // how often a move ran into an end
-    bool readout;    // a key other than ESC was pressed
+    int index;     // where the marker ends
+    int endTones;  // how often a move ran into an end
+    bool readout;  // a key other than ESC was pressed
   };
   const std::string R(kRightKey), L(kLeftKey);
   const Case cases[] = {
@@ -105,16 +105,14 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
     tones.push_back(kEscTone);
     EXPECT_EQ(run.tones(), tones) << c.name;
 
-    EXPECT_EQ(screen_text(screen, 15, 1, 15), c.readout ? kXReadout[c.index] : std::string(15, ' '))
-        << c.name;
-    EXPECT_EQ(screen_text(screen, 16, 1, 15), c.readout ? kYReadout[c.index] : std::string(15, ' '))
-        << c.name;
+    EXPECT_EQ(screen_text(screen, 15, 1, 15), c.readout ? kXReadout[c.index] : std::string(15, ' ')) << c.name;
+    EXPECT_EQ(screen_text(screen, 16, 1, 15), c.readout ? kYReadout[c.index] : std::string(15, ' ')) << c.name;
   }
 }
 
 TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
-  PlotRun run(std::string(kRightKey) + "M\n" + std::string(kLeftKey) + std::string(kLeftKey) +
-              std::string(kEscKey) + "n\n");
+  PlotRun run(std::string(kRightKey) + "M\n" + std::string(kLeftKey) + std::string(kLeftKey) + std::string(kEscKey) +
+              "n\n");
   PlotRequest request = four_points();
   std::vector<int> shown;
   request.readout = [&shown](Console& console, int index) {

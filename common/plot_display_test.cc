@@ -30,7 +30,8 @@ TEST(PlotDisplay, FramedPlotAsksItsTitlesAndDrawsFrameTicksTextsAndCurve) {
   EXPECT_FALSE(run.show(request));
 
   EXPECT_EQ(run.tones(), (std::vector<Tone>{{350, 3}, {400, 5}, {450, 7}, {350, 5}}));
-  const std::string dialogue = "\n Title of Plot   ? My plot\n\n Label of X-axis ? time\n\n Label of Y-axis ? response\n";
+  const std::string dialogue =
+      "\n Title of Plot   ? My plot\n\n Label of X-axis ? time\n\n Label of Y-axis ? response\n";
   EXPECT_EQ(run.transcript().substr(0, dialogue.size()), dialogue);
   const Screen& screen = run.picture();
   EXPECT_EQ(screen_text(screen, 4, 40, 8), "My plot ");
@@ -66,7 +67,8 @@ TEST(PlotDisplay, FramedPlotAsksItsTitlesAndDrawsFrameTicksTextsAndCurve) {
   EXPECT_TRUE(lit(screen, 320, -29));
   EXPECT_TRUE(lit(screen, 260, -79));  // halfway along the last segment
   for (int c = point_column(-157) + 1; c < point_column(72); ++c) {
-    for (int r = point_row(kPlotTop) + 1; r < point_row(196); ++r) ASSERT_FALSE(screen.bitmap().point(c, r)) << c << "," << r;
+    for (int r = point_row(kPlotTop) + 1; r < point_row(196); ++r)
+      ASSERT_FALSE(screen.bitmap().point(c, r)) << c << "," << r;
   }
 }
 
@@ -85,8 +87,8 @@ TEST(PlotDisplay, RangesHoldZeroAndTakeTheirMargins) {
   const Case cases[] = {
       {"framed: y margins only", step_response(), 0, 4, -0.3f, 3.3f},
       {"all negative", request_of(PlotStyle::framed, {{-1, -2}, {-3, -1}}), -3, 0, -2.2f, 0.2f},
-      {"complex plane: x margins too", request_of(PlotStyle::complex_plane, {{1, -1}, {2, 0.5}, {4, 2}}), -0.4f,
-       4.4f, -1.3f, 2.3f},
+      {"complex plane: x margins too", request_of(PlotStyle::complex_plane, {{1, -1}, {2, 0.5}, {4, 2}}), -0.4f, 4.4f,
+       -1.3f, 2.3f},
       {"given x range", given, 1.5f, 4.5f, -0.3f, 3.3f},
       {"points by number", byIndex, 0, 100, -0.3f, 3.3f},
   };
@@ -128,7 +130,7 @@ TEST(PlotDisplay, GivenRangeIsShownEvenWherePointsArePlacedByNumber) {
   run.show(request);
   EXPECT_EQ(screen_text(run.picture(), 8, 1, 13), "Xmax =  1000 ");
   EXPECT_EQ(screen_text(run.picture(), 9, 1, 13), "Xmin =  .1   ");
-  EXPECT_TRUE(lit(run.picture(), -160, 71));    // point 1 at 0 on the scale 0 to 100
+  EXPECT_TRUE(lit(run.picture(), -160, 71));     // point 1 at 0 on the scale 0 to 100
   EXPECT_TRUE(lit(run.picture(), -155.2, -29));  // point 2 at 1
 }
 
@@ -153,7 +155,7 @@ TEST(PlotDisplay, ComplexPlaneDrawsDotsAndAxesThroughTheOrigin) {
     ASSERT_TRUE(screen.bitmap().point(c, point_row(71))) << c;
   }
   EXPECT_EQ(lit_in_column(screen, point_column(-120) - 1), 1);  // only the real axis
-  EXPECT_EQ(lit_in_row(screen, point_row(kPlotTop)), 1);       // only the imaginary axis: no frame
+  EXPECT_EQ(lit_in_row(screen, point_row(kPlotTop)), 1);        // only the imaginary axis: no frame
 
   // The dots, and nothing halfway between them.
   EXPECT_TRUE(lit(screen, -20, 171));

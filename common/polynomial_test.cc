@@ -62,9 +62,7 @@ TEST(Polynomial, PolarValueOnTheNegativeAxisHasAnglePi) {
 }
 
 TEST(Polynomial, FactorialCountsWholeNumbersUpToN) {
-  const struct {
-    float n, f;
-  } cases[] = {{0, 1}, {-1, 1}, {0.5f, 1}, {1, 1}, {5, 120}, {5.7f, 120}, {10, 3628800}};
+  const struct { float n, f; } cases[] = {{0, 1}, {-1, 1}, {0.5f, 1}, {1, 1}, {5, 120}, {5.7f, 120}, {10, 3628800}};
   for (const auto& c : cases) EXPECT_EQ(factorial(Real(double(c.n))).value(), c.f) << c.n;
 }
 

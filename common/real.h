@@ -54,14 +54,14 @@ class Real {
 // stops with "Division by zero", or "Overflow" when a is 0 as well (0/0).
 double checked_quotient(double a, double b);
 
-Real sqrt(Real x);             // "Illegal function call" for x < 0
-Real ln(Real x);               // "Illegal function call" for x <= 0
-Real exp(Real x);              // "Overflow" past float range
+Real sqrt(Real x);  // "Illegal function call" for x < 0
+Real ln(Real x);    // "Illegal function call" for x <= 0
+Real exp(Real x);   // "Overflow" past float range
 Real atan(Real x);
 Real sin(Real x);
 Real cos(Real x);
 Real abs(Real x);
-Real power(Real x, Real y);    // x^y; 0^0 = 1; a negative x only with a whole y
+Real power(Real x, Real y);  // x^y; 0^0 = 1; a negative x only with a whole y
 Real floor(Real x);
 
 // A real used as an index or a 16-bit integer: nearest whole number, halves

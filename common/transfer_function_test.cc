@@ -16,7 +16,13 @@ TEST(TransferFunction, PhaseAngleTakesItsTestsInOrder) {
     float x, y;
     double phase;
   } cases[] = {
-      {1, 0, 0}, {0, 0, 0}, {-1, 0, M_PI}, {0, 1, M_PI / 2}, {0, -1, -M_PI / 2}, {1, 1, M_PI / 4}, {-1, -1, -3 * M_PI / 4},
+      {1, 0, 0},
+      {0, 0, 0},
+      {-1, 0, M_PI},
+      {0, 1, M_PI / 2},
+      {0, -1, -M_PI / 2},
+      {1, 1, M_PI / 4},
+      {-1, -1, -3 * M_PI / 4},
       {-1, 1e-9f, M_PI},  // the imaginary part vanishes against x in x + r
   };
   for (const auto& c : cases) {

@@ -146,7 +146,7 @@ TEST(ComplexDialogue, CheckAnsweredNOrSmallNAsksThePolynomialsAgain) {
   EXPECT_NE(transcript.find("* Check Input : Type N if error ? n\n* Order of N(s) : ? 0\n"), std::string::npos);
   EXPECT_EQ(count_of(transcript, "* Order of N(s) : "), 3u);
   EXPECT_EQ(count_of(transcript, "G(s)=K*N(s)/D(s)"), 1u);  // the title is not shown again
-  EXPECT_EQ(count_of(transcript, "\f"), 1u);               // nor the screen cleared
+  EXPECT_EQ(count_of(transcript, "\f"), 1u);                // nor the screen cleared
   // The polynomials entered last are the ones plotted: point 2 of 1/(s + 1).
   EXPECT_EQ(screen_text(session.graphics_screens().at(0), 16, 1, 12), "A =    -0.60");
 }
@@ -161,8 +161,8 @@ TEST(ComplexDialogue, RedrawAsksTheGainAgainWithThePolynomialsKept) {
   EXPECT_NE(transcript.find("\n\n\n* Gain K : ? -2\n", redraw), std::string::npos);
   EXPECT_EQ(count_of(transcript, "* Order of N(s) : "), 1u);
   EXPECT_EQ(count_of(transcript, "CD( 1 )"), 1u);
-  const std::vector<Tone> expected{{300, 5.0f}, {250, 5.0f}, {350, 5.0f}, {350, 7.0f}, {350, 5.0f},
-                                   {300, 5.0f}, {250, 5.0f}, {350, 5.0f}, {350, 7.0f}, {250, 0.7f}, {350, 5.0f}};
+  const std::vector<Tone> expected{{300, 5.0f}, {250, 5.0f}, {350, 5.0f}, {350, 7.0f}, {350, 5.0f}, {300, 5.0f},
+                                   {250, 5.0f}, {350, 5.0f}, {350, 7.0f}, {250, 0.7f}, {350, 5.0f}};
   EXPECT_EQ(session.tones(), expected);
 
   ASSERT_EQ(session.graphics_screens().size(), 2u);

@@ -13,8 +13,8 @@ TEST(DataList, AngleRunsFromMinus90To270Degrees) {
   const struct {
     double x, y, degrees;
   } cases[] = {
-      {0.5, -0.5, -45}, {1, 1, 45},  {-1, -1, 225}, {-1, 1, 135}, {0, 1, 90}, {0, -1, -90},
-      {0, 0, -90},      {-2, 0, 180}, {3, 0, 0},    {-1, -1e-7, 180},
+      {0.5, -0.5, -45}, {1, 1, 45},  {-1, -1, 225}, {-1, 1, 135}, {0, 1, 90},
+      {0, -1, -90},     {0, 0, -90}, {-2, 0, 180},  {3, 0, 0},    {-1, -1e-7, 180},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(data_list_angle(Real(c.x), Real(c.y), kPi).value(), c.degrees, 1e-4) << c.x << "," << c.y;

@@ -34,7 +34,8 @@ TEST(EnterPolynomials, CheckLeadsBackOnlyOnCapitalOrSmallN) {
   const struct {
     const char* answer;
     bool confirmed;
-  } cases[] = {{"N", false}, {"n", false}, {"Y", true}, {"no", true}, {"", true}, {" N", false}};  // answers lose their blanks
+  } cases[] = {{"N", false}, {"n", false}, {"Y", true},
+               {"no", true}, {"", true},   {" N", false}};  // answers lose their blanks
   for (const auto& c : cases) {
     StageConsole stage(std::string(c.answer) + "\n");
     EXPECT_EQ(input_confirmed(stage.console()), c.confirmed) << '"' << c.answer << '"';
@@ -63,11 +64,8 @@ TEST(EnterRange, ReplacesTheFrequenciesAsTyped) {
     const char* input;
     float wMin, wMax;
   } cases[] = {
-      {"1\n0\n0\n", 0.01f, 100.0f},
-      {"1\n0.001\n5\n", 0.01f, 5.0f},
-      {"1\n0.002\n5\n", 0.002f, 5.0f},
-      {"1\n-3\n5\n", 0.01f, 5.0f},
-      {"1\n2\n0.5\n", 2.0f, 0.5f},  // a downward grid
+      {"1\n0\n0\n", 0.01f, 100.0f}, {"1\n0.001\n5\n", 0.01f, 5.0f}, {"1\n0.002\n5\n", 0.002f, 5.0f},
+      {"1\n-3\n5\n", 0.01f, 5.0f},  {"1\n2\n0.5\n", 2.0f, 0.5f},  // a downward grid
   };
   for (const auto& c : cases) {
     StageConsole stage(c.input);

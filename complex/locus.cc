@@ -2,9 +2,7 @@
 
 namespace splane::complex {
 
-Real grid_frequency(const LocusSetup& setup, int row) {
-  return exp(Real(double(row - 1)) * setup.step) * setup.wMin;
-}
+Real grid_frequency(const LocusSetup& setup, int row) { return exp(Real(double(row - 1)) * setup.step) * setup.wMin; }
 
 LocusRow locus_point(const LocusSetup& setup, Real w, Real pi) {
   const ComplexValue n = value_at_jw(setup.CN, setup.orderN, w, pi);

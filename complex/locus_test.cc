@@ -44,8 +44,9 @@ TEST(FrequencyRange, ReplacesOnlyTheValuesItShould) {
   const struct {
     double typed, lowest, highest;
   } cases[] = {
-      {0, 0.01, 100},  {0.001, 0.01, 0.001}, {0.0009, 0.01, 0.0009}, {-5, 0.01, -5},
-      {0.002, 0.002, 0.002}, {0.0011, 0.0011, 0.0011}, {7, 7, 7},
+      {0, 0.01, 100}, {0.001, 0.01, 0.001},  {0.0009, 0.01, 0.0009},
+      {-5, 0.01, -5}, {0.002, 0.002, 0.002}, {0.0011, 0.0011, 0.0011},
+      {7, 7, 7},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lowest_frequency(Real(c.typed)), Real(c.lowest)) << c.typed;
@@ -131,10 +132,10 @@ TEST(ComputeLocus, MatchesADoublePrecisionEvaluationOfG) {
     std::vector<double> cn, cd;
     double k, wMin, wMax;
   } cases[] = {
-      {{2, 1}, {4, 0.5, 1}, 3, 0.1, 50},          // lightly damped pair with a zero
-      {{10}, {0, 5, 6, 1}, 1, 0.05, 20},          // type-1 system with three poles
-      {{1, -0.5}, {1, 0.5}, -2, 0.01, 1000},      // all-pass with a negative gain
-      {{0, 0, 1}, {1, 1, 1}, 0.5, 10, 0.1},       // high pass over a grid running downward
+      {{2, 1}, {4, 0.5, 1}, 3, 0.1, 50},      // lightly damped pair with a zero
+      {{10}, {0, 5, 6, 1}, 1, 0.05, 20},      // type-1 system with three poles
+      {{1, -0.5}, {1, 0.5}, -2, 0.01, 1000},  // all-pass with a negative gain
+      {{0, 0, 1}, {1, 1, 1}, 0.5, 10, 0.1},   // high pass over a grid running downward
       {{1, 0.2, 0.01}, {1, 2, 1.5, 0.3}, 7, 0.002, 300},
   };
   for (const Case& c : cases) {

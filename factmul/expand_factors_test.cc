@@ -71,8 +71,15 @@ TEST(ExpandFactors, AgreesWithADoublePrecisionConvolution) {
   const std::vector<FactorLists> cases = {
       make_lists({{0.5f, 3}, {-2.25f, 1}, {7, 2}}, {{1.5f, 0.75f}, {-3, 12}}),
       make_lists({{1, 19}}, {}),
-      make_lists({}, {{0.1f, 0.2f}, {0.3f, 0.4f}, {-0.5f, 0.6f}, {0.7f, -0.8f}, {0.9f, 1.1f}, {1.3f, 1.7f},
-                      {-1.9f, 2.3f}, {2.9f, 3.1f}, {-3.7f, 4.1f}}),
+      make_lists({}, {{0.1f, 0.2f},
+                      {0.3f, 0.4f},
+                      {-0.5f, 0.6f},
+                      {0.7f, -0.8f},
+                      {0.9f, 1.1f},
+                      {1.3f, 1.7f},
+                      {-1.9f, 2.3f},
+                      {2.9f, 3.1f},
+                      {-3.7f, 4.1f}}),
       make_lists({{-1, 1}, {-2, 1}, {-3, 1}, {-4, 1}, {-5, 1}, {-6, 1}, {-7, 1}, {-8, 1}, {-9, 1}, {-10, 1}},
                  {{1, 1}, {-1, 2}, {2, 3}}),
   };
@@ -94,8 +101,9 @@ TEST(ExpandFactors, CoefficientCountCountsEachApplication) {
   EXPECT_EQ(product_coefficient_count(make_lists({}, {})), 1.0);
   EXPECT_EQ(product_coefficient_count(make_lists({{1, 2.7f}, {1, -1}, {1, 0.99f}}, {{1, 1}})), 5.0);
   EXPECT_EQ(product_coefficient_count(make_lists({{1, 1e30f}}, {})), 1.0 + 1e30f);
-  for (const auto& lists : {make_lists({{1, 19}}, {}), make_lists({{1, 1}}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
-                                                                          {1, 1}, {1, 1}, {1, 1}, {1, 1}})}) {
+  for (const auto& lists :
+       {make_lists({{1, 19}}, {}),
+        make_lists({{1, 1}}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}})}) {
     EXPECT_EQ(product_coefficient_count(lists), double(kProductCapacity));
     EXPECT_EQ(expand_factors(lists).size(), kProductCapacity);
   }

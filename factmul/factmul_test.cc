@@ -84,8 +84,8 @@ int count_of(const std::string& text, const std::string& part) {
 
 TEST(Factmul, EachListClosesAfterItsTenthEntry) {
   std::string script;
-  for (int i = 0; i < 10; ++i) script += "0,1\n";                      // s^10
-  for (int i = 0; i < 4; ++i) script += "0,1\n";                       // (s^2 + 1)^4
+  for (int i = 0; i < 10; ++i) script += "0,1\n";  // s^10
+  for (int i = 0; i < 4; ++i) script += "0,1\n";   // (s^2 + 1)^4
   script += "999,0\n";
   ScriptedSession session(script);
   EXPECT_EQ(session.run(run_factmul), 0);
@@ -123,7 +123,8 @@ TEST(Factmul, AFactorThatWouldPassTwentyCoefficientsIsRefusedAndAskedAgain) {
 TEST(Factmul, ALongProductFlowsOverLinesWithWholeTerms) {
   ScriptedSession session("1,19\n999,0\n999,0\n");
   EXPECT_EQ(session.run(run_factmul), 0);
-  std::istringstream terms(result_part(session.transcript()).substr(std::string("* Order of Polynomial :  19 ").size()));
+  std::istringstream terms(
+      result_part(session.transcript()).substr(std::string("* Order of Polynomial :  19 ").size()));
   double binomial = 1;
   for (int power = 19; power >= 0; --power) {
     double coefficient = 0;

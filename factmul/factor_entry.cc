@@ -7,9 +7,7 @@ namespace {
 
 const Real kEndOfList(999.0);
 
-bool product_fits(const FactorLists& lists) {
-  return product_coefficient_count(lists) <= double(kProductCapacity);
-}
+bool product_fits(const FactorLists& lists) { return product_coefficient_count(lists) <= double(kProductCapacity); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // gainphase's whole dialogue on fuzzed input (see dialogue_fuzz.h).
-#include "gainphase/gainphase.h"
 #include "fuzz/dialogue_fuzz.h"
+#include "gainphase/gainphase.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   splane::enter_scratch_folder("gainphase");

@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 // or a key sequence. No path separators, so colpick names stay in the folder.
 std::string random_line(std::mt19937& random) {
   static const char* const pieces[] = {
-      "0", "1", "2", "-1", "999", "999,0", "1,1", "2,1", "1,2", "0.5", "1e38", "-1e38", "1e-38", "3.4e39", "100",
-      "N", "n", "Y", "y", "B", "b", "G", "P", "d", "abc", ",", ",,", "\"q,q\"", "1 2", "20", "21", "50", "1e5",
-      "\x1b[C", "\x1b[D", "\x1b", "\x1bOC", "M", "", "  ", "7,7,7", "-0", ".", "+", "1e", "e1", "\x01\x02", "\xff\xfe",
-      "data.txt", "out.txt", "6", "-32769", "2.5", "0.001", "1000",
+      "0",      "1",      "2",        "-1",       "999",      "999,0",   "1,1", "2,1",    "1,2", "0.5",   "1e38",
+      "-1e38",  "1e-38",  "3.4e39",   "100",      "N",        "n",       "Y",   "y",      "B",   "b",     "G",
+      "P",      "d",      "abc",      ",",        ",,",       "\"q,q\"", "1 2", "20",     "21",  "50",    "1e5",
+      "\x1b[C", "\x1b[D", "\x1b",     "\x1bOC",   "M",        "",        "  ",  "7,7,7",  "-0",  ".",     "+",
+      "1e",     "e1",     "\x01\x02", "\xff\xfe", "data.txt", "out.txt", "6",   "-32769", "2.5", "0.001", "1000",
   };
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   std::string line = pieces[pick(random)];
@@ -43,8 +44,8 @@ std::string random_script(std::mt19937& random) {
 
 TEST(RandomScripts, EveryProgramEndsCleanlyOnAnyScript) {
   for (const char* program : {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"}) {
-    const fs::path folder = fs::temp_directory_path() / ("splane-random-" + std::string(program) + "-" +
-                                                         std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("splane-random-" + std::string(program) + "-" + std::to_string(getpid()));
     fs::create_directories(folder);
     std::ofstream(folder / "data.txt") << "1 2 3\n4,5,6\n";
     std::mt19937 random(12345);
@@ -53,7 +54,9 @@ TEST(RandomScripts, EveryProgramEndsCleanlyOnAnyScript) {
       const ProgramRun result = run_program_binary(program, script, folder);
       ASSERT_FALSE(result.timed_out) << program << " did not end on script:\n" << script;
       EXPECT_TRUE(result.status == 0 || result.status == 1)
-          << program << " ended with status " << result.status << " on script:\n" << script << "\n" << result.errors;
+          << program << " ended with status " << result.status << " on script:\n"
+          << script << "\n"
+          << result.errors;
       EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << program << ":\n" << result.errors;
       EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << program << ":\n" << result.errors;
     }

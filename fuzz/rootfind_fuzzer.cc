@@ -1,6 +1,6 @@
 // rootfind's whole dialogue on fuzzed input (see dialogue_fuzz.h).
-#include "rootfind/rootfind.h"
 #include "fuzz/dialogue_fuzz.h"
+#include "rootfind/rootfind.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   splane::enter_scratch_folder("rootfind");

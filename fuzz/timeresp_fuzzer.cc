@@ -1,6 +1,6 @@
 // timeresp's whole dialogue on fuzzed input (see dialogue_fuzz.h).
-#include "timeresp/timeresp.h"
 #include "fuzz/dialogue_fuzz.h"
+#include "timeresp/timeresp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   splane::enter_scratch_folder("timeresp");

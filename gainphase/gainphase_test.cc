@@ -88,9 +88,9 @@ TEST(GainPhaseDialogue, BodeGainIsPlottedInDbOverTheIndexWithTheFrequencyReadOut
     EXPECT_TRUE(shows(plot, std::string(39, ' ') + "Redrawing ? Type Y if yes ? n"));
     EXPECT_EQ(session.transcript().find("(N)ormal or (d)B"), std::string::npos);
 
-    std::vector<Tone> tones = {{400, 7}, {400, 7}, {400, 7},                        // title, CN, CD
-                               {400, 7}, {400, 7}, {450, 7}, {400, 8},              // sweep and check
-                               {400, 7}, {450, 8}};                                 // computed, title
+    std::vector<Tone> tones = {{400, 7}, {400, 7}, {400, 7},            // title, CN, CD
+                               {400, 7}, {400, 7}, {450, 7}, {400, 8},  // sweep and check
+                               {400, 7}, {450, 8}};                     // computed, title
     for (int i = 0; i < c.end_tones; ++i) tones.push_back({250, 0.7f});
     tones.push_back({350, 5});  // ESC
     EXPECT_EQ(session.tones(), tones);
@@ -119,8 +119,7 @@ TEST(GainPhaseDialogue, TheDialogueOfOnePassAsTheScreenShowsIt) {
 }
 
 TEST(GainPhaseDialogue, NothingOfAnEarlierPassDecidesALaterOne) {
-  const std::string script = kLag +
-                             sweep("N", "1", "1", "11") + "g\nd\nDb\n" + repeated(kRight, 100) + kEsc + "Y\n" +
+  const std::string script = kLag + sweep("N", "1", "1", "11") + "g\nd\nDb\n" + repeated(kRight, 100) + kEsc + "Y\n" +
                              sweep("N", "1", "1", "11") + "P\nPhase\n" + repeated(kRight, 100) + kEsc + "y\n" +
                              sweep("B", "1", "0.1", "1000") + "G\nBode\n" + repeated(kRight, 100) + kEsc + "Y\n" +
                              sweep("", "1", "1", "11") + "G\nPlain\n" + repeated(kRight, 100) + kEsc + "yes\n";
@@ -170,8 +169,15 @@ TEST(GainPhaseDialogue, OnlyAnUppercaseNAtTheCheckLeadsBackToTheOrders) {
             std::string::npos);
   EXPECT_EQ(count_of(back.transcript(), "\f"), 1u);
   const std::vector<Tone> first_tones(back.tones().begin(), back.tones().begin() + 9);
-  EXPECT_EQ(first_tones, (std::vector<Tone>{{400, 7}, {400, 7}, {400, 7}, {400, 7}, {400, 7}, {450, 7}, {400, 8},
-                                            {400, 7}, {400, 7}}));  // then the two coefficient tones
+  EXPECT_EQ(first_tones, (std::vector<Tone>{{400, 7},
+                                            {400, 7},
+                                            {400, 7},
+                                            {400, 7},
+                                            {400, 7},
+                                            {450, 7},
+                                            {400, 8},
+                                            {400, 7},
+                                            {400, 7}}));  // then the two coefficient tones
   EXPECT_EQ(readout_of(back.graphics_screens().at(0)).y, "Y =   5.000E-01");
 
   for (const char* answer : {"n", "Y", ""}) {
@@ -198,22 +204,20 @@ TEST(GainPhaseDialogue, ArithmeticFailuresStopWithTheStageNamed) {
     std::string script;
     std::string message;
   } cases[] = {
-      {"Bode sweep of a negative ratio", kLag + sweep("B", "1", "-1", "10"),
-       "Illegal function call in sweep entry"},
-      {"Bode sweep of K = 0", kLag + sweep("B", "0", "1", "10"),
-       "Illegal function call in gain and phase computation"},
+      {"Bode sweep of a negative ratio", kLag + sweep("B", "1", "-1", "10"), "Illegal function call in sweep entry"},
+      {"Bode sweep of K = 0", kLag + sweep("B", "0", "1", "10"), "Illegal function call in gain and phase computation"},
       {"D(s) = 0", "0\n0\n1\n0\n" + sweep("N", "1", "1", "10"), "Division by zero in gain and phase computation"},
       {"N(s) = D(s) = 0", "0\n0\n0\n0\n" + sweep("N", "1", "1", "10"), "Overflow in gain and phase computation"},
       {"dB of a negative gain", kLag + sweep("N", "-1", "1", "10") + "G\nd\n", "Illegal function call in plot choice"},
-      {"phase of a constant", "0\n0\n1\n1\n" + sweep("N", "1", "1", "10") + "P\nFlat\n",
-       "Overflow in plot display"},
+      {"phase of a constant", "0\n0\n1\n1\n" + sweep("N", "1", "1", "10") + "P\nFlat\n", "Overflow in plot display"},
       {"even sweep of one frequency", kLag + sweep("N", "1", "5", "5") + "G\nN\nPoint\n", "Overflow in plot display"},
   };
   for (const auto& c : cases) {
     ScriptedSession session(c.script + "x\n");
     EXPECT_EQ(session.run(run_gainphase), 1) << c.name;
     EXPECT_NE(session.transcript().find("\n" + c.message + "\nHit any key to return to system\n"), std::string::npos)
-        << c.name << "\n" << session.transcript();
+        << c.name << "\n"
+        << session.transcript();
     EXPECT_TRUE(session.graphics_screens().empty()) << c.name;
     EXPECT_EQ(session.errors(), "") << c.name;
   }

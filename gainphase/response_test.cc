@@ -81,8 +81,8 @@ TEST(ComputeResponse, GridsRunFromWMinToWMaxEvenlyOrInEqualStepsOfLog10W) {
   const struct {
     const char* kind;
     double wMin, wMax, middle;
-  } cases[] = {{"B", 1, 1000, std::sqrt(1000.0)}, {"B", 0.1, 1000, 10},     {"B", 1000, 1, std::sqrt(1000.0)},
-               {"N", 0.01, 100, 50.005},          {"x", 10, -10, 0},        {"", -4, 4, 0}};
+  } cases[] = {{"B", 1, 1000, std::sqrt(1000.0)}, {"B", 0.1, 1000, 10}, {"B", 1000, 1, std::sqrt(1000.0)},
+               {"N", 0.01, 100, 50.005},          {"x", 10, -10, 0},    {"", -4, 4, 0}};
   for (const auto& c : cases) {
     StageConsole stage("");
     const ResponseTable table = compute_response(stage.console(), transfer(1, {1}, {1}, c.kind, c.wMin, c.wMax), kPi);
@@ -154,10 +154,8 @@ TEST(ComputeResponse, AgreesWithADoublePrecisionEvaluationWithinSinglePrecision)
     const char* kind;
     double wMin, wMax;
   } cases[] = {
-      {5, {2, 1}, {10, 2, 1}, "B", 0.1, 100},
-      {1, {4, 0.5, 1}, {1, 3, 3, 1}, "N", 0, 20},
-      {3, {1}, {1, 2, 3, 2, 1}, "B", 0.01, 0.5},
-      {0.25, {0, 0, 1}, {6, 11, 6, 1}, "", 0.5, 50},
+      {5, {2, 1}, {10, 2, 1}, "B", 0.1, 100},    {1, {4, 0.5, 1}, {1, 3, 3, 1}, "N", 0, 20},
+      {3, {1}, {1, 2, 3, 2, 1}, "B", 0.01, 0.5}, {0.25, {0, 0, 1}, {6, 11, 6, 1}, "", 0.5, 50},
       {-4, {1, -1}, {2, 1}, "N", -3, 3},
   };
   for (const auto& c : cases) {
@@ -167,8 +165,8 @@ TEST(ComputeResponse, AgreesWithADoublePrecisionEvaluationWithinSinglePrecision)
     const double wMin = setup.wMin.value();
     for (const int i : {1, 51, 101}) {
       const ResponseRow& row = table.rows[i];
-      const double w = is_bode(setup) ? wMin * std::pow(c.wMax / wMin, (i - 1) / 100.0)
-                                      : wMin + (c.wMax - wMin) * (i - 1) / 100.0;
+      const double w =
+          is_bode(setup) ? wMin * std::pow(c.wMax / wMin, (i - 1) / 100.0) : wMin + (c.wMax - wMin) * (i - 1) / 100.0;
       SCOPED_TRACE("row " + std::to_string(i) + " of K = " + std::to_string(c.gainK) + " over " + c.kind);
       EXPECT_NEAR(row.w.value(), w, 2e-6 * std::max(1.0, std::fabs(w)));
       const std::complex<double> t = exact_response(c.gainK, c.num, c.den, row.w.value());

@@ -94,8 +94,8 @@ TEST(SweepEntry, OnlyBAndNAreFoldedAndOnlyBIsABodeSweep) {
     const char* typed;
     const char* kept;
     bool bode;
-  } cases[] = {{"b", "B", true}, {"B", "B", true}, {"n", "N", false}, {"N", "N", false},
-               {"x", "x", false}, {"", "", false},   {"bode", "bode", false}};
+  } cases[] = {{"b", "B", true},  {"B", "B", true}, {"n", "N", false},      {"N", "N", false},
+               {"x", "x", false}, {"", "", false},  {"bode", "bode", false}};
   for (const auto& c : cases) {
     StageConsole stage(std::string(c.typed) + "\n1\n1\n10\n\n");
     GainPhaseSetup setup;
@@ -110,8 +110,11 @@ TEST(SweepEntry, OnlyAnExactZeroFrequencyIsReplaced) {
     const char* low;
     const char* high;
     float wMin, wMax;
-  } cases[] = {{"0", "0", 0.01f, 100.0f},   {"0", "5", 0.01f, 5.0f}, {"-3", "0", -3.0f, 100.0f},
-               {"", "", 0.01f, 100.0f},     {"1E-3", "-2", 0.001f, -2.0f}};
+  } cases[] = {{"0", "0", 0.01f, 100.0f},
+               {"0", "5", 0.01f, 5.0f},
+               {"-3", "0", -3.0f, 100.0f},
+               {"", "", 0.01f, 100.0f},
+               {"1E-3", "-2", 0.001f, -2.0f}};
   for (const auto& c : cases) {
     StageConsole stage(std::string("N\n1\n") + c.low + "\n" + c.high + "\n\n");
     GainPhaseSetup setup;
@@ -146,8 +149,8 @@ TEST(SweepStep, HundredStepsOfLog10WOrOfW) {
     const char* kind;
     double wMin, wMax, step;
   } cases[] = {
-      {"B", 1, 1000, 0.03},  {"B", 0.1, 1000, 0.04},     {"B", 1000, 1, -0.03}, {"B", 5, 5, 0},
-      {"N", 0.01, 100, 0.9999}, {"", 10, 0, -0.1},        {"x", -2, 2, 0.04},
+      {"B", 1, 1000, 0.03},     {"B", 0.1, 1000, 0.04}, {"B", 1000, 1, -0.03}, {"B", 5, 5, 0},
+      {"N", 0.01, 100, 0.9999}, {"", 10, 0, -0.1},      {"x", -2, 2, 0.04},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(sweep_step(sweep(c.kind, c.wMin, c.wMax)).value(), c.step, 1e-6 * std::max(1.0, std::fabs(c.step)))

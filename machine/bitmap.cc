@@ -8,10 +8,7 @@ namespace splane {
 namespace {
 constexpr int kWordsPerRow = kBitmapWidth / 64;
 
-bool on_screen(int column, int row) {
-  return column >= 0 && column < kBitmapWidth && row >= 0 && row < kBitmapHeight;
-}
-
+bool on_screen(int column, int row) { return column >= 0 && column < kBitmapWidth && row >= 0 && row < kBitmapHeight; }
 
 // Each row is ten 64-bit words; the leftmost point of a word is its high
 // bit, so the eight points of a text cell's row are one byte of a word.

@@ -28,7 +28,10 @@ class ByteSource {
 
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string_view bytes) { buffer_.assign(bytes.begin(), bytes.end()); ended_ = true; }
+  explicit StringSource(std::string_view bytes) {
+    buffer_.assign(bytes.begin(), bytes.end());
+    ended_ = true;
+  }
   bool ready() override { return true; }
   void wait() override {}
 };

@@ -115,8 +115,8 @@ std::string EmulatedTerminal::differences(const Screen& screen, int rows, int co
       std::string e, a;
       append_utf8(e, expected);
       append_utf8(a, actual);
-      report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": model '" + e +
-                "' (its row " + std::to_string(first_row + row - 1) + ") terminal '" + a + "'\n";
+      report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": model '" + e + "' (its row " +
+                std::to_string(first_row + row - 1) + ") terminal '" + a + "'\n";
     }
   }
   if (shown > 12) report += std::to_string(shown - 12) + " more cells differ\n";

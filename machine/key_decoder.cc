@@ -73,8 +73,10 @@ char scan_of_number(std::string_view parameters) {
     if (number > 99) return kScanUnknown;
   }
   switch (number) {
-    case 1: case 7: return kScanHome;
-    case 4: case 8: return kScanEnd;
+    case 1:
+    case 7: return kScanHome;
+    case 4:
+    case 8: return kScanEnd;
     case 2: return kScanInsert;
     case 3: return kScanDelete;
     case 5: return kScanPageUp;

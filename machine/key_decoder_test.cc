@@ -25,14 +25,14 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1bOC", false, extended(kScanRight), 3},
       {"\x1b[D", false, extended(kScanLeft), 3},
       {"\x1bOD", false, extended(kScanLeft), 3},
-      {"\x1b[Cxyz", false, extended(kScanRight), 3},   // the next keys stay
-      {"\x1b[1;5C", false, extended(kScanRight), 6},   // with a modifier
+      {"\x1b[Cxyz", false, extended(kScanRight), 3},  // the next keys stay
+      {"\x1b[1;5C", false, extended(kScanRight), 6},  // with a modifier
       {"\x1b[A", false, extended(72), 3},
       {"\x1b[3~", false, extended(83), 4},
-      {"\x1b[15~", false, extended(0), 5},             // F5: no key of the old keyboard
+      {"\x1b[15~", false, extended(0), 5},  // F5: no key of the old keyboard
       {"\x1b[Z", false, extended(0), 3},
       {"\x1bOP", false, extended(0), 3},
-      {"\x1b[1\x03", false, extended(0), 3},           // broken off by a control byte, left for later
+      {"\x1b[1\x03", false, extended(0), 3},  // broken off by a control byte, left for later
       // F12 as xterm, the VT220 and the Linux console send it, with a
       // modifier, and as rxvt sends it with Shift, Ctrl and both.
       {"\x1b[24~", false, extended(kScanF12), 5},
@@ -40,18 +40,18 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b[24$", false, extended(kScanF12), 5},
       {"\x1b[24^", false, extended(kScanF12), 5},
       {"\x1b[24@", false, extended(kScanF12), 5},
-      {"\x1b[23~", false, extended(0), 5},             // F11
-      {"\x1b[[A", false, extended(0), 4},              // the Linux console's F1
+      {"\x1b[23~", false, extended(0), 5},  // F11
+      {"\x1b[[A", false, extended(0), 4},   // the Linux console's F1
       {"\x1b[[", false, std::nullopt, 0},
-      {"\x1bO5C", false, extended(kScanRight), 4},     // old xterm's Ctrl+right
+      {"\x1bO5C", false, extended(kScanRight), 4},  // old xterm's Ctrl+right
       {"\x1bO2P", false, extended(0), 4},
       // The terminal's answers, which no key sends.
       {"\x1b[?62;4;22c", false, Key{}, 11, true},
       {"\x1b[>41;390;0c", false, Key{}, 12, true},
       {"\x1b[6;16;8t", false, Key{}, 9, true},
       {"\x1b[?62;4", false, std::nullopt, 0},
-      {"\x1b", false, std::nullopt, 0},                // the rest may still come
-      {"\x1b", true, kEsc, 1},                         // nothing came: ESC alone
+      {"\x1b", false, std::nullopt, 0},  // the rest may still come
+      {"\x1b", true, kEsc, 1},           // nothing came: ESC alone
       {"\x1b[", false, std::nullopt, 0},
       {"\x1b[1;5", false, std::nullopt, 0},
       // The start of a sequence whose rest did not come is taken whole, so
@@ -61,7 +61,7 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1bO", false, std::nullopt, 0},
       {"\x1bO", true, extended(0), 2},
       {"\x1bO\x01", false, extended(0), 2},
-      {"\x1bx", false, kEsc, 1},                       // ESC, then x as a key of its own
+      {"\x1bx", false, kEsc, 1},  // ESC, then x as a key of its own
       {"\x1b\x1b[C", false, kEsc, 1},
   };
   for (const KeyCase& c : cases) {
@@ -90,7 +90,11 @@ TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
       {"a class of 4 is no sixel", {"\x1b[?4c"}, "", true, false, std::nullopt},
       {"VT340 as xterm answers", {"\x1b[?63;1;2;3;4;6;8;9;15;16;29c"}, "", true, true, std::nullopt},
       {"cell size first", {"\x1b[6;20;10t\x1b[?65;4c"}, "", true, true, CellSize{10, 20}},
-      {"keys typed around the answer", {"ab\x1b[C", "\x1b[?62;4c\x1b[24~", "c\r"}, "ab\x1b[C\x1b[24~c\r", true, true,
+      {"keys typed around the answer",
+       {"ab\x1b[C", "\x1b[?62;4c\x1b[24~", "c\r"},
+       "ab\x1b[C\x1b[24~c\r",
+       true,
+       true,
        std::nullopt},
       {"answer in pieces", {"x\x1b[?6", "2;4", "c"}, "x", true, true, std::nullopt},
       {"answer still on its way", {"x\x1b[?62;4"}, "x\x1b[?62;4", false, false, std::nullopt},

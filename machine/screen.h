@@ -24,9 +24,9 @@ class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
   virtual void on_character(char32_t /*c*/) {}  // written at the cursor, which then advances
-  virtual void on_line_end() {}                // explicit line end
-  virtual void on_wrap() {}                    // the cursor passed column 80
-  virtual void on_backspace() {}               // the last character of an input line erased
+  virtual void on_line_end() {}                 // explicit line end
+  virtual void on_wrap() {}                     // the cursor passed column 80
+  virtual void on_backspace() {}                // the last character of an input line erased
   virtual void on_clear() {}
   // Called before the switch, while the screen still shows the old mode.
   virtual void on_mode(const Screen& /*screen*/, ScreenMode /*from*/, ScreenMode /*to*/) {}

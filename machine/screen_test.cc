@@ -36,9 +36,9 @@ TEST(Screen, BrailleDotsStandForBlocksOfPoints) {
   Screen screen;
   screen.set_mode(ScreenMode::graphics);
   Bitmap& b = screen.bitmap();
-  b.set_point(0, 0, true);   // left column, top dot (1)
-  b.set_point(7, 7, true);   // right column, bottom dot (8)
-  b.set_point(4, 3, true);   // right column, second dot (5)
+  b.set_point(0, 0, true);  // left column, top dot (1)
+  b.set_point(7, 7, true);  // right column, bottom dot (8)
+  b.set_point(4, 3, true);  // right column, second dot (5)
   EXPECT_EQ(cell_glyph(screen, 1, 1), char32_t(0x2800 + 0x01 + 0x80 + 0x10));
   EXPECT_EQ(cell_glyph(screen, 1, 2), U' ');
 }

@@ -34,13 +34,8 @@ TEST(SixelImage, DecodesBackToThePicturePointForPoint) {
       // cut short by the picture's height, a blank end of a row.
       {"small", raster_from(12, 8,
                             {"#######.#...",  //
-                             "............",
-                             "#.#.#.#.#...",
-                             "#...........",
-                             "#....#......",
-                             "#...........",
-                             "#...........",
-                             "############"})},
+                             "............", "#.#.#.#.#...", "#...........", "#....#......", "#...........",
+                             "#...........", "############"})},
       {"plot", picture_of(plot.screen)},
       {"blank", picture_of(Screen())},
   };
@@ -196,7 +191,7 @@ TEST(SixelView, NothingChangedSendsNothing) {
 TEST(SixelView, SmallWindowShowsWhatFitsAboveTheHint) {
   struct Case {
     TerminalSize size;
-    int width;   // pixels of the picture shown
+    int width;  // pixels of the picture shown
     int height;
   };
   // 25 rows of 16 pixels hold 400 pixels, but the last row of sixels
@@ -244,7 +239,7 @@ Raster rows_from(const Raster& picture, int top) {
 TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
   struct Case {
     int rows;
-    int top;           // first pixel row shown while the answer is typed
+    int top;       // first pixel row shown while the answer is typed
     int band_row;  // the terminal row where the band holding the screen's row 25 then starts
   };
   // Above the hint, whole rows of sixels: 366 pixels of 24 rows, 300 of 20;

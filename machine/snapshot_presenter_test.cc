@@ -157,9 +157,8 @@ TEST(SnapshotPresenter, SnapshotKeySavesTheScreenAsItStandsInTheSameSeries) {
   EXPECT_EQ(first_mismatch(decode_png(scratch.path / "timeresp-2.png"), plot), "");
   EXPECT_EQ(first_mismatch(decode_png(scratch.path / "timeresp-3.png"), plot), "");
   const std::string dir = scratch.path.string();
-  EXPECT_EQ(report.str(), "timeresp: screen saved as " + dir + "/timeresp-1.png\n" +
-                              "timeresp: screen saved as " + dir + "/timeresp-2.png\n" +
-                              "timeresp: screen saved as " + dir + "/timeresp-3.png\n");
+  EXPECT_EQ(report.str(), "timeresp: screen saved as " + dir + "/timeresp-1.png\n" + "timeresp: screen saved as " +
+                              dir + "/timeresp-2.png\n" + "timeresp: screen saved as " + dir + "/timeresp-3.png\n");
 }
 
 TEST(SnapshotPresenter, SettingAndTerminalDecideWhetherThePresenterIsWrapped) {

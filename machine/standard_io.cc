@@ -19,7 +19,7 @@ namespace {
 GraphicsChoice graphics_choice() {
   const char* setting = std::getenv("SPLANE_GRAPHICS");
   return setting != nullptr && std::string_view(setting) == "braille" ? GraphicsChoice::braille
-                                                                       : GraphicsChoice::automatic;
+                                                                      : GraphicsChoice::automatic;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct SignalState {
   int wake_read = -1;
   int wake_write = -1;
   struct sigaction previous[sizeof kEndingSignals / sizeof kEndingSignals[0]]{};
-  struct sigaction previous_winch{};
+  struct sigaction previous_winch {};
 };
 
 // The one process-wide object of the suite: signal handlers can reach

@@ -112,8 +112,8 @@ TEST(TerminalPresenter, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasTy
     const char* name;
     std::string_view answer;  // typed between two keys while graphics begin
     GraphicsChoice graphics;
-    CellSize cell_pixels;     // as the window tells them
-    std::string_view query;   // sent on the way into graphics
+    CellSize cell_pixels;    // as the window tells them
+    std::string_view query;  // sent on the way into graphics
     bool sixel;
   };
   const Case cases[] = {
@@ -182,8 +182,8 @@ TEST(TerminalPresenter, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphi
     pty.presenter->present(screen);
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
-    EXPECT_TRUE(before_graphics(graphics) == "\x1b[c") << "sent before the graphics screen: "
-                                                       << before_graphics(graphics).substr(0, 60);
+    EXPECT_TRUE(before_graphics(graphics) == "\x1b[c")
+        << "sent before the graphics screen: " << before_graphics(graphics).substr(0, 60);
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
               std::string::npos);

@@ -106,8 +106,16 @@ TEST(FindRoots, AgreeWithRootsKnownBeforehand) {
       {"a cluster", {1, 1.1, 1.2}, 1e-3},
       {"a tight cluster", {1, 1.01, 1.02}, 1e-2},
       {"order 20 in ten pairs",
-       with_conjugates({{-0.2, 1}, {-0.5, 2}, {-1, 0.5}, {0.3, 1.5}, {-2, 3}, {0.1, 0.4}, {-0.7, 0.7}, {-1.5, 1},
-                        {0.6, 2.5}, {-0.05, 3.5}}),
+       with_conjugates({{-0.2, 1},
+                        {-0.5, 2},
+                        {-1, 0.5},
+                        {0.3, 1.5},
+                        {-2, 3},
+                        {0.1, 0.4},
+                        {-0.7, 0.7},
+                        {-1.5, 1},
+                        {0.6, 2.5},
+                        {-0.05, 3.5}}),
        1e-4},
       {"order 20 on a spiral", with_conjugates(spiral), 1e-2},
   };
@@ -193,9 +201,9 @@ TEST(FindRoots, ALeadingCoefficientZeroLeavesTheRootsOfTheLowerOrder) {
     std::vector<Complex> roots;
   };
   const std::vector<Case> cases = {
-      {{5, 0}, {}},                            // a nonzero constant
-      {{2, -3, 0}, {2.0 / 3.0}},               // -3s + 2
-      {{0, 1, 0}, {0}},                        // s
+      {{5, 0}, {}},               // a nonzero constant
+      {{2, -3, 0}, {2.0 / 3.0}},  // -3s + 2
+      {{0, 1, 0}, {0}},           // s
       {{5, 2, 1, 0, 0}, with_conjugates({{-1, 2}})},
   };
   for (const Case& c : cases) {

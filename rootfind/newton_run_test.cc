@@ -24,11 +24,11 @@ TEST(NewtonRun, ConvergesToTheRootNearTheStart) {
     double x, y;
   };
   const std::vector<Case> cases = {
-      {{1, -2}, at(0, 0), 2, 0},                 // s - 2
-      {{1, -3, 2}, at(-0.1, -0.05), 1, 0},       // (s - 1)(s - 2)
-      {{1, 2, 5}, at(-0.1, -0.05), -1, -2},      // s^2 + 2s + 5, lower half plane
-      {{1, 2, 5}, at(0.5, 1), -1, 2},            // ... upper half plane
-      {{2, 0, 0, -16}, at(3, 0.2), 2, 0},        // 2s^3 - 16
+      {{1, -2}, at(0, 0), 2, 0},             // s - 2
+      {{1, -3, 2}, at(-0.1, -0.05), 1, 0},   // (s - 1)(s - 2)
+      {{1, 2, 5}, at(-0.1, -0.05), -1, -2},  // s^2 + 2s + 5, lower half plane
+      {{1, 2, 5}, at(0.5, 1), -1, 2},        // ... upper half plane
+      {{2, 0, 0, -16}, at(3, 0.2), 2, 0},    // 2s^3 - 16
   };
   for (const Case& c : cases) {
     const NewtonResult run = newton_run(high_first(c.poly), c.start);

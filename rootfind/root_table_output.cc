@@ -25,9 +25,7 @@ void print_table(Console& console, const RootTable& table, int rows) {
 
 void print_roots(Console& console, const RootSearch& search, Real order) {
   switch (search.outcome) {
-    case SearchOutcome::no_solution:
-      console.print_text(kNoSolution);
-      return;
+    case SearchOutcome::no_solution: console.print_text(kNoSolution); return;
     case SearchOutcome::nothing_to_find:
       console.print_text(kLowerOrder, LineEnding::none);
       console.print_number(Real(double(search.roots.count)));

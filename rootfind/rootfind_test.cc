@@ -58,7 +58,8 @@ TEST(Rootfind, TablesOfRoots) {
   s20 += "1\n";
   const std::vector<Case> cases = {
       {"a complex pair on consecutive lines", "2\n5\n2\n1\n", row("-1 ", "-2 ") + row("-1 ", " 2 ")},
-      {"the root at zero first, then the pair", "3\n0\n1\n0\n1\n", row(" 0 ", " 0 ") + row(" 0 ", "-1 ") + row(" 0 ", " 1 ")},
+      {"the root at zero first, then the pair", "3\n0\n1\n0\n1\n",
+       row(" 0 ", " 0 ") + row(" 0 ", "-1 ") + row(" 0 ", " 1 ")},
       {"order 20: s^20", s20.c_str(), twenty_zeros},
   };
   for (const Case& c : cases) {
@@ -72,11 +73,11 @@ TEST(Rootfind, AnOrderThatIsNotAWholeNumberFromOneToTwentyIsAskedAgain) {
   ScriptedSession session("0\n2.5\n21\n-1\nx\n1\n-4\n2\n");
   EXPECT_EQ(session.run(run_rootfind), 0);
   const std::string refused = std::string(kOrderRefused) + "\n";
-  EXPECT_NE(session.transcript().find("* Order of Polynomial:? 0\n" + refused + "* Order of Polynomial:? 2.5\n" +
-                                      refused + "* Order of Polynomial:? 21\n" + refused +
-                                      "* Order of Polynomial:? -1\n" + refused +
-                                      "* Order of Polynomial:? x\nRedo from start\n* Order of Polynomial:? 1\n"),
-            std::string::npos);
+  EXPECT_NE(
+      session.transcript().find("* Order of Polynomial:? 0\n" + refused + "* Order of Polynomial:? 2.5\n" + refused +
+                                "* Order of Polynomial:? 21\n" + refused + "* Order of Polynomial:? -1\n" + refused +
+                                "* Order of Polynomial:? x\nRedo from start\n* Order of Polynomial:? 1\n"),
+      std::string::npos);
   EXPECT_EQ(after_entry(session.transcript()), kTableHead + row(" 2 ", " 0 ") + "   \n   \n");
 }
 

@@ -40,8 +40,9 @@ TEST(ProgramPty, ComplexPlotAndCursorStepShowTheModelAndTheTerminalIsRestored) {
   PtyRun run(program_path("complex"), kTextRows, kTextColumns);
   run.type(typed(answers));
   const Screen plot = complex_graphics_model(answers);
-  ASSERT_TRUE(run.wait_until([&] { return run.terminal().alternate_screen() && run.terminal().differences(plot).empty(); }))
-      << run.terminal().differences(plot);
+  ASSERT_TRUE(run.wait_until([&] {
+    return run.terminal().alternate_screen() && run.terminal().differences(plot).empty();
+  })) << run.terminal().differences(plot);
 
   const size_t before_step = run.bytes_received();
   run.type("\x1b[C");

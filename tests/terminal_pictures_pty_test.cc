@@ -228,8 +228,9 @@ TEST(SixelPty, WindowTooSmallForThePictureShowsWhatFitsAndTheSizeItNeeds) {
 
   size_t from = run.output().size();
   run.resize(20, 70);
-  ASSERT_TRUE(run.wait_until([&] { return run.terminal().row_text(20) == "Enlarge the terminal to 80 x 26 to see the whole screen"; }))
-      << run.terminal().row_text(20);
+  ASSERT_TRUE(run.wait_until([&] {
+    return run.terminal().row_text(20) == "Enlarge the terminal to 80 x 26 to see the whole screen";
+  })) << run.terminal().row_text(20);
   ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, from, 20, 70, plot, 560, 300).empty(); }))
       << picture_problem(run, from, 20, 70, plot, 560, 300);
 
@@ -270,8 +271,9 @@ TEST(SixelPty, WithoutSixelInTheAnswerOrWithoutAnAnswerTheScreenIsBraille) {
     // Typed at once, before the program has stopped waiting for an answer.
     run.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
     Screen plot = model_screen(steps(2));
-    ASSERT_TRUE(run.wait_until([&] { return run.terminal().alternate_screen() && run.terminal().differences(plot).empty(); }))
-        << run.terminal().differences(plot);
+    ASSERT_TRUE(run.wait_until([&] {
+      return run.terminal().alternate_screen() && run.terminal().differences(plot).empty();
+    })) << run.terminal().differences(plot);
     EXPECT_EQ(has(run, kAskDeviceAttributes), c.asked);
     EXPECT_FALSE(has(run, "\x1bP")) << "a sixel image";
     run.type("\x1b");

@@ -34,7 +34,9 @@ Screen graphics_model(std::string_view script) {
 // The title as typed: an escape sequence, a bell, and a typing slip taken
 // back with backspace. The line editor takes the escape key as a key and
 // drops the bell, so what is left is plain text.
-constexpr std::string_view kTypedTitle = "\x1b]0;pwned\x07Probx\x7f" "e\r";
+constexpr std::string_view kTypedTitle =
+    "\x1b]0;pwned\x07Probx\x7f"
+    "e\r";
 constexpr std::string_view kTitle = "]0;pwnedProbe";
 const std::string kAnswers = std::string(kTitle) + "\n40\n";
 
@@ -46,8 +48,9 @@ void reach_graphics(PtyRun& run) {
   ASSERT_TRUE(run.wait_for_text(" Number of points ? "));
   run.type("40\r");
   const Screen model = graphics_model(kAnswers);
-  ASSERT_TRUE(run.wait_until([&] { return run.terminal().alternate_screen() && run.terminal().differences(model).empty(); }))
-      << run.terminal().differences(model);
+  ASSERT_TRUE(run.wait_until([&] {
+    return run.terminal().alternate_screen() && run.terminal().differences(model).empty();
+  })) << run.terminal().differences(model);
 }
 
 void reach_redraw_question(PtyRun& run) {
@@ -87,7 +90,9 @@ TEST(TerminalPty, SessionThroughGraphicsShowsTheModelAndEndsWithTheTerminalResto
   EXPECT_LT(run.bytes_received() - before_step, 200u);
 
   // Right, left in SS3 form, and a one-character key that moves nothing.
-  run.type("\x1b[C\x1bOD" "M");
+  run.type(
+      "\x1b[C\x1bOD"
+      "M");
   const Screen after_keys = graphics_model(kAnswers + "\x1b[C\n\x1b[C\n\x1bOD\nM\n");
   ASSERT_TRUE(run.wait_until([&] { return run.terminal().differences(after_keys).empty(); }))
       << run.terminal().differences(after_keys);
@@ -118,7 +123,10 @@ TEST(TerminalPty, LineEditorErasesWholeCharactersAndKeepsAtMostTheLongestLine) {
     reach_title_prompt(run);
     // é and a typed and erased, an arrow that is no text, and a CR LF line
     // end as a paste brings it, which ends one line only.
-    run.type("\xc3\xa9" "a\x7f\x7f" "ok\x1b[D\r\n");
+    run.type(
+        "\xc3\xa9"
+        "a\x7f\x7f"
+        "ok\x1b[D\r\n");
     EXPECT_TRUE(run.wait_for_text("Title: ok"));
     EXPECT_TRUE(run.terminal().shows(" Title of Plot   ? ok"));
     run.type("7\r");
@@ -195,7 +203,8 @@ TEST(TerminalPty, WindowChangesRedrawTheGraphicsScreenAndASmallWindowShowsAHint)
 
   run.resize(20, 60);
   ASSERT_TRUE(run.wait_until([&] {
-    return run.terminal().row_text(20) == kEnlargeHint.substr(0, 60) && run.terminal().differences(model, 19, 60).empty();
+    return run.terminal().row_text(20) == kEnlargeHint.substr(0, 60) &&
+           run.terminal().differences(model, 19, 60).empty();
   })) << run.terminal().differences(model, 19, 60);
 
   // The program goes on in the small window: a step shows in what fits.
@@ -205,8 +214,9 @@ TEST(TerminalPty, WindowChangesRedrawTheGraphicsScreenAndASmallWindowShowsAHint)
       << run.terminal().differences(after_step, 19, 60);
 
   run.resize(kTextRows, kTextColumns);
-  ASSERT_TRUE(run.wait_until([&] { return run.terminal().differences(after_step).empty() && !run.terminal().shows("Enlarge"); }))
-      << run.terminal().differences(after_step);
+  ASSERT_TRUE(run.wait_until([&] {
+    return run.terminal().differences(after_step).empty() && !run.terminal().shows("Enlarge");
+  })) << run.terminal().differences(after_step);
 
   run.type("\x1b");
   ASSERT_TRUE(run.wait_for_text("Redrawing ? Type Y if yes ? "));

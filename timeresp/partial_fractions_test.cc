@@ -26,7 +26,8 @@ TEST(PartialFractions, RealPolesSimpleAndRepeated) {
       {"1/s", make_term({1.0}, {{0.0, 1.0}}), {{1.0}}},
       // Non-monic numerators: residues N(-a)/P(-a).
       {"(3s+5)/((s+1)(s+3))", make_term({5.0, 3.0}, {{1.0, 1.0}, {3.0, 1.0}}), {{1.0}, {2.0}}},
-      {"(2s^2+1)/(s(s+1)(s+2))", make_term({1.0, 0.0, 2.0}, {{0.0, 1.0}, {1.0, 1.0}, {2.0, 1.0}}),
+      {"(2s^2+1)/(s(s+1)(s+2))",
+       make_term({1.0, 0.0, 2.0}, {{0.0, 1.0}, {1.0, 1.0}, {2.0, 1.0}}),
        {{0.5}, {-3.0}, {4.5}}},
       // (s^2+s+1)/(s+1)^3 = 1/(s+1)^3 - 1/(s+1)^2 + 1/(s+1): two derivative steps.
       {"(s^2+s+1)/(s+1)^3", make_term({1.0, 1.0, 1.0}, {{1.0, 3.0}}), {{1.0, -1.0, 1.0}}},
@@ -39,7 +40,8 @@ TEST(PartialFractions, RealPolesSimpleAndRepeated) {
     const PartialFractions pf = compute_partial_fractions(c.term, kTestPi);
     for (size_t k = 0; k < c.coef.size(); ++k) {
       for (size_t j = 0; j < c.coef[k].size(); ++j) {
-        EXPECT_NEAR(pf.realCoef[k + 1][j + 1].value(), c.coef[k][j], 1e-6) << c.name << " k=" << k + 1 << " j=" << j + 1;
+        EXPECT_NEAR(pf.realCoef[k + 1][j + 1].value(), c.coef[k][j], 1e-6)
+            << c.name << " k=" << k + 1 << " j=" << j + 1;
       }
     }
   }
@@ -113,16 +115,19 @@ std::string printed(const Term& term) {
 TEST(PartialFractions, PrintOutShowsEachSectionOnlyWhenItHasPoles) {
   const std::string head = "\f\n\n\n** P-F Coefficients **\n\n";
   EXPECT_EQ(printed(make_term({3.0, 1.0}, {{1.0, 2.0}, {2.0, 1.0}})),
-            head + "\n * Coef. for Real Poles\n\n"
-                   " K 1  1 :  2 \n K 1  2 : -1 \n K 2  1 :  1 \n   \n");
+            head +
+                "\n * Coef. for Real Poles\n\n"
+                " K 1  1 :  2 \n K 1  2 : -1 \n K 2  1 :  1 \n   \n");
   EXPECT_EQ(printed(make_term({1.0}, {}, {{1.0, 2.0}})),
-            head + "\n * Coef. for Complx Poles\n   Coef. of (s+a-jw) :Mag. & Angle(deg.)\n\n"
-                   " K 1 :  .25 -90 \n\n\n");
+            head +
+                "\n * Coef. for Complx Poles\n   Coef. of (s+a-jw) :Mag. & Angle(deg.)\n\n"
+                " K 1 :  .25 -90 \n\n\n");
   // -1/((s+2)((s+1)^2+1)): -1/2 at s = -2 and (1+j)/4 at -1 + j.
   EXPECT_EQ(printed(make_term({-1.0}, {{2.0, 1.0}}, {{1.0, 1.0}})),
-            head + "\n * Coef. for Real Poles\n\n K 1  1 : -.5 \n   \n"
-                   "\n * Coef. for Complx Poles\n   Coef. of (s+a-jw) :Mag. & Angle(deg.)\n\n"
-                   " K 2 :  .3535534  45.00001 \n\n\n");
+            head +
+                "\n * Coef. for Real Poles\n\n K 1  1 : -.5 \n   \n"
+                "\n * Coef. for Complx Poles\n   Coef. of (s+a-jw) :Mag. & Angle(deg.)\n\n"
+                " K 2 :  .3535534  45.00001 \n\n\n");
 }
 
 TEST(PartialFractions, PrintOutTones) {

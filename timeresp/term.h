@@ -26,7 +26,7 @@ struct ComplexPair {
 };
 
 struct Term {
-  PolyWork numerator;  // at most 10 coefficients; count 0 is the zero polynomial
+  PolyWork numerator;                                         // at most 10 coefficients; count 0 is the zero polynomial
   std::array<RealPole, kListCapacity + 1> realPoles{};        // element 0 is never used
   Real realCount;                                             // R
   std::array<ComplexPair, kListCapacity + 1> complexPairs{};  // element 0 is never used

@@ -8,9 +8,7 @@
 namespace splane::timeresp {
 namespace {
 
-bool within_grid(const TimeGrid& grid, Real t) {
-  return grid.step >= Real(0.0) ? t <= grid.t1 : t >= grid.t1;
-}
+bool within_grid(const TimeGrid& grid, Real t) { return grid.step >= Real(0.0) ? t <= grid.t1 : t >= grid.t1; }
 
 bool asks_times(Console& console, RunState& run) {
   console.print_text("");

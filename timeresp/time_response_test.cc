@@ -81,8 +81,8 @@ TEST(Delay, RoundedDownToWholeStepsFromTheDoubleQuotient) {
     float delay;
     Real step;
     double steps;
-  } cases[] = {{0.25f, tenth, 2},      {-0.25f, tenth, -3}, {1.0f, tenth, 9},
-               {0.0f, tenth, 0},       {1.0f, Real(0.25), 4}, {0.3f, Real(-0.08), -4}};
+  } cases[] = {{0.25f, tenth, 2}, {-0.25f, tenth, -3},   {1.0f, tenth, 9},
+               {0.0f, tenth, 0},  {1.0f, Real(0.25), 4}, {0.3f, Real(-0.08), -4}};
   for (const auto& c : cases) {
     EXPECT_EQ(delay_in_steps(Real(double(c.delay)), c.step).value(), float(c.steps * double(c.step.value())))
         << c.delay;

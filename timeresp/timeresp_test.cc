@@ -47,9 +47,19 @@ TEST(Timeresp, OneTermFromTitleToTheReadOutAndTheEnd) {
        }) {
     EXPECT_NE(out.find(piece), std::string::npos) << piece << "\n---\n" << out;
   }
-  EXPECT_EQ(session.tones(), (std::vector<Tone>{{450, 5.0f}, {350, 5.0f}, {400, 7.0f}, {250, 5.0f}, {250, 5.0f},
-                                                {250, 5.0f}, {250, 5.0f}, {350, 5.0f}, {250, 5.0f}, {350, 3.0f},
-                                                {400, 5.0f}, {450, 7.0f}, {350, 5.0f}}));
+  EXPECT_EQ(session.tones(), (std::vector<Tone>{{450, 5.0f},
+                                                {350, 5.0f},
+                                                {400, 7.0f},
+                                                {250, 5.0f},
+                                                {250, 5.0f},
+                                                {250, 5.0f},
+                                                {250, 5.0f},
+                                                {350, 5.0f},
+                                                {250, 5.0f},
+                                                {350, 3.0f},
+                                                {400, 5.0f},
+                                                {450, 7.0f},
+                                                {350, 5.0f}}));
   ASSERT_EQ(session.graphics_screens().size(), 1u);
   const Screen& plot = session.graphics_screens()[0];
   EXPECT_EQ(screen_text(plot, 15, 1, 15), "X =   5.000E-02");  // point 2: t = 0.05, y = e^-0.05
@@ -135,7 +145,8 @@ TEST(Timeresp, FailureStopsNameTheirStage) {
     ScriptedSession session(c.script);
     EXPECT_EQ(session.run(run_timeresp), 1) << c.name;
     EXPECT_NE(session.transcript().find(c.stop + "\nHit any key to return to system\n"), std::string::npos)
-        << c.name << "\n" << session.transcript();
+        << c.name << "\n"
+        << session.transcript();
     EXPECT_TRUE(session.graphics_screens().empty()) << c.name;
   }
 }

@@ -10,7 +10,6 @@ constexpr std::string_view kPoleTooLarge = " This pole does not fit: the work po
 
 bool is_whole(Real x) { return floor(x) == x; }
 
-
 bool ends_list(Real first, Real second) { return first == Real(999.0) || second == Real(0.0); }
 
 // The numerator from the constant term: C(0), C(1), ... until 999 or the tenth.

@@ -176,10 +176,9 @@ TEST(RunStart, PiTermNumberAndSumAreResetAndTheTermCountMustBeWhole) {
   EXPECT_EQ(run.sum.y[101].value(), 0.0f);
   EXPECT_EQ(run.termCount.value(), 2.0f);
   const std::string refusal = " The number of terms is a whole number, at least 1\n";
-  EXPECT_EQ(stage.transcript(), "\n* Number of terms of Y(s) : ? 0\n" + refusal +
-                                    "* Number of terms of Y(s) : ? 2.5\n" + refusal +
-                                    "* Number of terms of Y(s) : ? -3\n" + refusal +
-                                    "* Number of terms of Y(s) : ? 2\n\n");
+  EXPECT_EQ(stage.transcript(),
+            "\n* Number of terms of Y(s) : ? 0\n" + refusal + "* Number of terms of Y(s) : ? 2.5\n" + refusal +
+                "* Number of terms of Y(s) : ? -3\n" + refusal + "* Number of terms of Y(s) : ? 2\n\n");
   EXPECT_EQ(stage.tones(), (std::vector<Tone>{{450, 5.0f}}));
 }
 

@@ -2,7 +2,7 @@
 # there, installing Debian's packages when run as root, and otherwise says
 # exactly what to install.
 
-splane_packages="cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libvterm-dev libpng-dev"
+splane_packages="cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev libasound2-dev scdoc mandoc"
 
 splane_missing_packages() {
   local missing=""
@@ -10,12 +10,17 @@ splane_missing_packages() {
   command -v ninja >/dev/null 2>&1 || missing+=" ninja-build"
   command -v g++ >/dev/null 2>&1 || missing+=" g++"
   command -v clang++ >/dev/null 2>&1 || missing+=" clang"
+  command -v clang-format >/dev/null 2>&1 || missing+=" clang-format"
+  command -v scdoc >/dev/null 2>&1 || missing+=" scdoc"
+  command -v mandoc >/dev/null 2>&1 || missing+=" mandoc"
   [ -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] ||
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 || missing+=" libclang-rt-14-dev"
   [ -e /usr/include/gtest/gtest.h ] || missing+=" libgtest-dev"
   [ -e /usr/include/benchmark/benchmark.h ] || missing+=" libbenchmark-dev"
   [ -e /usr/include/vterm.h ] || missing+=" libvterm-dev"
   [ -e /usr/include/png.h ] || missing+=" libpng-dev"
+  [ -e /usr/include/zlib.h ] || missing+=" zlib1g-dev"
+  [ -e /usr/include/alsa/asoundlib.h ] || missing+=" libasound2-dev"
   echo "$missing"
 }
 
