@@ -1,0 +1,50 @@
+// A key as the keyboard hands it over: one typed character (control
+// characters such as Ctrl-A = 1 included), or one of the named keys that
+// arrive from a terminal as escape sequences. The code 0 + scan code form
+// in which a program reads an extended key is made from this only by the
+// console's read_key.
+#pragma once
+
+namespace splane {
+
+enum class KeyName {
+  none,       // no key waits
+  character,  // `character` holds it
+  escape,
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  insert,
+  delete_key,
+  page_up,
+  page_down,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  unknown,  // a whole escape sequence of a key this keyboard has no name for
+};
+
+struct Key {
+  KeyName name = KeyName::none;
+  char32_t character = 0;  // only for KeyName::character
+
+  static constexpr Key of(char32_t c) { return Key{KeyName::character, c}; }
+  static constexpr Key named(KeyName name) { return Key{name, 0}; }
+  constexpr bool empty() const { return name == KeyName::none; }
+  constexpr bool is_character(char32_t c) const { return name == KeyName::character && character == c; }
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+}  // namespace splane
