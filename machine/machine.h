@@ -3,9 +3,9 @@
 // screen and types.
 #pragma once
 
+#include "machine/model/speaker.h"
 #include "machine/presenter.h"
 #include "machine/screen.h"
-#include "machine/speaker.h"
 
 namespace splane {
 
