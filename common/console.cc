@@ -3,13 +3,6 @@
 #include "common/number_format.h"
 
 namespace splane {
-namespace {
-size_t character_count(std::string_view text) {
-  size_t count = 0;
-  for_each_character(text, [&](char32_t) { ++count; });
-  return count;
-}
-}  // namespace
 
 void Console::clear_screen() { machine_.screen().clear(); }
 

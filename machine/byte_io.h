@@ -73,6 +73,4 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
-void append_utf8(std::string& out, char32_t c);
-
 }  // namespace splane

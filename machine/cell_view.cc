@@ -1,6 +1,6 @@
 #include "machine/cell_view.h"
 
-#include "machine/byte_io.h"
+#include "machine/model/utf8.h"
 
 namespace splane {
 

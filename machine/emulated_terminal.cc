@@ -2,8 +2,8 @@
 
 #include <vterm.h>
 
-#include "machine/byte_io.h"
 #include "machine/cell_view.h"
+#include "machine/model/utf8.h"
 
 namespace splane {
 namespace {

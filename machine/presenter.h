@@ -8,13 +8,13 @@
 #include <string>
 
 #include "machine/screen.h"
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 
 // A key as read_key gives it: one character, or code 0 and the scan code for
 // an extended key.
 using Key = std::string;
-inline constexpr char kEscape = 27;
 inline constexpr char kScanLeft = 75;
 inline constexpr char kScanRight = 77;
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/bitmap.h"
+#include "machine/model/utf8.h"
 
 namespace splane {
 
@@ -69,13 +70,5 @@ class Screen {
 // A character that is safe to show: C0 controls, DEL and the C1 range become
 // the replacement character, so no text typed or read can steer a terminal.
 char32_t visible_character(char32_t c);
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-// Decodes UTF-8, one code point a character; a byte that does not start or
-// continue a valid sequence becomes the replacement character.
-template <typename Sink>
-void for_each_character(std::string_view text, Sink&& sink);
 
 }  // namespace splane
-
-#include "machine/utf8.inc"

@@ -4,17 +4,11 @@
 #include <numeric>
 
 #include "machine/png_snapshot.h"
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 namespace {
 
-constexpr std::string_view kClearTerminal = "\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view kReverseVideo = "\x1b[7m";
-constexpr std::string_view kPlainVideo = "\x1b[0m";
-// Aspect 1:1 from the raster attributes; P2 = 0, so a terminal takes the
-// image for opaque and drops what it covers instead of keeping it beneath.
-constexpr std::string_view kSixelStart = "\x1bP0;0;0q";
-constexpr std::string_view kSixelEnd = "\x1b\\";
 constexpr char kNoPixels = '?';
 constexpr int kBackgroundRegister = 0;
 constexpr int kForegroundRegister = 1;
@@ -75,9 +69,9 @@ void append_sixel_row(std::string& out, const Raster& picture, int top, int bott
 }
 
 void append_cursor_position(std::string& out, int row) {
-  out += "\x1b[";
+  out += kControlSequenceIntroducer;
   if (row > 1) out += std::to_string(row);
-  out += 'H';
+  out += kCursorPosition;
 }
 
 }  // namespace
@@ -95,7 +89,10 @@ Raster sixel_picture(const Raster& raster) {
 }
 
 void append_sixel_image(std::string& out, const Raster& picture, int top, int bottom, int width) {
-  out += kSixelStart;
+  // Aspect 1:1 from the raster attributes that follow; P2 = 0, so a
+  // terminal takes the image for opaque and drops what it covers instead
+  // of keeping it beneath.
+  out += kSixelImageStart;
   out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(bottom - top);
   append_colour(out, kBackgroundRegister, kBackgroundColour);
   append_colour(out, kForegroundRegister, kForegroundColour);
@@ -103,7 +100,7 @@ void append_sixel_image(std::string& out, const Raster& picture, int top, int bo
     if (row > top) out += '-';
     append_sixel_row(out, picture, row, bottom, width);
   }
-  out += kSixelEnd;
+  out += kStringTerminator;
 }
 
 std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, PixelBand rows) {
@@ -207,14 +204,16 @@ void SixelView::update(const Screen& screen, std::optional<LineCursor> line_curs
 
 void SixelView::redraw(std::string& out) {
   top_ = top_for(line_cursor_);
-  out += kClearTerminal;
+  append_clear_terminal(out);
   const PixelBand rows = visible_rows();
   if (rows.bottom > rows.top && visible_width() > 0) append_band(out, shown_, rows);
   if (fits() || size_.rows < 1) return;
-  out += "\x1b[" + std::to_string(size_.rows) + "H";
-  out += kReverseVideo;
+  out += kControlSequenceIntroducer;
+  out += std::to_string(size_.rows);
+  out += kCursorPosition;
+  out += kSelectGraphicRenditionReverse;
   out += sixel_enlarge_hint(*cell_).substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
-  out += kPlainVideo;
+  out += kSelectGraphicRenditionReset;
 }
 
 std::string sixel_enlarge_hint(CellSize cell) {

@@ -8,19 +8,20 @@
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <string>
+
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// CAN first: it cancels any escape sequence (or sixel image) the
-// interrupted write had left half sent. Then plain attributes, sixel images
-// back to moving the cursor below them, the normal screen, the cursor shown.
-constexpr char kLeaveGraphicsOnSignal[] = "\x18\x1b[0m\x1b[?8452l\x1b[?1049l\x1b[?25h";
-// The cursor to the start of a fresh line, so the shell's prompt does not
-// land after a half-typed answer.
-constexpr char kLeaveTextOnSignal[] = "\x18\x1b[0m\r\n\x1b[?25h";
+// The bytes a signal handler sends, kept where it can reach them.
+struct SignalBytes {
+  char bytes[64]{};
+  size_t length = 0;
+};
 
 // Everything the signal handlers need, prepared before they can run, since
 // they may use nothing but async-signal-safe calls.
@@ -31,6 +32,8 @@ struct SignalState {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t graphics = 0;
   volatile sig_atomic_t resized = 0;
+  SignalBytes leave_graphics;
+  SignalBytes leave_text;
   int wake_read = -1;
   int wake_write = -1;
   struct sigaction previous[sizeof kEndingSignals / sizeof kEndingSignals[0]]{};
@@ -40,6 +43,29 @@ struct SignalState {
 // The one process-wide object of the suite: signal handlers can reach
 // nothing else.
 SignalState signal_state;
+
+// CAN first: it cancels any escape sequence (or sixel image) the
+// interrupted write had left half sent.
+SignalBytes prepared(std::string_view sequence) {
+  std::string bytes(kCancel);
+  bytes += sequence;
+  SignalBytes out;
+  out.length = bytes.copy(out.bytes, sizeof out.bytes);
+  return out;
+}
+
+// From the graphics screen, as the program leaves it; from the text screen,
+// plain attributes and the cursor at the start of a fresh line, so the
+// shell's prompt does not land after a half-typed answer.
+void prepare_signal_bytes() {
+  std::string graphics;
+  append_leave_graphics(graphics, true);
+  signal_state.leave_graphics = prepared(graphics);
+  std::string text(kSelectGraphicRenditionReset);
+  text += kNewLine;
+  text += kShowCursor;
+  signal_state.leave_text = prepared(text);
+}
 
 void write_all_on_signal(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -53,11 +79,8 @@ void write_all_on_signal(int fd, const char* bytes, size_t length) {
 
 extern "C" void leave_on_signal(int signal_number) {
   if (signal_state.armed) {
-    if (signal_state.graphics) {
-      write_all_on_signal(signal_state.output_fd, kLeaveGraphicsOnSignal, sizeof kLeaveGraphicsOnSignal - 1);
-    } else {
-      write_all_on_signal(signal_state.output_fd, kLeaveTextOnSignal, sizeof kLeaveTextOnSignal - 1);
-    }
+    const SignalBytes& leave = signal_state.graphics ? signal_state.leave_graphics : signal_state.leave_text;
+    write_all_on_signal(signal_state.output_fd, leave.bytes, leave.length);
     ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
   ::_exit(128 + signal_number);
@@ -107,6 +130,7 @@ TerminalModes::TerminalModes(int input_fd, int output_fd) : input_fd_(input_fd),
   signal_state.output_fd = output_fd;
   signal_state.graphics = 0;
   signal_state.resized = 0;
+  prepare_signal_bytes();
   open_wake_pipe();
   // Armed before the modes change, so a signal at any moment from here on
   // finds the way back ready.

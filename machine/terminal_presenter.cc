@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <chrono>
 
-#include "machine/byte_io.h"
 #include "machine/key_decoder.h"
+#include "machine/model/utf8.h"
 #include "machine/stream_presenter.h"
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 namespace {
@@ -22,20 +23,6 @@ constexpr int kEscapeWaitMs = 50;
 // for one without sixel graphics (an answer that comes later is dropped).
 constexpr std::chrono::milliseconds kAnswerWait{200};
 
-constexpr std::string_view kAskCellSize = "\x1b[16t";
-constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
-// After a sixel image the cursor stays on its last text row instead of
-// moving below it, so a picture down to the window's last row scrolls
-// nothing.
-constexpr std::string_view kSixelCursorStays = "\x1b[?8452h";
-
-constexpr std::string_view kEnterGraphics = "\x1b[?1049h\x1b[?25l";
-constexpr std::string_view kLeaveGraphics = "\x1b[0m\x1b[?1049l\x1b[?25h";
-constexpr std::string_view kLeaveSixelGraphics = "\x1b[0m\x1b[?8452l\x1b[?1049l\x1b[?25h";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kNewLine = "\r\n";
-
 constexpr unsigned char kEndOfTransmission = 4;  // Ctrl-D
 constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kDelete = 127;
@@ -47,20 +34,6 @@ void write_all(int fd, std::string_view bytes) {
     if (n <= 0) return;  // the terminal has gone; nothing left to show it
     bytes.remove_prefix(static_cast<size_t>(n));
   }
-}
-
-// Bytes of the UTF-8 sequence a lead byte starts; 1 for a byte that starts none.
-size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
-}
-
-size_t character_count(std::string_view bytes) {
-  size_t count = 0;
-  for_each_character(bytes, [&](char32_t) { ++count; });
-  return count;
 }
 
 }  // namespace
@@ -78,7 +51,7 @@ TerminalPresenter::TerminalPresenter(int input_fd, int output_fd, GraphicsChoice
 TerminalPresenter::~TerminalPresenter() {
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
-    pending_ += leave_graphics_bytes();
+    append_leave_graphics(pending_, sixel_);
   } else if (!at_line_start_) {
     pending_ += kNewLine;
   }
@@ -116,8 +89,8 @@ bool TerminalPresenter::wait_for_byte() {
 void TerminalPresenter::ask_for_sixel() {
   // The device attributes go last: every terminal answers them, and answers
   // in order, so a cell size comes before them or not at all.
-  if (!modes_.cell_size()) pending_ += kAskCellSize;
-  pending_ += kAskDeviceAttributes;
+  if (!modes_.cell_size()) pending_ += kRequestCellSizeInPixels;
+  pending_ += kRequestPrimaryDeviceAttributes;
   send();
   TerminalAnswers answers;
   const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
@@ -195,22 +168,23 @@ void TerminalPresenter::show_line_cursor() {
     pending_ += kHideCursor;
     return;
   }
-  pending_ +=
-      "\x1b[" + std::to_string(view_.terminal_row(line_cursor_row_)) + ";" + std::to_string(line_cursor_column_) + "H";
+  pending_ += kControlSequenceIntroducer;
+  pending_ += std::to_string(view_.terminal_row(line_cursor_row_)) + ";" + std::to_string(line_cursor_column_);
+  pending_ += kCursorPosition;
   pending_ += kShowCursor;
 }
 
 std::string TerminalPresenter::take_character() {
   const unsigned char lead = static_cast<unsigned char>(input_[0]);
   input_.erase(0, 1);
-  const size_t wanted = utf8_length(lead);
+  const size_t wanted = utf8_sequence_length(lead);
   while (input_.size() + 1 < wanted && !input_ended_ && fill(kEscapeWaitMs)) {
   }
   std::string character(1, static_cast<char>(lead));
   if (wanted == 1 || input_.size() + 1 < wanted) return character;
   std::string sequence = character;
   sequence.append(input_, 0, wanted - 1);
-  if (character_count(sequence) != 1) return character;
+  if (decode_character(sequence).length != wanted) return character;
   input_.erase(0, wanted - 1);
   return sequence;
 }
@@ -291,12 +265,8 @@ void TerminalPresenter::redraw_graphics() {
   if (editing_on_graphics_) show_line_cursor();
 }
 
-std::string_view TerminalPresenter::leave_graphics_bytes() const {
-  return sixel_ ? kLeaveSixelGraphics : kLeaveGraphics;
-}
-
 void TerminalPresenter::leave_graphics(const Screen& screen) {
-  pending_ += leave_graphics_bytes();
+  append_leave_graphics(pending_, sixel_);
   // The picture as it was left goes into the transcript, so the scrollback
   // keeps the plot as well as the dialogue.
   if (!at_line_start_) pending_ += kNewLine;
@@ -329,8 +299,10 @@ void TerminalPresenter::on_mode(const Screen& screen, ScreenMode from, ScreenMod
   mode_ = to;
   // Marked first: a signal from here on leaves the alternate screen.
   modes_.set_graphics(true);
-  pending_ += kEnterGraphics;
-  if (sixel_) pending_ += kSixelCursorStays;
+  pending_ += kEnterAlternateScreen;
+  pending_ += kHideCursor;
+  // A picture down to the window's last row then scrolls nothing.
+  if (sixel_) pending_ += kSetSixelCursorRightOfImage;
   view_.reset();
   sixel_view_.reset();
   redraw_graphics();

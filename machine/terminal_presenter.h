@@ -66,7 +66,6 @@ class TerminalPresenter : public Presenter {
   Key take_key();
   void follow_window_change();
   void redraw_graphics();
-  std::string_view leave_graphics_bytes() const;
   void leave_graphics(const Screen& screen);
   void place_line_cursor(const Screen& screen);
   void show_line_cursor();

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "machine/byte_io.h"
 #include "machine/cell_view.h"
+#include "machine/model/utf8.h"
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 namespace {
-
-// Plain attributes, cursor home, whole screen erased.
-constexpr std::string_view kClearTerminal = "\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view kReverseVideo = "\x1b[7m";
-constexpr std::string_view kPlainVideo = "\x1b[0m";
 
 // Glyphs every terminal draws one column wide. After any other glyph the
 // cursor's column is not known for sure (a wide or an ambiguous character),
@@ -21,13 +17,13 @@ bool is_one_column(char32_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0x2800 
 void append_number(std::string& out, int n) { out += std::to_string(n); }
 
 void append_cursor_position(std::string& out, int row, int column) {
-  out += "\x1b[";
+  out += kControlSequenceIntroducer;
   append_number(out, row);
   if (column > 1) {
     out += ';';
     append_number(out, column);
   }
-  out += 'H';
+  out += kCursorPosition;
 }
 
 // Where the terminal's cursor stands, when that is known.
@@ -80,7 +76,8 @@ void move_pen(std::string& out, Pen& pen, int row, int column, const CellGlyphs&
       plain = is_one_column(g);
       append_utf8(gap, g);
     }
-    const std::string forward = "\x1b[" + std::to_string(column - pen.column) + "C";
+    const std::string forward =
+        std::string(kControlSequenceIntroducer) + std::to_string(column - pen.column) + kCursorForward;
     out += plain && gap.size() <= forward.size() ? gap : forward;
   } else {
     append_cursor_position(out, row - first_row + 1, column);
@@ -117,7 +114,7 @@ void GraphicsView::update(const Screen& screen, std::string& out) {
 
 void GraphicsView::redraw(std::string& out) {
   first_row_ = first_row_for(typing_row_);
-  out += kClearTerminal;
+  append_clear_terminal(out);
   Pen pen;
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
@@ -129,16 +126,16 @@ void GraphicsView::redraw(std::string& out) {
   }
   if (fits() || size_.rows < 1) return;
   append_cursor_position(out, size_.rows, 1);
-  out += kReverseVideo;
+  out += kSelectGraphicRenditionReverse;
   out += kEnlargeHint.substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
-  out += kPlainVideo;
+  out += kSelectGraphicRenditionReset;
 }
 
 std::string text_clear(TerminalSize size) {
   // From the cursor's row, as many line feeds as the terminal has rows
   // scroll exactly the rows above and at the cursor off the top.
   std::string out(static_cast<size_t>(std::max(size.rows, 1)), '\n');
-  out += "\x1b[H";
+  out += kCursorHome;
   return out;
 }
 
@@ -147,7 +144,8 @@ std::string text_erase(int column, TerminalSize size) {
   // cell is then on the cursor's row of the fold (a cursor just past the
   // last column still stands on that row, waiting to wrap).
   const int on_terminal = size.columns >= kTextColumns || size.columns < 1 ? column : (column - 1) % size.columns + 1;
-  std::string place = "\x1b[" + std::to_string(on_terminal) + "G";
+  const std::string place =
+      std::string(kControlSequenceIntroducer) + std::to_string(on_terminal) + kCursorCharacterAbsolute;
   return place + " " + place;
 }
 

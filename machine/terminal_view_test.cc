@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "machine/byte_io.h"
 #include "machine/emulated_terminal.h"
+#include "machine/model/utf8.h"
 #include "machine/plot_screen_test_support.h"
 
 namespace splane {

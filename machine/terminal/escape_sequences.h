@@ -1,0 +1,62 @@
+// Every control sequence the machine sends to a terminal, by its standard
+// name (ECMA-48, and the private modes and reports as xterm documents
+// them), and the few fixed combinations of them it sends together. A
+// sequence with parameters is written as the introducer, the parameters
+// and its final byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace splane {
+
+inline constexpr char kEscape = 0x1B;                                    // ESC
+inline constexpr std::string_view kCancel = "\x18";                      // CAN: ends a sequence half sent
+inline constexpr std::string_view kNewLine = "\r\n";                     // CR LF
+inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";  // CSI
+inline constexpr std::string_view kSingleShiftThree = "\x1bO";           // SS3
+inline constexpr std::string_view kDeviceControlString = "\x1bP";        // DCS
+inline constexpr std::string_view kStringTerminator = "\x1b\\";          // ST
+
+// Final bytes of the sequences sent with parameters after CSI.
+inline constexpr char kCursorPosition = 'H';           // CUP: row ; column, each 1 when left out
+inline constexpr char kCursorForward = 'C';            // CUF: columns
+inline constexpr char kCursorCharacterAbsolute = 'G';  // CHA: column
+
+inline constexpr std::string_view kCursorHome = "\x1b[H";                      // CUP to row 1, column 1
+inline constexpr std::string_view kEraseInDisplayAll = "\x1b[2J";              // ED 2
+inline constexpr std::string_view kSelectGraphicRenditionReset = "\x1b[0m";    // SGR 0: plain attributes
+inline constexpr std::string_view kSelectGraphicRenditionReverse = "\x1b[7m";  // SGR 7: reverse video
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";                   // DECTCEM set
+inline constexpr std::string_view kHideCursor = "\x1b[?25l";                   // DECTCEM reset
+inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";       // private mode 1049 set
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";       // private mode 1049 reset
+// Private mode 8452: after a sixel image the cursor stands to the right of
+// its last row instead of below it.
+inline constexpr std::string_view kSetSixelCursorRightOfImage = "\x1b[?8452h";
+inline constexpr std::string_view kResetSixelCursorRightOfImage = "\x1b[?8452l";
+inline constexpr std::string_view kRequestPrimaryDeviceAttributes = "\x1b[c";  // DA1
+inline constexpr std::string_view kRequestCellSizeInPixels = "\x1b[16t";       // XTWINOPS 16
+// A sixel image: DCS with P1 = 0 (aspect from the raster attributes), P2 = 0
+// (every pixel painted, none shows through), P3 = 0, and 'q'; then the
+// image and ST.
+inline constexpr std::string_view kSixelImageStart = "\x1bP0;0;0q";
+
+// Plain attributes, the cursor home, the whole display erased.
+inline void append_clear_terminal(std::string& out) {
+  out += kSelectGraphicRenditionReset;
+  out += kCursorHome;
+  out += kEraseInDisplayAll;
+}
+
+// From the graphics screen back to the normal screen: plain attributes,
+// sixel images back to moving the cursor below them (where they were
+// drawn), the normal screen, the cursor shown.
+inline void append_leave_graphics(std::string& out, bool sixel) {
+  out += kSelectGraphicRenditionReset;
+  if (sixel) out += kResetSixelCursorRightOfImage;
+  out += kLeaveAlternateScreen;
+  out += kShowCursor;
+}
+
+}  // namespace splane
