@@ -24,6 +24,11 @@ enum class LineEnding { end_line, none, next_zone };
 
 inline constexpr int kZoneWidth = 14;
 
+// read_key's forms of the keys the programs look for.
+inline constexpr std::string_view kEscapeKey = "\x1b";
+inline constexpr std::string_view kLeftArrowKey{"\0\x4b", 2};   // code 0, scan code 75
+inline constexpr std::string_view kRightArrowKey{"\0\x4d", 2};  // code 0, scan code 77
+
 class Console {
  public:
   explicit Console(Machine& machine) : machine_(machine) {}

@@ -80,12 +80,12 @@ void run_cursor(Console& console, const PlotRequest& request, const ScaledPoints
   toggle_marker(console.graphics(), cursor, points);
   for (;;) {
     const std::string key = next_key(console);
-    if (key == std::string(1, kEscape)) {
+    if (key == kEscapeKey) {
       console.tone(350, Real(5));
       return;
     }
-    if (key.size() == 2 && key[1] == kScanRight) move_cursor(console, cursor, points, count, +1);
-    if (key.size() == 2 && key[1] == kScanLeft) move_cursor(console, cursor, points, count, -1);
+    if (key == kRightArrowKey) move_cursor(console, cursor, points, count, +1);
+    if (key == kLeftArrowKey) move_cursor(console, cursor, points, count, -1);
     show_readout(console, request, cursor.index);
   }
 }

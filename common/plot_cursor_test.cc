@@ -166,7 +166,7 @@ class WaitingKeys : public Presenter {
 
 TEST(PlotCursor, KeyLoopWaitsBeforeEveryPoll) {
   // An empty key: woken without a key, as by a lone line feed.
-  WaitingKeys presenter({Key{}, Key{'\0', kScanRight}, Key{}, Key(1, kEscape)});
+  WaitingKeys presenter({Key{}, Key::named(KeyName::right), Key{}, Key::named(KeyName::escape)});
   Machine machine(presenter);
   Console console(machine);
   PlotRequest request = four_points();

@@ -3,7 +3,7 @@
 // waiting for input blocks in poll rather than spinning.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,37 +13,53 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   // True when a byte, or the end of input, can be taken without blocking.
-  virtual bool ready() = 0;
+  bool ready();
   // Blocks until ready().
-  virtual void wait() = 0;
+  void wait();
   // The next byte without taking it, or -1 at the end of input; blocks.
   int peek();
   // Takes the next byte, or -1 at the end of input; blocks.
   int get();
+  // The bytes not yet taken: at least `count` of them, unless the input
+  // ends first; blocks until then.
+  std::string_view look_ahead(size_t count);
+  // Takes `count` bytes that look_ahead has shown.
+  void take(size_t count);
 
  protected:
-  std::deque<unsigned char> buffer_;
+  // Appends to the buffer what has arrived within timeout_ms (-1: waits
+  // until something comes), or marks the end of input.
+  virtual void receive(int timeout_ms) = 0;
+  void append(std::string_view bytes) { buffer_.append(bytes); }
+  void mark_ended() { ended_ = true; }
+
+ private:
+  size_t buffered() const { return buffer_.size() - start_; }
+
+  std::string buffer_;
+  size_t start_ = 0;  // the bytes before it are taken
   bool ended_ = false;
 };
 
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string_view bytes) {
-    buffer_.assign(bytes.begin(), bytes.end());
-    ended_ = true;
+    append(bytes);
+    mark_ended();
   }
-  bool ready() override { return true; }
-  void wait() override {}
+
+ protected:
+  void receive(int) override {}
 };
 
 class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
-  bool ready() override;
-  void wait() override;
+
+ protected:
+  void receive(int timeout_ms) override;
 
  private:
-  bool fill(int timeout_ms);
   int fd_;
 };
 

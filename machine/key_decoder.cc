@@ -2,19 +2,10 @@
 
 #include <vector>
 
+#include "machine/terminal/escape_sequences.h"
+
 namespace splane {
 namespace {
-
-constexpr char kScanUp = 72;
-constexpr char kScanDown = 80;
-constexpr char kScanHome = 71;
-constexpr char kScanEnd = 79;
-constexpr char kScanPageUp = 73;
-constexpr char kScanPageDown = 81;
-constexpr char kScanInsert = 82;
-constexpr char kScanDelete = 83;
-// A sequence this keyboard had no key for still arrives as one extended key.
-constexpr char kScanUnknown = 0;
 
 constexpr int kSixelAttribute = 4;
 constexpr int kCellSizeReport = 6;
@@ -50,39 +41,39 @@ std::optional<std::vector<int>> numbers_of(std::string_view parameters) {
 }
 
 // Cursor keys share their final letter in both CSI and SS3 form.
-char scan_of_letter(char final_byte) {
+KeyName key_of_letter(char final_byte) {
   switch (final_byte) {
-    case 'A': return kScanUp;
-    case 'B': return kScanDown;
-    case 'C': return kScanRight;
-    case 'D': return kScanLeft;
-    case 'H': return kScanHome;
-    case 'F': return kScanEnd;
-    default: return kScanUnknown;
+    case 'A': return KeyName::up;
+    case 'B': return KeyName::down;
+    case 'C': return KeyName::right;
+    case 'D': return KeyName::left;
+    case 'H': return KeyName::home;
+    case 'F': return KeyName::end;
+    default: return KeyName::unknown;
   }
 }
 
 // "ESC [ n ~": the editing and function keys by number (the VT220 and
 // xterm codes), with or without modifiers after a semicolon. rxvt ends the
 // same numbers with '$', '^' or '@' for Shift, Ctrl and both.
-char scan_of_number(std::string_view parameters) {
+KeyName key_of_number(std::string_view parameters) {
   int number = 0;
   for (const char c : parameters) {
     if (!is_digit(c)) break;
     number = number * 10 + (c - '0');
-    if (number > 99) return kScanUnknown;
+    if (number > 99) return KeyName::unknown;
   }
   switch (number) {
     case 1:
-    case 7: return kScanHome;
+    case 7: return KeyName::home;
     case 4:
-    case 8: return kScanEnd;
-    case 2: return kScanInsert;
-    case 3: return kScanDelete;
-    case 5: return kScanPageUp;
-    case 6: return kScanPageDown;
-    case 24: return kScanF12;
-    default: return kScanUnknown;
+    case 8: return KeyName::end;
+    case 2: return KeyName::insert;
+    case 3: return KeyName::delete_key;
+    case 5: return KeyName::page_up;
+    case 6: return KeyName::page_down;
+    case 24: return KeyName::f12;
+    default: return KeyName::unknown;
   }
 }
 
@@ -97,8 +88,8 @@ bool is_answer(std::string_view parameters, char final_byte) {
   return final_byte == 'c' && !parameters.empty() && (parameters[0] == '?' || parameters[0] == '>');
 }
 
-DecodedKey extended(char scan, size_t length) { return {Key{'\0', scan}, length, false}; }
-DecodedKey escape_alone() { return {Key(1, kEscape), 1, false}; }
+DecodedKey named(KeyName name, size_t length) { return {Key::named(name), length, false}; }
+DecodedKey escape_alone() { return named(KeyName::escape, 1); }
 
 // Where the parameters of a CSI sequence end: at the first byte that is
 // not a parameter or intermediate byte, or at rxvt's '$' after a key number.
@@ -114,28 +105,27 @@ size_t end_of_parameters(std::string_view bytes) {
 std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
   // The Linux console's F1 to F5: "ESC [ [" and a letter.
   if (bytes.size() >= 3 && bytes[2] == '[') {
-    if (bytes.size() == 3) return complete ? std::optional(extended(kScanUnknown, 3)) : std::nullopt;
-    return extended(kScanUnknown, is_final_byte(static_cast<unsigned char>(bytes[3])) ? 4 : 3);
+    if (bytes.size() == 3) return complete ? std::optional(named(KeyName::unknown, 3)) : std::nullopt;
+    return named(KeyName::unknown, is_final_byte(static_cast<unsigned char>(bytes[3])) ? 4 : 3);
   }
   const size_t i = end_of_parameters(bytes);
-  if (i == bytes.size()) return complete ? std::optional(extended(kScanUnknown, i)) : std::nullopt;
+  if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
   const char final_byte = bytes[i];
   // A control byte inside the sequence ends it unfinished; the byte itself
   // is left for the next key.
-  if (!is_final_byte(static_cast<unsigned char>(final_byte)) && final_byte != '$') return extended(kScanUnknown, i);
+  if (!is_final_byte(static_cast<unsigned char>(final_byte)) && final_byte != '$') return named(KeyName::unknown, i);
   const std::string_view parameters = bytes.substr(2, i - 2);
   if (is_answer(parameters, final_byte)) return DecodedKey{Key{}, i + 1, true};
-  const char scan = is_numbered_key_end(final_byte) ? scan_of_number(parameters) : scan_of_letter(final_byte);
-  return extended(scan, i + 1);
+  return named(is_numbered_key_end(final_byte) ? key_of_number(parameters) : key_of_letter(final_byte), i + 1);
 }
 
 // SS3 keys may carry a modifier digit before the final letter ("ESC O 5 C").
 std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
   size_t i = 2;
   while (i < bytes.size() && (is_digit(bytes[i]) || bytes[i] == ';')) ++i;
-  if (i == bytes.size()) return complete ? std::optional(extended(kScanUnknown, i)) : std::nullopt;
-  if (!is_final_byte(static_cast<unsigned char>(bytes[i]))) return extended(kScanUnknown, i);
-  return extended(scan_of_letter(bytes[i]), i + 1);
+  if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
+  if (!is_final_byte(static_cast<unsigned char>(bytes[i]))) return named(KeyName::unknown, i);
+  return named(key_of_letter(bytes[i]), i + 1);
 }
 
 void note_answer(std::string_view sequence, TerminalAnswers& answers) {
@@ -163,7 +153,7 @@ void note_answer(std::string_view sequence, TerminalAnswers& answers) {
 }  // namespace
 
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
-  if (bytes[0] != kEscape) return DecodedKey{Key(1, bytes[0]), 1, false};
+  if (bytes[0] != kEscape) return DecodedKey{Key::of(static_cast<unsigned char>(bytes[0])), 1, false};
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == '[') return decode_csi(bytes, complete);
   if (bytes[1] == 'O') return decode_ss3(bytes, complete);

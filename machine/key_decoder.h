@@ -1,11 +1,10 @@
 // Keys, and the terminal's answers to our queries, from the bytes a
-// terminal sends. The cursor, editing and function keys arrive as escape
-// sequences, CSI ("ESC [", parameters, a final byte) or SS3 ("ESC O",
-// parameters, a final byte), and become an extended key: code 0 and the
-// scan code of the old keyboard (77 right arrow, 75 left arrow, 134 F12).
-// ESC on its own is 27, and every other byte is a one-character key. A
-// sequence is always taken whole, so no part of one ever reaches a line as
-// typed text.
+// terminal or a script sends. The cursor, editing and function keys arrive
+// as escape sequences, CSI ("ESC [", parameters, a final byte) or SS3
+// ("ESC O", parameters, a final byte), and become a named key (a sequence
+// of a key without a name here is the unknown key). ESC on its own is the
+// escape key, and every other byte is a one-character key. A sequence is
+// always taken whole, so no part of one ever reaches a line as typed text.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "machine/presenter.h"
+#include "machine/keyboard/key.h"
 #include "machine/terminal_view.h"
 
 namespace splane {
-
-// F12, the key that takes a picture of the screen.
-inline constexpr char kScanF12 = static_cast<char>(134);
 
 struct DecodedKey {
   Key key;

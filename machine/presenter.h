@@ -7,16 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "machine/keyboard/key.h"
 #include "machine/screen.h"
-#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
-
-// A key as read_key gives it: one character, or code 0 and the scan code for
-// an extended key.
-using Key = std::string;
-inline constexpr char kScanLeft = 75;
-inline constexpr char kScanRight = 77;
 
 // What the machine does with the screen when the snapshot key is pressed.
 using SnapshotKeyAction = std::function<void(const Screen&)>;

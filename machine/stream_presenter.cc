@@ -1,6 +1,7 @@
 #include "machine/stream_presenter.h"
 
 #include "machine/cell_view.h"
+#include "machine/key_decoder.h"
 
 namespace splane {
 
@@ -22,23 +23,19 @@ std::optional<Key> StreamPresenter::poll_key() {
   flush();
   while (input_.ready() && input_.peek() == '\n') input_.get();
   if (!input_.ready()) return Key{};
-  const int byte = input_.get();
-  if (byte < 0) return std::nullopt;
+  if (input_.peek() < 0) return std::nullopt;
   skip_line_feed_ = true;
-  if (byte != kEscape) return Key(1, static_cast<char>(byte));
-  const int introducer = input_.peek();
-  if (introducer != '[' && introducer != 'O') return Key(1, kEscape);
-  input_.get();
-  const int final_byte = input_.get();
-  char scan = 0;
-  switch (final_byte) {
-    case 'A': scan = 72; break;
-    case 'B': scan = 80; break;
-    case 'C': scan = kScanRight; break;
-    case 'D': scan = kScanLeft; break;
-    default: break;
+  // The rest of an escape sequence is waited for: a script has it, or the
+  // input ends.
+  for (size_t wanted = 1;; ++wanted) {
+    const std::string_view bytes = input_.look_ahead(wanted);
+    const std::optional<DecodedKey> decoded = decode_key(bytes, bytes.size() < wanted);
+    if (!decoded) continue;
+    input_.take(decoded->length);
+    // A script holds no answers of a terminal: such a sequence is a key
+    // without a name.
+    return decoded->answer ? Key::named(KeyName::unknown) : decoded->key;
   }
-  return Key{'\0', scan};
 }
 
 void StreamPresenter::wait_for_key() {

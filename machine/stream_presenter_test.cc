@@ -48,8 +48,8 @@ TEST(StreamPresenter, GraphicsScreenIsWrittenWhenLeft) {
 
 TEST(StreamPresenter, KeysSkipLineFeedsAndEndWithTheInput) {
   StreamFixture f("\n\n\x1b[D\n\x1b[A\n");
-  EXPECT_EQ(f.presenter.poll_key(), (Key{'\0', kScanLeft}));
-  EXPECT_EQ(f.presenter.poll_key(), (Key{'\0', 72}));
+  EXPECT_EQ(f.presenter.poll_key(), Key::named(KeyName::left));
+  EXPECT_EQ(f.presenter.poll_key(), Key::named(KeyName::up));
   EXPECT_EQ(f.presenter.poll_key(), std::nullopt);
 }
 

@@ -119,7 +119,7 @@ Key TerminalPresenter::take_key() {
   }
   input_.erase(0, decoded->length);
   if (decoded->answer) return Key{};
-  if (decoded->key == Key{'\0', kScanF12}) {
+  if (decoded->key.name == KeyName::f12) {
     if (snapshot_key_ && screen_ != nullptr) snapshot_key_(*screen_);
     return Key{};
   }

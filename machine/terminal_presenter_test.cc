@@ -70,8 +70,6 @@ void write_text(Screen& screen, std::string_view text) {
   for_each_character(text, [&](char32_t c) { screen.put_character(c); });
 }
 
-Key extended(char scan) { return Key{'\0', scan}; }
-
 // Whether the bytes hold a braille glyph (U+2800 to U+28FF in UTF-8).
 bool has_braille(std::string_view bytes) {
   for (size_t i = 0; i + 1 < bytes.size(); ++i) {
@@ -97,7 +95,8 @@ TEST(TerminalPresenter, SnapshotKeyGoesToItsActionAndNeverToTheProgram) {
 
   // Among keys, and a late answer of the terminal, which is no key either.
   pty.type("\x1b[C\x1b[24~x\x1b[?62;4c\x1b[24~\x1b[D");
-  EXPECT_EQ(pty.keys_until(extended(kScanLeft)), (std::vector<Key>{extended(kScanRight), "x", extended(kScanLeft)}));
+  EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
+            (std::vector<Key>{Key::named(KeyName::right), Key::of(U'x'), Key::named(KeyName::left)}));
   EXPECT_EQ(pictures.size(), 5u);
 }
 
@@ -142,8 +141,8 @@ TEST(TerminalPresenter, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasTy
     pty.type(std::string("\x1b[Ca") + std::string(c.answer) + "b\x1b[D");
     screen.set_mode(ScreenMode::graphics);
     screen.bitmap().draw_line({0, 0}, {639, 199});
-    EXPECT_EQ(pty.keys_until(extended(kScanLeft)),
-              (std::vector<Key>{extended(kScanRight), "a", "b", extended(kScanLeft)}));
+    EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
+              (std::vector<Key>{Key::named(KeyName::right), Key::of(U'a'), Key::of(U'b'), Key::named(KeyName::left)}));
     const std::string graphics = pty.take_output();
     EXPECT_EQ(before_graphics(graphics), c.query);
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, c.sixel);

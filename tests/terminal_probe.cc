@@ -60,10 +60,10 @@ void run_marker(Console& console, const Curve& curve) {
   toggle();
   for (;;) {
     const std::string key = next_key(console);
-    if (key.size() == 1 && key[0] == kEscape) return;
-    if (key.size() == 2 && (key[1] == kScanRight || key[1] == kScanLeft)) {
+    if (key == kEscapeKey) return;
+    if (key == kRightArrowKey || key == kLeftArrowKey) {
       toggle();
-      index = std::clamp(index + (key[1] == kScanRight ? 1 : -1), 1, curve.count);
+      index = std::clamp(index + (key == kRightArrowKey ? 1 : -1), 1, curve.count);
       toggle();
     }
     console.locate(15, 1);
