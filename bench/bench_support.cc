@@ -3,23 +3,21 @@
 #include <stdexcept>
 
 #include "common/plot_cursor.h"
+#include "machine/io/stream_display.h"
+#include "machine/io/stream_keyboard.h"
 #include "machine/machine.h"
-#include "machine/stream_presenter.h"
 
 namespace splane {
 namespace {
 
-// A stream presenter that keeps a copy of the screen at the first update
-// shown in graphics mode: the plot's first wait for a key.
-class FirstPlotRecorder : public StreamPresenter {
+// Keeps a copy of the screen at the first update shown in graphics mode:
+// the plot's first wait for a key.
+class FirstPlotRecorder : public Device {
  public:
-  using StreamPresenter::StreamPresenter;
-  void present(const Screen& screen) override {
-    if (!first_plot && screen.mode() == ScreenMode::graphics) {
-      first_plot = screen;
-      first_plot->set_observer(nullptr);
-    }
-    StreamPresenter::present(screen);
+  void present(const Model& model, std::span<const ScreenEvent>) override {
+    if (first_plot || model.screen.mode() != ScreenMode::graphics) return;
+    first_plot = model.screen;
+    first_plot->forget_events();
   }
   std::optional<Screen> first_plot;
 };
@@ -28,14 +26,15 @@ class FirstPlotRecorder : public StreamPresenter {
 
 PlotOnScreen plot_on_screen(const PlotRequest& request) {
   StringSource input("\x1b\nn\n");
-  CountingSink output;
-  FirstPlotRecorder presenter(input, output);
-  Machine machine(presenter);
+  StreamKeyboard keyboard(input);
+  FirstPlotRecorder recorder;
+  Machine machine(keyboard);
+  machine.add_device(recorder);
   Console console(machine);
   PlotRequest shown = request;
   show_plot(console, shown);
-  if (!presenter.first_plot) throw std::logic_error("the plot never waited for a key");
-  return PlotOnScreen{*presenter.first_plot, scale_point(shown, find_ranges(shown))};
+  if (!recorder.first_plot) throw std::logic_error("the plot never waited for a key");
+  return PlotOnScreen{*recorder.first_plot, scale_point(shown, find_ranges(shown))};
 }
 
 void show_readout(Console& console, const PlotRequest& request, int index) {

@@ -1,4 +1,4 @@
-// What the kernels share: a presenter and a byte sink that cost nothing,
+// What the kernels share: a keyboard and a byte sink that cost nothing,
 // and the screen as a plot first shows it, captured from a real run of
 // show_plot, for the cursor and terminal kernels.
 #pragma once
@@ -8,20 +8,21 @@
 #include <string_view>
 
 #include "common/plot_display.h"
-#include "machine/byte_io.h"
-#include "machine/presenter.h"
+#include "machine/io/byte_io.h"
+#include "machine/keyboard/keyboard.h"
 
 namespace splane {
 
-// Shows nothing and has no input: for stages that print as they compute.
-class QuietPresenter : public Presenter {
+// Has no input: for stages that print as they compute, on a machine
+// without a display.
+class QuietKeyboard : public Keyboard {
  public:
-  std::optional<std::string> read_line(Screen&) override { return std::nullopt; }
+  std::optional<std::string> read_line(LineEcho&) override { return std::nullopt; }
   std::optional<Key> poll_key() override { return Key{}; }
   void wait_for_key() override {}
 };
 
-// Counts the bytes a presenter sends and keeps none of them.
+// Counts the bytes a display sends and keeps none of them.
 class CountingSink : public ByteSink {
  public:
   void write(std::string_view bytes) override { count_ += bytes.size(); }

@@ -34,8 +34,8 @@ GainPhaseSetup fourth_order_setup(const char* sweep) {
 // compute_response announces itself and sounds a tone: the console it
 // prints on shows nothing.
 void sweep_kernel(benchmark::State& state, const GainPhaseSetup& setup) {
-  QuietPresenter presenter;
-  Machine machine(presenter);
+  QuietKeyboard keyboard;
+  Machine machine(keyboard);
   Console console(machine);
   for (auto _ : state) {
     ResponseTable table = compute_response(console, setup, kPi);
@@ -51,8 +51,8 @@ void BM_SweepNormal(benchmark::State& state) { sweep_kernel(state, fourth_order_
 BENCHMARK(BM_SweepNormal);
 
 PlotRequest bode_gain_request() {
-  QuietPresenter presenter;
-  Machine machine(presenter);
+  QuietKeyboard keyboard;
+  Machine machine(keyboard);
   Console console(machine);
   const GainPhaseSetup setup = fourth_order_setup("B");
   const ResponseTable table = compute_response(console, setup, kPi);

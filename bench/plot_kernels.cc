@@ -5,9 +5,10 @@
 
 #include "bench/bench_support.h"
 #include "common/plot_cursor.h"
+#include "machine/io/stream_display.h"
+#include "machine/io/stream_keyboard.h"
 #include "machine/machine.h"
-#include "machine/stream_presenter.h"
-#include "machine/terminal_view.h"
+#include "machine/terminal/braille_view.h"
 
 namespace splane {
 namespace {
@@ -16,9 +17,8 @@ namespace {
 // finds it, and the terminal's copy of the screen brought up to it.
 struct CursorOnPlot {
   explicit CursorOnPlot(const PlotRequest& plot_request)
-      : request(plot_request), plot(plot_on_screen(request)), machine(presenter), console(machine) {
+      : request(plot_request), plot(plot_on_screen(request)), machine(keyboard), console(machine) {
     machine.screen() = plot.screen;
-    machine.screen().set_observer(&presenter);
     cursor.marker = make_marker(console.graphics());
     view.reset();
     std::string painted;
@@ -39,11 +39,11 @@ struct CursorOnPlot {
 
   PlotRequest request;
   PlotOnScreen plot;
-  QuietPresenter presenter;
+  QuietKeyboard keyboard;
   Machine machine;
   Console console;
   PlotCursor cursor;
-  GraphicsView view;
+  BrailleView view;
   int direction = +1;
 };
 
@@ -54,12 +54,14 @@ void show_plot_kernel(benchmark::State& state, const PlotRequest& request) {
   for (auto _ : state) {
     StringSource input("\x1b\nn\n");
     CountingSink output;
-    StreamPresenter presenter(input, output);
-    Machine machine(presenter);
+    StreamKeyboard keyboard(input);
+    StreamDisplay display(output);
+    Machine machine(keyboard);
+    machine.add_device(display);
     Console console(machine);
     PlotRequest shown = request;
     benchmark::DoNotOptimize(show_plot(console, shown));
-    presenter.finish(machine.screen());
+    machine.finish(RunEnding::normal);
     bytes = output.count();
   }
   state.counters["points"] = request.count;
@@ -94,7 +96,7 @@ void terminal_plot_kernel(benchmark::State& state, const PlotRequest& request) {
   const PlotOnScreen plot = plot_on_screen(request);
   std::string out;
   for (auto _ : state) {
-    GraphicsView view;
+    BrailleView view;
     view.reset();
     out.clear();
     view.redraw(out);

@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include "common/number_format.h"
+#include "machine/model/utf8.h"
 
 namespace splane {
 namespace {
@@ -40,6 +41,18 @@ std::string read_key_form(const Key& key) {
   }
   return {};
 }
+
+// The answer being typed goes onto the screen, and to the user as the
+// keyboard waits for the next key.
+class AnswerEcho : public LineEcho {
+ public:
+  explicit AnswerEcho(Machine& machine) : machine_(machine) {}
+  bool show(std::string_view text, size_t cursor) override { return machine_.screen().show_answer(text, cursor); }
+  void present() override { machine_.present(); }
+
+ private:
+  Machine& machine_;
+};
 
 }  // namespace
 
@@ -85,8 +98,7 @@ std::vector<InputValue> Console::input_values(std::string_view prompt, std::init
   for (;;) {
     print_text(prompt, LineEnding::none);
     print_text("? ", LineEnding::none);
-    machine_.presenter().present(screen);
-    const std::optional<std::string> line = machine_.presenter().read_line(screen);
+    const std::optional<std::string> line = read_answer();
     if (!line) throw EndOfInput{};
     screen.line_end();
     ParsedLine parsed = parse_input_line(*line, std::span<const ValueKind>(kinds.begin(), kinds.size()));
@@ -115,16 +127,26 @@ void Console::tone(int hertz, Real ticks) { machine_.speaker().play(Tone{hertz, 
 
 void Console::locate(int row, int column) { machine_.screen().locate(row, column); }
 
+std::optional<std::string> Console::read_answer() {
+  machine_.present();
+  Screen& screen = machine_.screen();
+  screen.begin_answer();
+  AnswerEcho echo(machine_);
+  std::optional<std::string> line = machine_.keyboard().read_line(echo);
+  screen.end_answer();
+  return line;
+}
+
 std::string Console::read_key() {
-  machine_.presenter().present(machine_.screen());
-  const std::optional<Key> key = machine_.presenter().poll_key();
+  machine_.present();
+  const std::optional<Key> key = machine_.keyboard().poll_key();
   if (!key) throw EndOfInput{};
   return read_key_form(*key);
 }
 
 void Console::wait_for_key() {
-  machine_.presenter().present(machine_.screen());
-  machine_.presenter().wait_for_key();
+  machine_.present();
+  machine_.keyboard().wait_for_key();
 }
 
 void Console::set_screen_mode(ScreenMode mode) { machine_.screen().set_mode(mode); }

@@ -1,11 +1,14 @@
 // The console services through which every program talks to the user:
 // clear_screen, print_text, print_number, print_formatted, input_values,
-// tone, locate, read_key and set_screen_mode, over one Machine. They carry
+// tone, locate, read_key and set_screen_mode, over one Machine: they alone
+// write its screen and speaker, and they take its keyboard's lines and
+// keys. They carry
 // the screen's text rules: items that do not fit start on the next line,
 // 14-column print zones, "? " after every prompt, "Redo from start".
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,9 +61,11 @@ class Console {
   void set_screen_mode(ScreenMode mode);
 
   Bitmap& graphics() { return machine_.screen().bitmap(); }
-  Machine& machine() { return machine_; }
 
  private:
+  // One answer line from the keyboard, shown on the screen as it is typed;
+  // nullopt when input has ended.
+  std::optional<std::string> read_answer();
   // Prints one item, on the next line when it does not fit in the rest of this one.
   void print_item(std::string_view text);
   void next_zone();

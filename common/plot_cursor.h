@@ -5,7 +5,7 @@
 
 #include "common/console.h"
 #include "common/plot_display.h"
-#include "machine/bitmap.h"
+#include "machine/model/bitmap.h"
 
 namespace splane {
 

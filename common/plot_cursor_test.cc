@@ -142,10 +142,10 @@ TEST(PlotCursor, PointsPlacedByNumberStillReadOutTheirFrequency) {
 
 // Hands out a key only after the program has waited for one, as a terminal
 // does, so a key loop that polls without waiting fails.
-class WaitingKeys : public Presenter {
+class WaitingKeys : public Keyboard {
  public:
   explicit WaitingKeys(std::vector<Key> keys) : keys_(std::move(keys)) {}
-  std::optional<std::string> read_line(Screen&) override { return std::string("n"); }
+  std::optional<std::string> read_line(LineEcho&) override { return std::string("n"); }
   std::optional<Key> poll_key() override {
     if (!waited_) throw std::logic_error("polled for a key without waiting");
     waited_ = false;
@@ -166,12 +166,12 @@ class WaitingKeys : public Presenter {
 
 TEST(PlotCursor, KeyLoopWaitsBeforeEveryPoll) {
   // An empty key: woken without a key, as by a lone line feed.
-  WaitingKeys presenter({Key{}, Key::named(KeyName::right), Key{}, Key::named(KeyName::escape)});
-  Machine machine(presenter);
+  WaitingKeys keyboard({Key{}, Key::named(KeyName::right), Key{}, Key::named(KeyName::escape)});
+  Machine machine(keyboard);
   Console console(machine);
   PlotRequest request = four_points();
   EXPECT_FALSE(show_plot(console, request));
-  EXPECT_EQ(presenter.waits, 4);
+  EXPECT_EQ(keyboard.waits, 4);
   EXPECT_EQ(machine.speaker().tones(), std::vector<Tone>{kEscTone});
 }
 

@@ -1,15 +1,10 @@
 #include "common/program_runner.h"
 
-#include <iostream>
-
-#include "machine/snapshot_presenter.h"
-#include "machine/standard_io.h"
-
 namespace splane {
 namespace {
 
-void show_failure(Console& console, const FailureStop& failure) {
-  Screen& screen = console.machine().screen();
+void show_failure(Machine& machine, Console& console, const FailureStop& failure) {
+  Screen& screen = machine.screen();
   if (screen.column() > 1) screen.line_end();
   std::string line = failure.message;
   if (!failure.place.empty()) line += " in " + failure.place;
@@ -26,28 +21,22 @@ void show_failure(Console& console, const FailureStop& failure) {
 int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors) {
   Console console(machine);
   int status = kExitFailure;
+  RunEnding ending = RunEnding::normal;
   try {
     try {
       status = program(console);
     } catch (const FailureStop& failure) {
       status = kExitFailure;
-      show_failure(console, failure);
+      ending = RunEnding::failure_stop;
+      show_failure(machine, console, failure);
     }
   } catch (const EndOfInput&) {
-    status = kExitFailure;
-    machine.presenter().finish(machine.screen());
+    machine.finish(RunEnding::input_ended);
     errors << name << ": input ended while waiting for an answer\n";
-    return status;
+    return kExitFailure;
   }
-  machine.presenter().finish(machine.screen());
+  machine.finish(ending);
   return status;
-}
-
-int run_on_standard_io(std::string_view name, Program program) {
-  StandardIo io = open_standard_io();
-  io.presenter = with_snapshots(std::move(io.presenter), name, io.terminal);
-  Machine machine(*io.presenter);
-  return run_program(machine, name, program, std::cerr);
 }
 
 }  // namespace splane

@@ -19,10 +19,6 @@ inline constexpr int kExitFailure = 1;
 
 int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors);
 
-// main() of every program: the machine on this process's standard input
-// and output.
-int run_on_standard_io(std::string_view name, Program program);
-
 // Names the stage in which an arithmetic or file failure stopped the
 // program ("Division by zero in partial fractions").
 template <typename Stage>

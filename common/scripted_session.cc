@@ -2,26 +2,45 @@
 
 #include <sstream>
 
+#include "machine/io/stream_display.h"
+#include "machine/io/stream_keyboard.h"
+
 namespace splane {
+namespace {
+
+// Keeps a copy of each graphics screen as it was left.
+class GraphicsScreenRecorder : public Device {
+ public:
+  void present(const Model&, std::span<const ScreenEvent> events) override {
+    for (const ScreenEvent& event : events) {
+      if (event.kind == ScreenEventKind::graphics_left) screens.push_back(*event.screen);
+    }
+  }
+  std::vector<Screen> screens;
+};
+
+}  // namespace
+
+struct ScriptedSession::Devices {
+  explicit Devices(std::string_view script) : input(script), keyboard(input), display(output) {}
+  StringSource input;
+  StringSink output;
+  StreamKeyboard keyboard;
+  StreamDisplay display;
+  GraphicsScreenRecorder recorder;
+};
 
 ScriptedSession::ScriptedSession(std::string_view input)
-    : input_(input), presenter_(input_, output_), machine_(presenter_) {}
-
-void ScriptedSession::RecordingPresenter::on_mode(const Screen& screen, ScreenMode from, ScreenMode to) {
-  if (from == ScreenMode::graphics) {
-    graphics_screens.push_back(screen);
-    graphics_screens.back().set_observer(nullptr);
-  }
-  StreamPresenter::on_mode(screen, from, to);
+    : devices_(std::make_unique<Devices>(input)), machine_(devices_->keyboard) {
+  machine_.add_device(devices_->display);
+  machine_.add_device(devices_->recorder);
 }
 
-void ScriptedSession::RecordingPresenter::finish(const Screen& screen) {
-  if (screen.mode() == ScreenMode::graphics) {
-    graphics_screens.push_back(screen);
-    graphics_screens.back().set_observer(nullptr);
-  }
-  StreamPresenter::finish(screen);
-}
+ScriptedSession::~ScriptedSession() = default;
+
+const std::string& ScriptedSession::transcript() const { return devices_->output.text(); }
+
+const std::vector<Screen>& ScriptedSession::graphics_screens() const { return devices_->recorder.screens; }
 
 int ScriptedSession::run(Program program) {
   std::ostringstream errors;

@@ -27,9 +27,9 @@ class StageConsole {
  public:
   explicit StageConsole(std::string_view input) : session_(input), console_(session_.machine()) {}
   Console& console() { return console_; }
-  // The transcript so far, with what the presenter has not yet written.
+  // The transcript so far, with what the display has not yet written.
   std::string transcript() {
-    session_.machine().presenter().present(session_.machine().screen());
+    session_.machine().present();
     return session_.transcript();
   }
   const std::vector<Tone>& tones() const { return session_.tones(); }
@@ -37,7 +37,7 @@ class StageConsole {
   std::string cells(int row, int column, int count) { return screen_text(screen(), row, column, count); }
   // Ends the session as the end of a program does, so a graphics screen
   // still shown is kept with the others.
-  void finish() { session_.machine().presenter().finish(session_.machine().screen()); }
+  void finish() { session_.machine().finish(RunEnding::normal); }
   const std::vector<Screen>& graphics_screens() const { return session_.graphics_screens(); }
 
  private:

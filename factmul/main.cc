@@ -1,4 +1,4 @@
-#include "common/program_runner.h"
+#include "common/program_main.h"
 #include "factmul/factmul.h"
 
 int main() { return splane::run_on_standard_io("factmul", splane::run_factmul); }

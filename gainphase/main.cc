@@ -1,4 +1,4 @@
-#include "common/program_runner.h"
+#include "common/program_main.h"
 #include "gainphase/gainphase.h"
 
 int main() { return splane::run_on_standard_io("gainphase", splane::run_gainphase); }

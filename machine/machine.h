@@ -1,30 +1,45 @@
-// The stand-in for the old personal computer of one program run: its
-// screen, its speaker, and the presenter through which the user sees the
-// screen and types.
+// The machine of one program run: the model (the screen and the speaker),
+// which only the console services write; the keyboard, which hands over
+// lines and keys; and the devices that read the model: the display the
+// user sees and, where wanted, the snapshot saver. Another device (a
+// sound device, a recorder of the screens) joins them with add_device.
 #pragma once
 
-#include "machine/model/speaker.h"
-#include "machine/presenter.h"
-#include "machine/screen.h"
+#include <vector>
+
+#include "machine/device.h"
+#include "machine/keyboard/keyboard.h"
+#include "machine/model/model.h"
 
 namespace splane {
 
 class Machine {
  public:
-  explicit Machine(Presenter& presenter) : presenter_(presenter) { screen_.set_observer(&presenter_); }
+  explicit Machine(Keyboard& keyboard) : keyboard_(keyboard) {}
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
-  Speaker& speaker() { return speaker_; }
-  const Speaker& speaker() const { return speaker_; }
-  Presenter& presenter() { return presenter_; }
+  Screen& screen() { return model_.screen; }
+  const Screen& screen() const { return model_.screen; }
+  Speaker& speaker() { return model_.speaker; }
+  const Speaker& speaker() const { return model_.speaker; }
+  const Model& model() const { return model_; }
+  Keyboard& keyboard() { return keyboard_; }
+
+  // Devices are brought up to date in the order they were added: the
+  // display first, so what a later device reports at the end comes after
+  // the terminal is given back.
+  void add_device(Device& device) { devices_.push_back(&device); }
+  // Brings every device up to date with the model.
+  void present();
+  // The run has ended: a graphics screen still shown counts as left, and
+  // every device is brought up to date and finishes.
+  void finish(RunEnding ending);
 
  private:
-  Presenter& presenter_;
-  Screen screen_;
-  Speaker speaker_;
+  Keyboard& keyboard_;
+  Model model_;
+  std::vector<Device*> devices_;
 };
 
 }  // namespace splane

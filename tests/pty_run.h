@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "machine/emulated_terminal.h"
-#include "machine/terminal_view.h"
+#include "machine/terminal/braille_view.h"
+#include "machine/testing/emulated_terminal.h"
 
 namespace splane {
 

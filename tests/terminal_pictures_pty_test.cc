@@ -12,10 +12,10 @@
 #include <filesystem>
 
 #include "common/scripted_session.h"
-#include "machine/raster.h"
-#include "machine/sixel.h"
-#include "machine/sixel_test_support.h"
-#include "machine/snapshot_test_support.h"
+#include "machine/pictures/raster.h"
+#include "machine/pictures/sixel.h"
+#include "machine/testing/sixel_test_support.h"
+#include "machine/testing/snapshot_test_support.h"
 #include "tests/pty_run.h"
 #include "tests/terminal_probe.h"
 
@@ -28,13 +28,11 @@ std::string probe_path() {
 }
 
 // The screen the probe shows once it has taken this script (as the stream
-// presenter reads it), stopped where the script ends.
+// keyboard reads it), stopped where the script ends.
 Screen model_screen(std::string_view script) {
   ScriptedSession session(script);
   session.run(run_terminal_probe);
-  Screen screen = session.machine().screen();
-  screen.set_observer(nullptr);  // the session's presenter ends with it
-  return screen;
+  return session.machine().screen();
 }
 
 const std::string kAnswers = "Probe\n40\n";

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "common/scripted_session.h"
-#include "machine/terminal_view.h"
+#include "machine/terminal/braille_view.h"
 #include "tests/pty_run.h"
 #include "tests/terminal_probe.h"
 
@@ -148,7 +148,7 @@ TEST(TerminalPty, LineEditorErasesWholeCharactersAndKeepsAtMostTheLongestLine) {
     const size_t before = letters_shown();
     run.type(std::string(300, 'a') + "\r");
     ASSERT_TRUE(run.wait_for_text(" Number of points ? "));
-    EXPECT_EQ(letters_shown() - before, 2 * kLongestLine) << "the echo and the title printed back";
+    EXPECT_EQ(letters_shown() - before, 2 * kLongestAnswer) << "the echo and the title printed back";
     run.type("\x03");
     EXPECT_EQ(run.wait_exit(), 130);
   }

@@ -10,7 +10,6 @@
 
 namespace splane {
 
-inline constexpr char kEscape = 0x1B;                                    // ESC
 inline constexpr std::string_view kCancel = "\x18";                      // CAN: ends a sequence half sent
 inline constexpr std::string_view kNewLine = "\r\n";                     // CR LF
 inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";  // CSI

@@ -1,0 +1,26 @@
+// A device of the machine reads the model and shows, saves or sounds it
+// for the user: the terminal or the stream display, the snapshot saver.
+// Only the console services write the model; a device never does.
+#pragma once
+
+#include <span>
+
+#include "machine/model/model.h"
+
+namespace splane {
+
+// How a run ended, for a device that ends differently after a failure or
+// when the input ran out.
+enum class RunEnding { normal, failure_stop, input_ended };
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  // Brings the device up to date with the model; `events` are what the
+  // screen's log holds since the last call, in order.
+  virtual void present(const Model& model, std::span<const ScreenEvent> events) = 0;
+  // The run has ended, and the device has been brought up to date.
+  virtual void finish(RunEnding /*ending*/) {}
+};
+
+}  // namespace splane

@@ -1,0 +1,72 @@
+#include "machine/io/byte_io.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace splane {
+
+bool ByteSource::ready() {
+  if (buffered() == 0 && !ended_) receive(0);
+  return buffered() > 0 || ended_;
+}
+
+void ByteSource::wait() {
+  while (buffered() == 0 && !ended_) receive(-1);
+}
+
+int ByteSource::peek() {
+  wait();
+  return buffered() == 0 ? -1 : static_cast<unsigned char>(buffer_[start_]);
+}
+
+int ByteSource::get() {
+  const int byte = peek();
+  if (byte >= 0) take(1);
+  return byte;
+}
+
+std::string_view ByteSource::look_ahead(size_t count) {
+  while (buffered() < count && !ended_) receive(-1);
+  return std::string_view(buffer_).substr(start_);
+}
+
+void ByteSource::take(size_t count) {
+  start_ += count;
+  // The taken bytes are dropped once they are many, or all of the buffer.
+  if (start_ == buffer_.size() || start_ > 4096) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+}
+
+void FdSource::receive(int timeout_ms) {
+  pollfd p{fd_, POLLIN, 0};
+  const int n = ::poll(&p, 1, timeout_ms);
+  if (n < 0 && errno == EINTR) return;
+  if (n < 0) {
+    mark_ended();
+    return;
+  }
+  if (n == 0) return;
+  char chunk[4096];
+  const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (got <= 0) {
+    mark_ended();
+    return;
+  }
+  append(std::string_view(chunk, static_cast<size_t>(got)));
+}
+
+void FdSink::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace splane

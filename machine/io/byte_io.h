@@ -1,0 +1,93 @@
+// Byte input and output under the stream's keyboard and display: a file
+// descriptor or, for the tests, a string. Input is buffered so the keyboard
+// can look ahead, and waiting for input blocks in poll rather than
+// spinning.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace splane {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // True when a byte, or the end of input, can be taken without blocking.
+  bool ready();
+  // Blocks until ready().
+  void wait();
+  // The next byte without taking it, or -1 at the end of input; blocks.
+  int peek();
+  // Takes the next byte, or -1 at the end of input; blocks.
+  int get();
+  // The bytes not yet taken: at least `count` of them, unless the input
+  // ends first; blocks until then.
+  std::string_view look_ahead(size_t count);
+  // Takes `count` bytes that look_ahead has shown.
+  void take(size_t count);
+
+ protected:
+  // Appends to the buffer what has arrived within timeout_ms (-1: waits
+  // until something comes), or marks the end of input.
+  virtual void receive(int timeout_ms) = 0;
+  void append(std::string_view bytes) { buffer_.append(bytes); }
+  void mark_ended() { ended_ = true; }
+
+ private:
+  size_t buffered() const { return buffer_.size() - start_; }
+
+  std::string buffer_;
+  size_t start_ = 0;  // the bytes before it are taken
+  bool ended_ = false;
+};
+
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) {
+    append(bytes);
+    mark_ended();
+  }
+
+ protected:
+  void receive(int) override {}
+};
+
+class FdSource : public ByteSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+
+ protected:
+  void receive(int timeout_ms) override;
+
+ private:
+  int fd_;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+class StringSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { text_.append(bytes); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Writes everything it is given; a reader that has gone away is not an error
+// the program can do anything about, so failed writes are dropped.
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void write(std::string_view bytes) override;
+
+ private:
+  int fd_;
+};
+
+}  // namespace splane

@@ -1,0 +1,120 @@
+#include "machine/keyboard/key_decoder.h"
+
+namespace splane {
+namespace {
+
+// The second byte of the two kinds of sequence.
+constexpr char kControlSequence = '[';   // CSI: ESC [
+constexpr char kSingleShiftThree = 'O';  // SS3: ESC O
+
+bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool is_parameter_or_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!is_digit(c)) return false;
+  }
+  return true;
+}
+
+// Cursor keys share their final letter in both CSI and SS3 form.
+KeyName key_of_letter(char final_byte) {
+  switch (final_byte) {
+    case 'A': return KeyName::up;
+    case 'B': return KeyName::down;
+    case 'C': return KeyName::right;
+    case 'D': return KeyName::left;
+    case 'H': return KeyName::home;
+    case 'F': return KeyName::end;
+    default: return KeyName::unknown;
+  }
+}
+
+// "ESC [ n ~": the editing and function keys by number (the VT220 and
+// xterm codes), with or without modifiers after a semicolon. rxvt ends the
+// same numbers with '$', '^' or '@' for Shift, Ctrl and both.
+KeyName key_of_number(std::string_view parameters) {
+  int number = 0;
+  for (const char c : parameters) {
+    if (!is_digit(c)) break;
+    number = number * 10 + (c - '0');
+    if (number > 99) return KeyName::unknown;
+  }
+  switch (number) {
+    case 1:
+    case 7: return KeyName::home;
+    case 4:
+    case 8: return KeyName::end;
+    case 2: return KeyName::insert;
+    case 3: return KeyName::delete_key;
+    case 5: return KeyName::page_up;
+    case 6: return KeyName::page_down;
+    case 24: return KeyName::f12;
+    default: return KeyName::unknown;
+  }
+}
+
+bool is_numbered_key_end(char final_byte) {
+  return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
+}
+
+// The terminal's answers to our queries: the device attributes
+// ("ESC [ ? 6 2 ; 4 c") and the window reports that end in 't'.
+bool is_answer(std::string_view parameters, char final_byte) {
+  if (final_byte == 't') return true;
+  return final_byte == 'c' && !parameters.empty() && (parameters[0] == '?' || parameters[0] == '>');
+}
+
+DecodedKey named(KeyName name, size_t length) { return {Key::named(name), length, false}; }
+DecodedKey escape_alone() { return named(KeyName::escape, 1); }
+
+// Where the parameters of a CSI sequence end: at the first byte that is
+// not a parameter or intermediate byte, or at rxvt's '$' after a key number.
+size_t end_of_parameters(std::string_view bytes) {
+  size_t i = 2;
+  while (i < bytes.size() && is_parameter_or_intermediate(static_cast<unsigned char>(bytes[i]))) {
+    if (bytes[i] == '$' && all_digits(bytes.substr(2, i - 2))) break;
+    ++i;
+  }
+  return i;
+}
+
+std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
+  // The Linux console's F1 to F5: "ESC [ [" and a letter.
+  if (bytes.size() >= 3 && bytes[2] == kControlSequence) {
+    if (bytes.size() == 3) return complete ? std::optional(named(KeyName::unknown, 3)) : std::nullopt;
+    return named(KeyName::unknown, is_final_byte(static_cast<unsigned char>(bytes[3])) ? 4 : 3);
+  }
+  const size_t i = end_of_parameters(bytes);
+  if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
+  const char final_byte = bytes[i];
+  // A control byte inside the sequence ends it unfinished; the byte itself
+  // is left for the next key.
+  if (!is_final_byte(static_cast<unsigned char>(final_byte)) && final_byte != '$') return named(KeyName::unknown, i);
+  const std::string_view parameters = bytes.substr(2, i - 2);
+  if (is_answer(parameters, final_byte)) return DecodedKey{Key{}, i + 1, true};
+  return named(is_numbered_key_end(final_byte) ? key_of_number(parameters) : key_of_letter(final_byte), i + 1);
+}
+
+// SS3 keys may carry a modifier digit before the final letter ("ESC O 5 C").
+std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
+  size_t i = 2;
+  while (i < bytes.size() && (is_digit(bytes[i]) || bytes[i] == ';')) ++i;
+  if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
+  if (!is_final_byte(static_cast<unsigned char>(bytes[i]))) return named(KeyName::unknown, i);
+  return named(key_of_letter(bytes[i]), i + 1);
+}
+
+}  // namespace
+
+std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
+  if (bytes[0] != kEscape) return DecodedKey{Key::of(static_cast<unsigned char>(bytes[0])), 1, false};
+  if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
+  if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
+  if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);
+  return escape_alone();
+}
+
+}  // namespace splane

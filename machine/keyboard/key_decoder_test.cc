@@ -1,0 +1,87 @@
+#include "machine/keyboard/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+namespace splane {
+namespace {
+
+struct KeyCase {
+  std::string_view bytes;
+  bool complete;
+  std::optional<Key> key;  // nullopt: more bytes are needed
+  size_t length;
+  bool answer = false;
+};
+
+Key named(KeyName name) { return Key::named(name); }
+const Key kEsc = named(KeyName::escape);
+const Key kUnknown = named(KeyName::unknown);
+
+TEST(DecodeKey, TableOfTerminalSequences) {
+  const KeyCase cases[] = {
+      {"a", false, Key::of(U'a'), 1},
+      {"\r", false, Key::of(U'\r'), 1},
+      {"\x7f", false, Key::of(0x7F), 1},
+      {"\xc3\xa9", false, Key::of(0xC3), 1},  // a character key is one byte
+      {"\x1b[C", false, named(KeyName::right), 3},
+      {"\x1bOC", false, named(KeyName::right), 3},
+      {"\x1b[D", false, named(KeyName::left), 3},
+      {"\x1bOD", false, named(KeyName::left), 3},
+      {"\x1b[Cxyz", false, named(KeyName::right), 3},  // the next keys stay
+      {"\x1b[1;5C", false, named(KeyName::right), 6},  // with a modifier
+      {"\x1b[A", false, named(KeyName::up), 3},
+      {"\x1b[3~", false, named(KeyName::delete_key), 4},
+      {"\x1b[2~", false, named(KeyName::insert), 4},
+      {"\x1b[5~", false, named(KeyName::page_up), 4},
+      {"\x1b[6;2~", false, named(KeyName::page_down), 6},
+      {"\x1b[H", false, named(KeyName::home), 3},
+      {"\x1bOF", false, named(KeyName::end), 3},
+      {"\x1b[8~", false, named(KeyName::end), 4},
+      {"\x1b[15~", false, kUnknown, 5},  // F5: no key the machine has
+      {"\x1b[Z", false, kUnknown, 3},
+      {"\x1bOP", false, kUnknown, 3},
+      {"\x1b[1\x03", false, kUnknown, 3},  // broken off by a control byte, left for later
+      // F12 as xterm, the VT220 and the Linux console send it, with a
+      // modifier, and as rxvt sends it with Shift, Ctrl and both.
+      {"\x1b[24~", false, named(KeyName::f12), 5},
+      {"\x1b[24;2~", false, named(KeyName::f12), 7},
+      {"\x1b[24$", false, named(KeyName::f12), 5},
+      {"\x1b[24^", false, named(KeyName::f12), 5},
+      {"\x1b[24@", false, named(KeyName::f12), 5},
+      {"\x1b[23~", false, kUnknown, 5},  // F11
+      {"\x1b[[A", false, kUnknown, 4},   // the Linux console's F1
+      {"\x1b[[", false, std::nullopt, 0},
+      {"\x1bO5C", false, named(KeyName::right), 4},  // Ctrl+right as early xterm sent it
+      {"\x1bO2P", false, kUnknown, 4},
+      // The terminal's answers, which no key sends.
+      {"\x1b[?62;4;22c", false, Key{}, 11, true},
+      {"\x1b[>41;390;0c", false, Key{}, 12, true},
+      {"\x1b[6;16;8t", false, Key{}, 9, true},
+      {"\x1b[?62;4", false, std::nullopt, 0},
+      {"\x1b", false, std::nullopt, 0},  // the rest may still come
+      {"\x1b", true, kEsc, 1},           // nothing came: ESC alone
+      {"\x1b[", false, std::nullopt, 0},
+      {"\x1b[1;5", false, std::nullopt, 0},
+      // The start of a sequence whose rest did not come is taken whole, so
+      // none of it is typed into a line.
+      {"\x1b[", true, kUnknown, 2},
+      {"\x1b[1;5", true, kUnknown, 5},
+      {"\x1bO", false, std::nullopt, 0},
+      {"\x1bO", true, kUnknown, 2},
+      {"\x1bO\x01", false, kUnknown, 2},
+      {"\x1bx", false, kEsc, 1},  // ESC, then x as a key of its own
+      {"\x1b\x1b[C", false, kEsc, 1},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)) + (c.complete ? " complete" : ""));
+    const std::optional<DecodedKey> decoded = decode_key(c.bytes, c.complete);
+    ASSERT_EQ(decoded.has_value(), c.key.has_value());
+    if (!decoded) continue;
+    EXPECT_EQ(decoded->key, *c.key);
+    EXPECT_EQ(decoded->length, c.length);
+    EXPECT_EQ(decoded->answer, c.answer);
+  }
+}
+
+}  // namespace
+}  // namespace splane

@@ -1,0 +1,88 @@
+#include "machine/model/bitmap.h"
+
+#include <gtest/gtest.h>
+
+namespace splane {
+namespace {
+
+int count_points(const Bitmap& b) {
+  int n = 0;
+  for (int r = 0; r < kBitmapHeight; ++r)
+    for (int c = 0; c < kBitmapWidth; ++c) n += b.point(c, r);
+  return n;
+}
+
+class PlotWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { bitmap.set_window(-399, -299, 400, 300); }
+  Bitmap bitmap;
+};
+
+TEST_F(PlotWindow, TheWindowCornersLandOnTheScreenCorners) {
+  EXPECT_EQ(bitmap.column_of(-399), 0);
+  EXPECT_EQ(bitmap.column_of(400), 639);
+  EXPECT_EQ(bitmap.row_of(-299), 0);
+  EXPECT_EQ(bitmap.row_of(300), 199);
+  // The plot area's corners, near the columns and rows the screen layout expects.
+  EXPECT_EQ(bitmap.column_of(-160), 191);
+  EXPECT_EQ(bitmap.column_of(320), 575);
+  EXPECT_EQ(bitmap.row_of(-159), 47);
+  EXPECT_EQ(bitmap.row_of(201), 166);
+}
+
+TEST_F(PlotWindow, LinesJoinTheirEndPointsWithoutGaps) {
+  bitmap.draw_line({-160, -159}, {320, 201});
+  EXPECT_TRUE(bitmap.point(191, 47));
+  EXPECT_TRUE(bitmap.point(575, 166));
+  EXPECT_EQ(count_points(bitmap), 575 - 191 + 1);  // one point per column on a shallow line
+  bitmap.clear();
+  bitmap.plot_point({0, 0});
+  bitmap.draw_line_to({0, 30});
+  const int c = bitmap.column_of(0);
+  for (int r = bitmap.row_of(0); r <= bitmap.row_of(30); ++r) EXPECT_TRUE(bitmap.point(c, r)) << r;
+}
+
+TEST_F(PlotWindow, ExclusiveOrBlockTwiceRestoresTheScreen) {
+  bitmap.draw_line({-144, 246}, {-128, 246});
+  bitmap.draw_line({-136, 241}, {-136, 251});
+  const PointBlock cross = bitmap.get_block({-144, 241}, {-128, 251});
+  const int before = count_points(bitmap);
+  bitmap.draw_line({0, -50}, {100, -50});
+  const int with_line = count_points(bitmap);
+  bitmap.put_block_xor({-8, -79}, cross);
+  EXPECT_GT(count_points(bitmap), with_line - before);
+  bitmap.put_block_xor({-8, -79}, cross);
+  EXPECT_EQ(count_points(bitmap), with_line);
+}
+
+TEST(Bitmap, CellPointsAndClearingCoverExactlyTheCell) {
+  Bitmap bitmap;
+  // A diagonal and the corners of cells (1,1), (1,8), (1,9), (25,80): every
+  // cell edge of a 64-point word and the screen's last cell.
+  for (int i = 0; i < 8; ++i) bitmap.set_point(i, i, true);
+  for (int column : {56, 63, 64, 71, 632, 639}) bitmap.set_point(column, 192, true);
+  bitmap.set_point(639, 199, true);
+  EXPECT_EQ(bitmap.cell_points(1, 1), (std::array<std::uint8_t, 8>{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}));
+  EXPECT_EQ(bitmap.cell_points(25, 8)[0], 0x81);
+  EXPECT_EQ(bitmap.cell_points(25, 9)[0], 0x81);
+  EXPECT_EQ(bitmap.cell_points(25, 80)[0], 0x81);
+  EXPECT_EQ(bitmap.cell_points(25, 80)[7], 0x01);
+  EXPECT_EQ(bitmap.cell_points(25, 7)[0], 0x00);
+  bitmap.clear_cell(25, 8);
+  EXPECT_FALSE(bitmap.point(56, 192));
+  EXPECT_FALSE(bitmap.point(63, 192));
+  EXPECT_TRUE(bitmap.point(64, 192));  // the next cell keeps its points
+  bitmap.clear_cell(25, 80);
+  EXPECT_EQ(count_points(bitmap), 8 + 2);  // the diagonal and the cell at columns 64 to 71
+}
+
+TEST(Bitmap, PointsOffTheScreenAreClipped) {
+  Bitmap bitmap;
+  bitmap.set_point(-1, 5, true);
+  bitmap.set_point(640, 5, true);
+  bitmap.set_point(5, 200, true);
+  EXPECT_EQ(count_points(bitmap), 0);
+}
+
+}  // namespace
+}  // namespace splane

@@ -1,0 +1,138 @@
+#include "machine/model/screen.h"
+
+#include <algorithm>
+
+#include "machine/model/utf8.h"
+
+namespace splane {
+
+char32_t visible_character(char32_t c) {
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return kReplacementCharacter;
+  return c;
+}
+
+void Screen::log(ScreenEventKind kind, char32_t character) {
+  ScreenEvent event;
+  event.kind = kind;
+  event.character = character;
+  event.mode = mode_;
+  events_.push_back(std::move(event));
+}
+
+void Screen::log_graphics_left() {
+  auto picture = std::make_shared<Screen>(*this);
+  picture->answer_.reset();
+  picture->events_.clear();
+  ScreenEvent event;
+  event.kind = ScreenEventKind::graphics_left;
+  event.mode = ScreenMode::graphics;
+  event.screen = std::move(picture);
+  events_.push_back(std::move(event));
+}
+
+void Screen::clear() {
+  for (auto& line : cells_) line.fill(0);
+  bitmap_.clear();
+  row_ = 1;
+  column_ = 1;
+  if (mode_ == ScreenMode::text) log(ScreenEventKind::clear);
+}
+
+void Screen::set_mode(ScreenMode mode) {
+  if (mode_ == ScreenMode::graphics) log_graphics_left();
+  mode_ = mode;
+  for (auto& line : cells_) line.fill(0);
+  bitmap_.clear();
+  row_ = 1;
+  column_ = 1;
+  log(ScreenEventKind::mode_set);
+}
+
+void Screen::locate(int row, int column) {
+  row_ = std::clamp(row, 1, kTextRows);
+  column_ = std::clamp(column, 1, kTextColumns);
+}
+
+void Screen::next_row() {
+  column_ = 1;
+  if (row_ < kTextRows) {
+    ++row_;
+    return;
+  }
+  // The picture stays where it was drawn: on the graphics screen the last
+  // row takes a line end by going back to its own start.
+  if (mode_ == ScreenMode::graphics) return;
+  for (int r = 1; r < kTextRows; ++r) cells_[r - 1] = cells_[r];
+  cells_[kTextRows - 1].fill(0);
+}
+
+bool Screen::write(char32_t c) {
+  const bool wrapped = column_ > kTextColumns;
+  if (wrapped) next_row();
+  cells_[row_ - 1][column_ - 1] = c;
+  if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
+  ++column_;
+  return wrapped;
+}
+
+void Screen::put_character(char32_t c) {
+  c = visible_character(c);
+  const bool wrapped = write(c);
+  if (mode_ != ScreenMode::text) return;
+  if (wrapped) log(ScreenEventKind::wrap);
+  log(ScreenEventKind::character, c);
+}
+
+void Screen::line_end() {
+  if (mode_ == ScreenMode::text) log(ScreenEventKind::line_end);
+  next_row();
+}
+
+void Screen::take_back() {
+  --column_;
+  cells_[row_ - 1][column_ - 1] = 0;
+  if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
+}
+
+void Screen::begin_answer() { answer_ = TypedAnswer{}; }
+
+bool Screen::show_answer(std::string_view text, size_t cursor) {
+  std::u32string characters;
+  for_each_character(text, [&](char32_t c) { characters.push_back(visible_character(c)); });
+  std::vector<AnswerCell>& cells = answer_->cells;
+  size_t kept = 0;
+  while (kept < cells.size() && kept < characters.size() && cells[kept].character == characters[kept]) ++kept;
+  if (cells.size() - kept > static_cast<size_t>(column_ - 1)) return false;
+  while (cells.size() > kept) {
+    take_back();
+    cells.pop_back();
+  }
+  for (size_t i = kept; i < characters.size(); ++i) {
+    const bool wrapped = write(characters[i]);
+    cells.push_back({characters[i], {row_, column_ - 1}, wrapped});
+  }
+  answer_->text = text;
+  answer_->cursor = cursor;
+  return true;
+}
+
+void Screen::end_answer() {
+  ScreenEvent event;
+  event.kind = ScreenEventKind::answer_ended;
+  event.mode = mode_;
+  event.answer = std::make_shared<const TypedAnswer>(std::move(*answer_));
+  events_.push_back(std::move(event));
+  answer_.reset();
+}
+
+CellPlace Screen::answer_cursor() const {
+  const size_t index = character_count(std::string_view(answer_->text).substr(0, answer_->cursor));
+  if (index < answer_->cells.size()) return answer_->cells[index].place;
+  return {row_, std::min(column_, kTextColumns)};
+}
+
+void Screen::finish() {
+  if (mode_ == ScreenMode::graphics) log_graphics_left();
+}
+
+}  // namespace splane

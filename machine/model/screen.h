@@ -1,0 +1,90 @@
+// The screen the programs are written against: a 25 x 80 text grid with its
+// cursor, and in graphics mode the 640 x 200 bitmap under the grid.
+// Printing past column 80 wraps, a line end past row 25 scrolls (the
+// graphics screen's last row goes back to its own start instead), and a
+// mode switch leaves an empty screen. The screen keeps a log of what
+// happens to it, for the devices that follow it, and the answer being
+// typed at a prompt.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "machine/model/bitmap.h"
+#include "machine/model/screen_event.h"
+#include "machine/model/screen_mode.h"
+#include "machine/model/typed_answer.h"
+
+namespace splane {
+
+class Screen {
+ public:
+  ScreenMode mode() const { return mode_; }
+  int row() const { return row_; }        // 1 to 25
+  int column() const { return column_; }  // 1 to 80, 81 just after writing column 80
+  // The character of a cell, 0 where none was written.
+  char32_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  Bitmap& bitmap() { return bitmap_; }
+  const Bitmap& bitmap() const { return bitmap_; }
+  // Columns left on the current line from the cursor.
+  int columns_left() const { return kTextColumns - column_ + 1; }
+
+  void clear();
+  void set_mode(ScreenMode mode);
+  void locate(int row, int column);
+  // Writes one character at the cursor; past column 80 the line wraps first.
+  void put_character(char32_t c);
+  void line_end();
+
+  // An answer begins at the cursor; until it is ended, the screen shows it
+  // as it stands.
+  void begin_answer();
+  // Shows the answer as it now stands: the characters that changed are
+  // taken back and the new ones written. False, with nothing changed, where
+  // that would take back a character before the start of the row the
+  // cursor is on (an answer that has wrapped keeps the rows it filled).
+  bool show_answer(std::string_view text, size_t cursor);
+  // The answer is done; the log gets it as it stands.
+  void end_answer();
+  // The answer being typed, nullptr while none is.
+  const TypedAnswer* answer() const { return answer_ ? &*answer_ : nullptr; }
+  // The cell of the answer's cursor: the character it stands on, or where
+  // the next character goes.
+  CellPlace answer_cursor() const;
+
+  // The run has ended: a graphics screen still shown counts as left, as it
+  // stands.
+  void finish();
+
+  // What has happened since forget_events, in order. A picture of the
+  // screen carried by an event keeps no log and no answer.
+  const std::vector<ScreenEvent>& events() const { return events_; }
+  void forget_events() { events_.clear(); }
+
+ private:
+  // Writes a visible character at the cursor; true when the line wrapped
+  // first.
+  bool write(char32_t c);
+  // Takes back the character before the cursor.
+  void take_back();
+  void next_row();
+  void log(ScreenEventKind kind, char32_t character = 0);
+  void log_graphics_left();
+
+  std::array<std::array<char32_t, kTextColumns>, kTextRows> cells_{};
+  Bitmap bitmap_;
+  ScreenMode mode_ = ScreenMode::text;
+  int row_ = 1;
+  int column_ = 1;
+  std::optional<TypedAnswer> answer_;
+  std::vector<ScreenEvent> events_;
+};
+
+// A character that is safe to show: C0 controls, DEL and the C1 range become
+// the replacement character, so no text typed or read can steer a terminal.
+char32_t visible_character(char32_t c);
+
+}  // namespace splane

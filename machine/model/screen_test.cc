@@ -1,0 +1,176 @@
+#include "machine/model/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/model/utf8.h"
+
+namespace splane {
+namespace {
+
+void write_text(Screen& screen, std::string_view text) {
+  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
+}
+
+// The screen's log in short: characters as they are, "|" a line end, "~" a
+// wrap, "\f" a clear, "[T]" or "[G]" a mode set, "<left>" the graphics
+// screen left, "{...}" an answer as it was ended.
+std::string log_of(const Screen& screen) {
+  std::string log;
+  for (const ScreenEvent& event : screen.events()) {
+    switch (event.kind) {
+      case ScreenEventKind::character: append_utf8(log, event.character); break;
+      case ScreenEventKind::line_end: log += '|'; break;
+      case ScreenEventKind::wrap: log += '~'; break;
+      case ScreenEventKind::clear: log += '\f'; break;
+      case ScreenEventKind::answer_ended: log += '{' + event.answer->text + '}'; break;
+      case ScreenEventKind::mode_set: log += event.mode == ScreenMode::text ? "[T]" : "[G]"; break;
+      case ScreenEventKind::graphics_left: log += "<left>"; break;
+    }
+  }
+  return log;
+}
+
+TEST(Screen, LineEndPastTheLastRowScrolls) {
+  Screen screen;
+  for (int i = 0; i < 26; ++i) {
+    screen.put_character(U'a' + static_cast<char32_t>(i % 26));
+    screen.line_end();
+  }
+  EXPECT_EQ(screen.row(), 25);
+  EXPECT_EQ(screen.cell(1, 1), U'c');
+  EXPECT_EQ(screen.cell(24, 1), U'z');
+  EXPECT_EQ(screen.cell(25, 1), 0u);
+}
+
+TEST(Screen, ControlCharactersBecomeVisible) {
+  Screen screen;
+  for (char32_t c : {char32_t(0x1b), char32_t(0x07), char32_t(0x7f), char32_t(0x9b)}) {
+    screen.put_character(c);
+    EXPECT_EQ(screen.cell(1, screen.column() - 1), kReplacementCharacter);
+  }
+  EXPECT_EQ(log_of(screen), "\uFFFD\uFFFD\uFFFD\uFFFD");
+}
+
+TEST(Screen, GraphicsScreenKeepsItsPictureWhenTheLastRowEnds) {
+  Screen screen;
+  screen.set_mode(ScreenMode::graphics);
+  screen.bitmap().set_point(10, 8 * 23 + 1, true);  // in row 24
+  screen.locate(1, 1);
+  screen.put_character(U'T');
+  screen.locate(25, 40);
+  screen.put_character(U'Y');
+  screen.line_end();
+  EXPECT_EQ(screen.row(), 25);
+  EXPECT_EQ(screen.column(), 1);
+  EXPECT_EQ(screen.cell(1, 1), U'T');
+  EXPECT_EQ(screen.cell(25, 40), U'Y');
+  EXPECT_TRUE(screen.bitmap().point(10, 8 * 23 + 1));
+}
+
+TEST(ScreenLog, HoldsWhatIsWrittenOnTheTextScreenInOrder) {
+  Screen screen;
+  write_text(screen, "Title");
+  screen.line_end();
+  screen.locate(3, 79);
+  write_text(screen, "abc");  // c wraps onto row 4
+  screen.clear();
+  write_text(screen, "é");
+  EXPECT_EQ(log_of(screen), "Title|ab~c\fé");
+  screen.forget_events();
+  EXPECT_EQ(log_of(screen), "");
+  EXPECT_EQ(screen.cell(1, 1), U'é');
+}
+
+TEST(ScreenLog, GraphicsScreenLeftCarriesTheScreenAsItWas) {
+  Screen screen;
+  write_text(screen, "x");
+  screen.set_mode(ScreenMode::graphics);
+  screen.bitmap().set_point(5, 5, true);
+  screen.clear();
+  screen.bitmap().set_point(7, 7, true);
+  screen.locate(4, 40);
+  write_text(screen, "Plot");  // on the graphics screen: no text in the log
+  screen.line_end();
+  screen.set_mode(ScreenMode::graphics);
+  screen.set_mode(ScreenMode::text);
+  screen.finish();  // on the text screen nothing is left
+  EXPECT_EQ(log_of(screen), "x[G]<left>[G]<left>[T]");
+
+  const Screen& first = *screen.events()[2].screen;
+  EXPECT_EQ(first.mode(), ScreenMode::graphics);
+  EXPECT_TRUE(first.bitmap().point(7, 7));
+  EXPECT_FALSE(first.bitmap().point(5, 5));  // cleared before it was left
+  EXPECT_EQ(first.cell(4, 40), U'P');
+  EXPECT_TRUE(first.events().empty());
+  EXPECT_EQ(screen.events()[4].screen->cell(4, 40), 0u);  // the mode switch left an empty screen
+
+  screen.set_mode(ScreenMode::graphics);
+  screen.locate(2, 2);
+  write_text(screen, "G");
+  screen.forget_events();
+  screen.finish();
+  EXPECT_EQ(log_of(screen), "<left>");
+  EXPECT_EQ(screen.events()[0].screen->cell(2, 2), U'G');
+}
+
+TEST(TypedAnswer, ShownAsItStandsAndLoggedOnlyWhenEnded) {
+  Screen screen;
+  write_text(screen, "? ");
+  screen.forget_events();
+  screen.begin_answer();
+  ASSERT_TRUE(screen.show_answer("ab", 2));
+  ASSERT_TRUE(screen.show_answer("a", 1));
+  ASSERT_TRUE(screen.show_answer("a\x01", 2));
+  EXPECT_EQ(log_of(screen), "");
+  EXPECT_EQ(screen.cell(1, 3), U'a');
+  EXPECT_EQ(screen.cell(1, 4), kReplacementCharacter);
+  EXPECT_EQ(screen.column(), 5);
+  ASSERT_NE(screen.answer(), nullptr);
+  EXPECT_EQ(screen.answer()->text, "a\x01");
+  EXPECT_EQ(screen.answer()->cells, (std::vector<AnswerCell>{{U'a', {1, 3}, false}, {0xFFFD, {1, 4}, false}}));
+
+  screen.end_answer();
+  EXPECT_EQ(screen.answer(), nullptr);
+  ASSERT_EQ(screen.events().size(), 1u);
+  EXPECT_EQ(screen.events()[0].kind, ScreenEventKind::answer_ended);
+  EXPECT_EQ(screen.events()[0].mode, ScreenMode::text);
+  EXPECT_EQ(screen.events()[0].answer->cells.size(), 2u);
+}
+
+TEST(TypedAnswer, TakingBackStopsAtTheStartOfTheRowItWrappedOnto) {
+  Screen screen;
+  screen.locate(1, 75);
+  screen.begin_answer();
+  ASSERT_TRUE(screen.show_answer("abcdefg", 7));
+  EXPECT_EQ(screen.answer()->cells.back(), (AnswerCell{U'g', {2, 1}, true}));
+  ASSERT_TRUE(screen.show_answer("abcdef", 6));
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.column(), 1);
+  EXPECT_FALSE(screen.show_answer("abcde", 5));
+  EXPECT_EQ(screen.answer()->text, "abcdef");
+  EXPECT_EQ(screen.cell(1, 80), U'f');
+  // Typed on from where the cursor stands, without a second wrap.
+  ASSERT_TRUE(screen.show_answer("abcdefh", 7));
+  EXPECT_EQ(screen.answer()->cells.back(), (AnswerCell{U'h', {2, 1}, false}));
+}
+
+TEST(TypedAnswer, OnTheGraphicsScreenItsCellsClearTheirPointsAndTheCursorIsPlaced) {
+  Screen screen;
+  screen.set_mode(ScreenMode::graphics);
+  for (int x = 0; x < 40; ++x) screen.bitmap().set_point(x, 8 * 24 + 3, true);  // through row 25
+  screen.locate(25, 2);
+  screen.forget_events();
+  screen.begin_answer();
+  ASSERT_TRUE(screen.show_answer("abc", 3));
+  EXPECT_EQ(screen.answer_cursor(), (CellPlace{25, 5}));
+  ASSERT_TRUE(screen.show_answer("abc", 1));
+  EXPECT_EQ(screen.answer_cursor(), (CellPlace{25, 3}));
+  ASSERT_TRUE(screen.show_answer("", 0));
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(screen.bitmap().point(x, 8 * 24 + 3), x < 8 || x >= 32) << x;
+  screen.end_answer();
+  EXPECT_EQ(log_of(screen), "{}");
+  EXPECT_EQ(screen.events()[0].mode, ScreenMode::graphics);
+}
+
+}  // namespace
+}  // namespace splane

@@ -1,0 +1,32 @@
+// Writes a raster of the screen as a PNG picture in the screen's two
+// colours, each point a block of pixels so the picture keeps about the
+// shape of the old screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/pictures/raster.h"
+
+namespace splane {
+
+// 640 x 200 points of 2 x 5 pixels give 1280 x 1000 pixels, 1.28 wide for 1
+// high: the nearest to the 4:3 of the old tube among blocks two pixels wide.
+inline constexpr int kBlockWidth = 2;
+inline constexpr int kBlockHeight = 5;
+
+struct Colour {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+inline constexpr Colour kBackgroundColour{16, 16, 16};
+inline constexpr Colour kForegroundColour{232, 232, 232};
+
+// Writes the picture to path, replacing a regular file that is there but
+// never following a symbolic link or writing to a device. Returns the empty text on success, or why the
+// picture could not be written; a failed write leaves no file behind.
+std::string write_png(const Raster& raster, const std::string& path);
+
+}  // namespace splane

@@ -1,0 +1,67 @@
+#include "machine/pictures/snapshot_saver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "machine/pictures/png_snapshot.h"
+#include "machine/pictures/raster.h"
+
+namespace splane {
+
+std::string snapshot_file_stem(std::string_view program) {
+  std::string stem;
+  for (const char c : program) {
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    stem.push_back(plain ? c : '_');
+  }
+  return stem.empty() ? "screen" : stem;
+}
+
+SnapshotSaver::SnapshotSaver(std::string_view program, std::optional<std::string> directory, std::ostream& report)
+    : file_stem_(snapshot_file_stem(program)),
+      directory_(directory.value_or(".")),
+      save_on_leaving_graphics_(directory.has_value()),
+      report_(report) {}
+
+void SnapshotSaver::present(const Model&, std::span<const ScreenEvent> events) {
+  if (!save_on_leaving_graphics_) return;
+  for (const ScreenEvent& event : events) {
+    if (event.kind == ScreenEventKind::graphics_left) save_snapshot(*event.screen);
+  }
+}
+
+void SnapshotSaver::finish(RunEnding) { report_records(); }
+
+SnapshotRecord SnapshotSaver::save_snapshot(const Screen& screen) {
+  ++count_;
+  const std::string name = file_stem_ + "-" + std::to_string(count_) + ".png";
+  SnapshotRecord record;
+  record.path = (std::filesystem::path(directory_) / name).string();
+  record.error = write_png(raster_of(screen), record.path);
+  records_.push_back(std::move(record));
+  return records_.back();
+}
+
+void SnapshotSaver::report_records() {
+  for (; reported_ < records_.size(); ++reported_) {
+    const SnapshotRecord& record = records_[reported_];
+    if (record.error.empty()) {
+      report_ << file_stem_ << ": screen saved as " << record.path << '\n';
+    } else {
+      report_ << file_stem_ << ": screen not saved as " << record.path << ": " << record.error << '\n';
+    }
+  }
+  report_.flush();
+}
+
+std::unique_ptr<SnapshotSaver> snapshot_saver_for(std::string_view program, bool on_terminal) {
+  const char* setting = std::getenv("SPLANE_SNAPSHOT_DIR");
+  std::optional<std::string> directory;
+  if (setting != nullptr && setting[0] != '\0') directory = setting;
+  if (!directory && !on_terminal) return nullptr;
+  return std::make_unique<SnapshotSaver>(program, std::move(directory), std::cerr);
+}
+
+}  // namespace splane

@@ -1,0 +1,89 @@
+// The graphics screen on a terminal that draws sixel images, as the
+// picture of the sixel encoding at the top left of the alternate screen.
+//
+// The view keeps a copy of what the terminal shows. An update resends only
+// the bands of pixel rows that changed, each as an image of its own placed
+// with a cursor move at the text row where the band starts, so a band must
+// start on a text row and be whole rows of sixels: its height is a multiple
+// of both the cell height and 6. Where the cell size is not known, every
+// update resends the whole picture. A window too small for the picture
+// shows what fits and, on its last row, how large it must be; where it is
+// too short, a line typed below what fits is kept in sight by showing the
+// picture from a later text row on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/model/screen.h"
+#include "machine/pictures/raster.h"
+#include "machine/pictures/sixel.h"
+#include "machine/terminal/terminal_size.h"
+
+namespace splane {
+
+// Appends one sixel image (DCS to ST) of pixel rows [top, bottom) and
+// columns [0, width) of the picture.
+void append_sixel_image(std::string& out, const Raster& picture, int top, int bottom, int width);
+
+// Pixel rows [top, bottom).
+struct PixelBand {
+  int top = 0;
+  int bottom = 0;
+  friend bool operator==(const PixelBand&, const PixelBand&) = default;
+};
+
+// Where two pictures of the same size differ within their first `width`
+// columns and the pixel rows of `rows`: whole units of `unit` rows from
+// its top (the last one cut at its bottom), neighbouring units joined into
+// one band.
+std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, PixelBand rows);
+
+// The cell where the next typed character goes, underlined while a line is
+// read on the graphics screen.
+struct LineCursor {
+  int row = 1;
+  int column = 1;
+};
+
+class SixelView {
+ public:
+  SixelView();
+  // The terminal has just been cleared: it shows a blank picture.
+  void reset();
+  void resize(TerminalSize size, std::optional<CellSize> cell);
+  // Appends the bytes that bring the terminal up to the screen: the bands
+  // that changed since the last update, or, where the line cursor moves
+  // the part of the picture shown, the whole view painted again once.
+  void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out);
+  // Appends the bytes that clear the terminal and paint the picture again,
+  // as much as fits and, when the window is too small, the hint.
+  void redraw(std::string& out);
+  // Whether the window holds the whole picture (assumed so while the cell
+  // size is not known).
+  bool fits() const;
+  // Rows of pixels in one band update.
+  int band_unit() const;
+
+ private:
+  int visible_width() const;
+  int visible_height() const;
+  // The first pixel row shown, for a line cursor (or none).
+  int top_for(std::optional<LineCursor> line_cursor) const;
+  // The pixel rows of the picture the window shows.
+  PixelBand visible_rows() const;
+  void append_band(std::string& out, const Raster& picture, PixelBand band) const;
+
+  Raster shown_;
+  TerminalSize size_;
+  std::optional<CellSize> cell_;
+  std::optional<LineCursor> line_cursor_;
+  int top_ = 0;
+};
+
+// The hint on the last row of a window too small for the picture: the size
+// in cells that holds it.
+std::string sixel_enlarge_hint(CellSize cell);
+
+}  // namespace splane

@@ -1,0 +1,325 @@
+#include "machine/terminal/sixel_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "machine/testing/plot_screen_test_support.h"
+#include "machine/testing/sixel_test_support.h"
+
+namespace splane {
+namespace {
+
+constexpr CellSize kCellOf8By16{8, 16};
+
+Raster picture_of(const Screen& screen) { return sixel_picture(raster_of(screen)); }
+
+Raster raster_from(int width, int height, const std::vector<std::string>& rows) {
+  Raster raster{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height, 0)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) raster.points[static_cast<size_t>(y * width + x)] = rows[y][x] == '#' ? 1 : 0;
+  }
+  return raster;
+}
+
+TEST(SixelImage, DecodesBackToThePicturePointForPoint) {
+  struct Case {
+    const char* name;
+    Raster picture;
+  };
+  PlotScreen plot;
+  const Case cases[] = {
+      // Runs long and short, a full column, a lone pixel, a row of sixels
+      // cut short by the picture's height, a blank end of a row.
+      {"small", raster_from(12, 8,
+                            {"#######.#...",  //
+                             "............", "#.#.#.#.#...", "#...........", "#....#......", "#...........",
+                             "#...........", "############"})},
+      {"plot", picture_of(plot.screen)},
+      {"blank", picture_of(Screen())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "\x1b[H";
+    append_sixel_image(bytes, c.picture, 0, c.picture.height, c.picture.width);
+    SixelCanvas canvas(c.picture.height / 16 + 2, c.picture.width / 8 + 2, kCellOf8By16);
+    canvas.feed(bytes);
+    EXPECT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, c.picture), "");
+    ASSERT_EQ(canvas.images().size(), 1u);
+    EXPECT_EQ(canvas.images()[0].width, c.picture.width);
+    EXPECT_EQ(canvas.images()[0].height, c.picture.height);
+  }
+}
+
+TEST(SixelImage, PartOfThePictureDecodesAtItsPlace) {
+  PlotScreen plot;
+  const Raster picture = picture_of(plot.screen);
+  // Pixel rows 96 to 192 of the first 300 columns, placed at text row 7.
+  std::string bytes = "\x1b[7;1H";
+  append_sixel_image(bytes, picture, 96, 192, 300);
+  SixelCanvas canvas(26, 80, kCellOf8By16);
+  canvas.feed(bytes);
+  ASSERT_EQ(canvas.error(), "");
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const bool inside = y >= 96 && y < 192 && x < 300;
+      ASSERT_EQ(canvas.pixel(x, y).has_value(), inside) << x << "," << y;
+      if (inside) {
+        ASSERT_EQ(*canvas.pixel(x, y) == kForegroundColour, picture.point(x, y) == 1) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(SixelImage, BlankPictureIsRunLengthEncoded) {
+  std::string bytes;
+  const Raster blank = picture_of(Screen());
+  append_sixel_image(bytes, blank, 0, blank.height, blank.width);
+  // One repeat a row of sixels, 67 rows.
+  EXPECT_LT(bytes.size(), 67u * 10 + 60);
+}
+
+TEST(ChangedBands, WholeUnitsOfRowsJoinedWhereTheyMeet) {
+  const int width = 20;
+  const int height = 100;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> changed;  // x, y
+    std::vector<PixelBand> bands;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, {}},
+      {"one pixel", {{3, 50}}, {{48, 96}}},
+      {"first and last row of a unit", {{0, 0}, {19, 47}}, {{0, 48}}},
+      {"neighbouring units join", {{5, 10}, {5, 60}}, {{0, 96}}},
+      {"units apart stay apart", {{5, 10}, {5, 99}}, {{0, 48}, {96, 100}}},
+      {"the last unit is cut at the height", {{0, 97}}, {{96, 100}}},
+  };
+  const Raster shown{width, height + 10, std::vector<std::uint8_t>(static_cast<size_t>(width) * (height + 10), 0)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Raster next = shown;
+    for (const auto& [x, y] : c.changed) next.points[static_cast<size_t>(y * width + x)] = 1;
+    EXPECT_EQ(changed_bands(shown, next, 48, width, {0, height}), c.bands);
+  }
+  // Changes outside the part shown are not sent.
+  Raster outside = shown;
+  outside.points[static_cast<size_t>(105 * width + 1)] = 1;
+  outside.points[static_cast<size_t>(10 * width + 19)] = 1;
+  EXPECT_TRUE(changed_bands(shown, outside, 48, 19, {0, height}).empty());
+  // Rows shown from further down: the units run from there.
+  Raster below = shown;
+  below.points[static_cast<size_t>(70 * width + 1)] = 1;
+  EXPECT_EQ(changed_bands(shown, below, 48, width, {20, height}), (std::vector<PixelBand>{{68, 100}}));
+}
+
+// What a terminal of the given size shows after a redraw and an update of
+// the view that follows the plot through one step of its cursor.
+struct StepRun {
+  StepRun(TerminalSize size, std::optional<CellSize> known_cell, CellSize real_cell)
+      : canvas(size.rows, size.columns, real_cell) {
+    view.resize(size, known_cell);
+    std::string bytes;
+    view.redraw(bytes);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    before = canvas.images().size();
+    bytes.clear();
+    plot.step_right(1);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+  }
+  std::vector<SixelImagePlace> step_images() const {
+    return {canvas.images().begin() + static_cast<long>(before), canvas.images().end()};
+  }
+  PlotScreen plot;
+  SixelView view;
+  SixelCanvas canvas;
+  size_t before = 0;
+};
+
+TEST(SixelView, StepResendsOnlyTheBandsThatChangedAtTheirTextRows) {
+  struct Case {
+    CellSize cell;
+    TerminalSize size;
+  };
+  // Cells of 8 x 16 hold the picture in 25 rows; 10 x 20 and 7 x 13 make
+  // bands of 3 and 6 text rows.
+  for (const Case& c : {Case{kCellOf8By16, {26, 80}}, Case{{10, 20}, {24, 80}}, Case{{7, 13}, {40, 100}}}) {
+    SCOPED_TRACE(std::to_string(c.cell.width) + " x " + std::to_string(c.cell.height));
+    StepRun run(c.size, c.cell, c.cell);
+    ASSERT_TRUE(run.view.fits());
+    EXPECT_EQ(run.canvas.error(), "");
+    EXPECT_EQ(first_mismatch(run.canvas, picture_of(run.plot.screen)), "");
+    const int unit = std::lcm(c.cell.height, kPixelsPerSixel);
+    EXPECT_EQ(run.view.band_unit(), unit);
+    int rows_sent = 0;
+    for (const SixelImagePlace& image : run.step_images()) {
+      EXPECT_EQ((image.row - 1) * c.cell.height % unit, 0) << "a band that starts off a unit, at row " << image.row;
+      EXPECT_EQ(image.column, 1);
+      rows_sent += image.height;
+    }
+    EXPECT_FALSE(run.step_images().empty());
+    // The marker's band, and the read-out's two rows, which may straddle two bands.
+    EXPECT_LE(rows_sent, 3 * unit) << "the marker and the read-out, nothing more";
+    EXPECT_LT(rows_sent, kSixelPictureHeight / 2);
+  }
+}
+
+TEST(SixelView, WithoutTheCellSizeEveryUpdateResendsTheWholePicture) {
+  StepRun run({30, 90}, std::nullopt, {9, 18});
+  EXPECT_EQ(run.canvas.error(), "");
+  EXPECT_EQ(first_mismatch(run.canvas, picture_of(run.plot.screen)), "");
+  ASSERT_EQ(run.step_images().size(), 1u);
+  EXPECT_EQ(run.step_images()[0].row, 1);
+  EXPECT_EQ(run.step_images()[0].height, kSixelPictureHeight);
+}
+
+TEST(SixelView, NothingChangedSendsNothing) {
+  PlotScreen plot;
+  SixelView view;
+  view.resize({26, 80}, kCellOf8By16);
+  std::string bytes;
+  view.update(plot.screen, std::nullopt, bytes);
+  bytes.clear();
+  view.update(plot.screen, std::nullopt, bytes);
+  EXPECT_EQ(bytes, "");
+}
+
+TEST(SixelView, SmallWindowShowsWhatFitsAboveTheHint) {
+  struct Case {
+    TerminalSize size;
+    int width;  // pixels of the picture shown
+    int height;
+  };
+  // 25 rows of 16 pixels hold 400 pixels, but the last row of sixels
+  // reaches 402: the picture needs a 26th row.
+  for (const Case& c : {Case{{20, 80}, 640, 300}, Case{{26, 60}, 480, 396}, Case{{25, 80}, 640, 384}}) {
+    SCOPED_TRACE(std::to_string(c.size.rows) + " x " + std::to_string(c.size.columns));
+    PlotScreen plot;
+    SixelView view;
+    view.resize(c.size, kCellOf8By16);
+    std::string bytes;
+    view.update(plot.screen, std::nullopt, bytes);
+    view.redraw(bytes);
+    EXPECT_FALSE(view.fits());
+    SixelCanvas canvas(c.size.rows, c.size.columns, kCellOf8By16);
+    canvas.feed(bytes);
+    EXPECT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), c.width, c.height), "");
+    EXPECT_FALSE(canvas.pixel(0, c.height).has_value());
+    const std::string hint = "\x1b[" + std::to_string(c.size.rows) + "H\x1b[7m" +
+                             std::string("Enlarge the terminal to 80 x 26 to see the whole screen")
+                                 .substr(0, static_cast<size_t>(c.size.columns));
+    EXPECT_NE(bytes.find(hint), std::string::npos);
+  }
+  EXPECT_EQ(sixel_enlarge_hint({6, 13}), "Enlarge the terminal to 107 x 31 to see the whole screen");
+}
+
+// The picture with the line cursor under a cell: its bottom line of points.
+Raster with_line_cursor(Raster picture, LineCursor cursor) {
+  for (int y = cursor.row * 16 - 2; y < cursor.row * 16; ++y) {
+    for (int x = 8 * (cursor.column - 1); x < 8 * cursor.column; ++x) {
+      picture.points[static_cast<size_t>(y * picture.width + x)] = 1;
+    }
+  }
+  return picture;
+}
+
+// The pixel rows of a picture from `top` down, as a window shows them when
+// it shows the picture from there.
+Raster rows_from(const Raster& picture, int top) {
+  Raster rows{picture.width, picture.height - top, {}};
+  rows.points.assign(picture.points.begin() + static_cast<long>(top) * picture.width, picture.points.end());
+  return rows;
+}
+
+TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
+  struct Case {
+    int rows;
+    int top;       // first pixel row shown while the answer is typed
+    int band_row;  // the terminal row where the band holding the screen's row 25 then starts
+  };
+  // Above the hint, whole rows of sixels: 366 pixels of 24 rows, 300 of 20;
+  // the picture moves up by whole text rows until its row 25 is in, and
+  // bands of 48 pixels (3 rows) run from there.
+  for (const Case c : {Case{24, 48, 22}, Case{20, 112, 16}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows");
+    const int shown_height = (c.rows - 1) * 16 / 6 * 6;
+    PlotScreen plot;
+    SixelView view;
+    view.resize({c.rows, 80}, kCellOf8By16);
+    SixelCanvas canvas(c.rows, 80, kCellOf8By16);
+    std::string bytes;
+    view.redraw(bytes);
+    view.update(plot.screen, std::nullopt, bytes);
+    plot.step_right(1);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), 640, shown_height), "")
+        << "the top while the cursor runs";
+
+    print_at(plot.screen, 25, 40, "Redrawing ? Type Y if yes ? ");
+    bytes.clear();
+    view.update(plot.screen, LineCursor{25, 68}, bytes);
+    canvas.feed(bytes);
+    ASSERT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), {25, 68}), c.top)), "");
+    EXPECT_NE(bytes.find("Enlarge the terminal to 80 x 26"), std::string::npos);
+
+    // A typed character, a backspace: only the question's band is sent.
+    plot.screen.begin_answer();
+    for (const std::string_view answer : {"n", ""}) {
+      ASSERT_TRUE(plot.screen.show_answer(answer, answer.size()));
+      const size_t before = canvas.images().size();
+      bytes.clear();
+      const LineCursor cursor{25, plot.screen.column()};
+      view.update(plot.screen, cursor, bytes);
+      canvas.feed(bytes);
+      ASSERT_EQ(canvas.images().size(), before + 1);
+      EXPECT_EQ(canvas.images().back().row, c.band_row);
+      EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), cursor), c.top)), "");
+    }
+
+    // The answer read, the top comes back; enlarged, the whole picture.
+    bytes.clear();
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), 640, shown_height), "");
+    view.update(plot.screen, LineCursor{25, 68}, bytes);
+    view.resize({26, 80}, kCellOf8By16);
+    SixelCanvas enlarged(26, 80, kCellOf8By16);
+    bytes.clear();
+    view.redraw(bytes);
+    enlarged.feed(bytes);
+    EXPECT_EQ(enlarged.error(), "");
+    EXPECT_EQ(first_mismatch(enlarged, with_line_cursor(picture_of(plot.screen), {25, 68})), "");
+  }
+}
+
+TEST(SixelView, LineTypedOnTheGraphicsScreenShowsItsCursorUnderTheCell) {
+  PlotScreen plot;
+  SixelView view;
+  view.resize({26, 80}, kCellOf8By16);
+  std::string bytes;
+  view.redraw(bytes);
+  view.update(plot.screen, LineCursor{25, 40}, bytes);
+  SixelCanvas canvas(26, 80, kCellOf8By16);
+  canvas.feed(bytes);
+  ASSERT_EQ(canvas.error(), "");
+  Raster expected = picture_of(plot.screen);
+  for (int y = 398; y < 400; ++y) {
+    for (int x = 312; x < 320; ++x) expected.points[static_cast<size_t>(y * expected.width + x)] = 1;
+  }
+  EXPECT_EQ(first_mismatch(canvas, expected), "");
+  // The line read, the cursor goes.
+  bytes.clear();
+  view.update(plot.screen, std::nullopt, bytes);
+  canvas.feed(bytes);
+  EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen)), "");
+}
+
+}  // namespace
+}  // namespace splane

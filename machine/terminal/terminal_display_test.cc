@@ -1,0 +1,262 @@
+#include "machine/terminal/terminal_display.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+
+#include "machine/machine.h"
+#include "machine/model/utf8.h"
+#include "machine/terminal/cell_glyph.h"
+#include "machine/terminal/terminal_keyboard.h"
+#include "machine/testing/emulated_terminal.h"
+
+namespace splane {
+namespace {
+
+// Shows each state of the answer on the screen and presents it before the
+// keyboard waits, as the console does.
+struct ScreenEcho : LineEcho {
+  explicit ScreenEcho(Machine& on) : machine(on) {}
+  bool show(std::string_view text, size_t cursor) override { return machine.screen().show_answer(text, cursor); }
+  void present() override { machine.present(); }
+  Machine& machine;
+};
+
+// The terminal's display and keyboard in this process on a pseudo-terminal
+// whose other side the test types into and reads. What is typed before
+// they start waits in the terminal's input, as type-ahead does.
+struct TerminalOnPty {
+  TerminalOnPty(std::string_view typed_before_start, GraphicsChoice graphics, CellSize cell_pixels = {8, 16}) {
+    winsize size{26, 80, static_cast<unsigned short>(80 * cell_pixels.width),
+                 static_cast<unsigned short>(26 * cell_pixels.height)};
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    type(typed_before_start);
+    session = std::make_unique<TerminalSession>(slave, slave);
+    keyboard = std::make_unique<TerminalKeyboard>(*session);
+    display = std::make_unique<TerminalDisplay>(*session, graphics);
+    start_output = take_output();
+    machine = std::make_unique<Machine>(*keyboard);
+    machine->add_device(*display);
+  }
+  ~TerminalOnPty() {
+    machine.reset();
+    display.reset();
+    keyboard.reset();
+    session.reset();
+    ::close(master);
+    ::close(slave);
+  }
+  void type(std::string_view bytes) const {
+    if (bytes.empty()) return;
+    EXPECT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string take_output() const {
+    std::string output;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(master, chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<size_t>(got));
+    return output;
+  }
+  // The keys the program is given up to and including `last`, waiting for
+  // each as the plot cursor does.
+  std::vector<Key> keys_until(const Key& last) {
+    std::vector<Key> keys;
+    while (keys.empty() || keys.back() != last) {
+      machine->present();
+      keyboard->wait_for_key();
+      const std::optional<Key> key = keyboard->poll_key();
+      if (!key) break;
+      if (!key->empty()) keys.push_back(*key);
+    }
+    return keys;
+  }
+
+  // One line typed at a prompt, as the console reads it.
+  std::optional<std::string> read_answer() {
+    machine->present();
+    machine->screen().begin_answer();
+    ScreenEcho echo(*machine);
+    std::optional<std::string> line = keyboard->read_line(echo);
+    machine->screen().end_answer();
+    return line;
+  }
+
+  int master = -1;
+  int slave = -1;
+  std::unique_ptr<TerminalSession> session;
+  std::unique_ptr<TerminalKeyboard> keyboard;
+  std::unique_ptr<TerminalDisplay> display;
+  std::unique_ptr<Machine> machine;
+  std::string start_output;
+};
+
+void write_text(Screen& screen, std::string_view text) {
+  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
+}
+
+// Whether the bytes hold a braille glyph (U+2800 to U+28FF in UTF-8).
+bool has_braille(std::string_view bytes) {
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == '\xe2' && bytes[i + 1] >= '\xa0' && bytes[i + 1] <= '\xa3') return true;
+  }
+  return false;
+}
+
+TEST(TerminalKeyboard, SnapshotKeyGoesToItsActionAndNeverToTheProgram) {
+  TerminalOnPty pty("", GraphicsChoice::braille);
+  std::vector<std::string> pictures;  // the first row of the screen at each press
+  pty.keyboard->set_snapshot_key([&] { pictures.push_back(row_text(pty.machine->screen(), 1)); });
+  Screen& screen = pty.machine->screen();
+
+  // In a line being typed, in each of its forms.
+  write_text(screen, " Title of Plot   ? ");
+  pty.type("Pro\x1b[24~b\x1b[24;5~e\x1b[24$\r");
+  EXPECT_EQ(pty.read_answer(), "Probe");
+  ASSERT_EQ(pictures.size(), 3u);
+  EXPECT_EQ(pictures[0].substr(0, 22), " Title of Plot   ? Pro");
+  EXPECT_EQ(pictures[1].substr(0, 23), " Title of Plot   ? Prob");
+  EXPECT_EQ(pictures[2].substr(0, 24), " Title of Plot   ? Probe");
+
+  // Among keys, and a late answer of the terminal, which is no key either.
+  pty.type("\x1b[C\x1b[24~x\x1b[?62;4c\x1b[24~\x1b[D");
+  EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
+            (std::vector<Key>{Key::named(KeyName::right), Key::of(U'x'), Key::named(KeyName::left)}));
+  EXPECT_EQ(pictures.size(), 5u);
+}
+
+TEST(TerminalDisplay, AnswerOnTheTextScreenIsShownAsItStandsOverItsWrap) {
+  TerminalOnPty pty("", GraphicsChoice::braille);
+  EmulatedTerminal terminal(26, kTextColumns);
+  Screen& screen = pty.machine->screen();
+  const std::string prompt = std::string(76, '.') + "? ";
+  write_text(screen, prompt);
+  screen.begin_answer();
+  const auto show = [&](std::string_view answer) {
+    ASSERT_TRUE(screen.show_answer(answer, answer.size()));
+    pty.machine->present();
+    terminal.feed(pty.take_output());
+  };
+  show("abcd");  // c wraps onto the next row
+  EXPECT_EQ(terminal.row_text(1), prompt + "ab");
+  EXPECT_EQ(terminal.row_text(2), "cd");
+  show("ab");
+  EXPECT_EQ(terminal.row_text(2), "");
+  EXPECT_EQ(terminal.cursor_row(), 2);
+  EXPECT_EQ(terminal.cursor_column(), 1);
+  show("abé");
+  EXPECT_EQ(terminal.row_text(1), prompt + "ab");
+  EXPECT_EQ(terminal.row_text(2), "é");
+
+  // Typed ahead: shown when the answer ends, with the line end after it.
+  screen.end_answer();
+  screen.line_end();
+  write_text(screen, "? ");
+  screen.begin_answer();
+  ASSERT_TRUE(screen.show_answer("x", 1));
+  ASSERT_TRUE(screen.show_answer("xy", 2));
+  screen.end_answer();
+  screen.line_end();
+  pty.machine->present();
+  terminal.feed(pty.take_output());
+  EXPECT_EQ(terminal.row_text(3), "? xy");
+  EXPECT_EQ(terminal.cursor_row(), 4);
+  EXPECT_EQ(terminal.cursor_column(), 1);
+}
+
+constexpr std::string_view kEnterGraphics = "\x1b[?1049h";
+
+// What the display sends on the way into graphics before it enters the
+// alternate screen: the questions it asks the terminal, and nothing else.
+std::string_view before_graphics(std::string_view output) { return output.substr(0, output.find(kEnterGraphics)); }
+
+TEST(TerminalDisplay, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasTypedAroundIt) {
+  struct Case {
+    const char* name;
+    std::string_view answer;  // typed between two keys while graphics begin
+    GraphicsChoice graphics;
+    CellSize cell_pixels;    // as the window tells them
+    std::string_view query;  // sent on the way into graphics
+    bool sixel;
+  };
+  const Case cases[] = {
+      {"sixel", "\x1b[?62;4;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", true},
+      {"no sixel", "\x1b[?62;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
+      {"no answer", "", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
+      {"cell size asked", "\x1b[6;16;8t\x1b[?62;4c", GraphicsChoice::automatic, {0, 0}, "\x1b[16t\x1b[c", true},
+      {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOnPty pty("", c.graphics, c.cell_pixels);
+    Screen& screen = pty.machine->screen();
+    // A text dialogue asks the terminal nothing.
+    write_text(screen, " Title of Plot   ? ");
+    pty.type("Probe\r");
+    EXPECT_EQ(pty.read_answer(), "Probe");
+    screen.line_end();
+    screen.set_mode(ScreenMode::text);
+    pty.machine->present();
+    const std::string text = pty.start_output + pty.take_output();
+    EXPECT_EQ(text.find("\x1b[c"), std::string::npos);
+    EXPECT_EQ(text.find("\x1b[16t"), std::string::npos);
+
+    // The terminal's answer arrives among keys typed as the plot begins.
+    pty.type(std::string("\x1b[Ca") + std::string(c.answer) + "b\x1b[D");
+    screen.set_mode(ScreenMode::graphics);
+    screen.bitmap().draw_line({0, 0}, {639, 199});
+    EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
+              (std::vector<Key>{Key::named(KeyName::right), Key::of(U'a'), Key::of(U'b'), Key::named(KeyName::left)}));
+    const std::string graphics = pty.take_output();
+    EXPECT_EQ(before_graphics(graphics), c.query);
+    EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, c.sixel);
+    EXPECT_EQ(graphics.find("\x1b[?8452h") != std::string::npos, c.sixel);
+    EXPECT_EQ(has_braille(graphics), !c.sixel);
+
+    // The answer holds for the rest of the run: the next plot asks nothing.
+    screen.set_mode(ScreenMode::text);
+    pty.machine->present();
+    pty.take_output();  // the plot as left, in braille in the transcript
+    screen.set_mode(ScreenMode::graphics);
+    screen.bitmap().draw_line({0, 199}, {639, 0});
+    pty.machine->present();
+    const std::string again = pty.take_output();
+    EXPECT_EQ(again.find("\x1b[c"), std::string::npos);
+    EXPECT_EQ(again.find("\x1bP") != std::string::npos, c.sixel);
+    EXPECT_EQ(has_braille(again), !c.sixel);
+  }
+}
+
+TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphicsScreen) {
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "sixel answer" : "no answer");
+    TerminalOnPty pty("", GraphicsChoice::automatic);
+    Screen& screen = pty.machine->screen();
+    write_text(screen, "Dialogue");
+    screen.line_end();
+    pty.machine->present();
+    pty.take_output();
+    // The window shrinks just as the program starts to plot; the kernel
+    // tells only a terminal's own session, so the signal is raised here.
+    winsize smaller{20, 70, 70 * 8, 20 * 16};
+    ASSERT_EQ(::ioctl(pty.master, TIOCSWINSZ, &smaller), 0);
+    ASSERT_EQ(::raise(SIGWINCH), 0);
+    if (answered) pty.type("\x1b[?62;4c");
+    screen.set_mode(ScreenMode::graphics);
+    pty.machine->present();
+    const std::string graphics = pty.take_output();
+    // Nothing is drawn over the transcript while the answer is awaited.
+    EXPECT_TRUE(before_graphics(graphics) == "\x1b[c")
+        << "sent before the graphics screen: " << before_graphics(graphics).substr(0, 60);
+    EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
+    EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace splane

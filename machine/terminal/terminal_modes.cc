@@ -1,0 +1,200 @@
+#include "machine/terminal/terminal_modes.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <string>
+
+#include "machine/terminal/escape_sequences.h"
+
+namespace splane {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The bytes a signal handler sends, kept where it can reach them.
+struct SignalBytes {
+  char bytes[64]{};
+  size_t length = 0;
+};
+
+// Everything the signal handlers need, prepared before they can run, since
+// they may use nothing but async-signal-safe calls.
+struct SignalState {
+  int input_fd = -1;
+  int output_fd = -1;
+  termios saved{};
+  volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t graphics = 0;
+  volatile sig_atomic_t resized = 0;
+  SignalBytes leave_graphics;
+  SignalBytes leave_text;
+  int wake_read = -1;
+  int wake_write = -1;
+  struct sigaction previous[sizeof kEndingSignals / sizeof kEndingSignals[0]]{};
+  struct sigaction previous_winch {};
+};
+
+// The one process-wide object of the suite: signal handlers can reach
+// nothing else.
+SignalState signal_state;
+
+// CAN first: it cancels any escape sequence (or sixel image) the
+// interrupted write had left half sent.
+SignalBytes prepared(std::string_view sequence) {
+  std::string bytes(kCancel);
+  bytes += sequence;
+  SignalBytes out;
+  out.length = bytes.copy(out.bytes, sizeof out.bytes);
+  return out;
+}
+
+// From the graphics screen, as the program leaves it; from the text screen,
+// plain attributes and the cursor at the start of a fresh line, so the
+// shell's prompt does not land after a half-typed answer.
+void prepare_signal_bytes() {
+  std::string graphics;
+  append_leave_graphics(graphics, true);
+  signal_state.leave_graphics = prepared(graphics);
+  std::string text(kSelectGraphicRenditionReset);
+  text += kNewLine;
+  text += kShowCursor;
+  signal_state.leave_text = prepared(text);
+}
+
+void write_all_on_signal(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+extern "C" void leave_on_signal(int signal_number) {
+  if (signal_state.armed) {
+    const SignalBytes& leave = signal_state.graphics ? signal_state.leave_graphics : signal_state.leave_text;
+    write_all_on_signal(signal_state.output_fd, leave.bytes, leave.length);
+    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+  }
+  ::_exit(128 + signal_number);
+}
+
+extern "C" void note_window_change(int) {
+  const int saved_errno = errno;
+  signal_state.resized = 1;
+  const char byte = 'w';
+  [[maybe_unused]] const ssize_t ignored = ::write(signal_state.wake_write, &byte, 1);
+  errno = saved_errno;
+}
+
+termios raw_modes(termios modes) {
+  modes.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~tcflag_t(OPOST);
+  // ISIG stays: Ctrl-C raises SIGINT, which restores the terminal.
+  modes.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | IEXTEN);
+  modes.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  // Ctrl-Z would stop the program with the terminal still in these modes;
+  // it arrives as an ordinary key instead.
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  return modes;
+}
+
+void open_wake_pipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  signal_state.wake_read = fds[0];
+  signal_state.wake_write = fds[1];
+}
+
+void close_wake_pipe() {
+  if (signal_state.wake_read >= 0) ::close(signal_state.wake_read);
+  if (signal_state.wake_write >= 0) ::close(signal_state.wake_write);
+  signal_state.wake_read = signal_state.wake_write = -1;
+}
+
+}  // namespace
+
+TerminalModes::TerminalModes(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
+  if (::tcgetattr(input_fd, &signal_state.saved) != 0) return;
+  signal_state.input_fd = input_fd;
+  signal_state.output_fd = output_fd;
+  signal_state.graphics = 0;
+  signal_state.resized = 0;
+  prepare_signal_bytes();
+  open_wake_pipe();
+  // Armed before the modes change, so a signal at any moment from here on
+  // finds the way back ready.
+  signal_state.armed = 1;
+
+  struct sigaction ending {};
+  ending.sa_handler = leave_on_signal;
+  sigfillset(&ending.sa_mask);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    ::sigaction(kEndingSignals[i], &ending, &signal_state.previous[i]);
+  }
+  struct sigaction winch {};
+  winch.sa_handler = note_window_change;
+  winch.sa_flags = SA_RESTART;
+  sigemptyset(&winch.sa_mask);
+  ::sigaction(SIGWINCH, &winch, &signal_state.previous_winch);
+
+  // Keys typed before the program was ready are kept as its first answers.
+  const termios raw = raw_modes(signal_state.saved);
+  ::tcsetattr(input_fd, TCSADRAIN, &raw);
+  active_ = true;
+}
+
+TerminalModes::~TerminalModes() { restore(); }
+
+void TerminalModes::set_graphics(bool graphics) { signal_state.graphics = graphics ? 1 : 0; }
+
+void TerminalModes::restore() {
+  if (!active_) return;
+  active_ = false;
+  // Type-ahead the program never read is dropped, so it does not reach the shell.
+  ::tcsetattr(input_fd_, TCSAFLUSH, &signal_state.saved);
+  signal_state.armed = 0;
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    ::sigaction(kEndingSignals[i], &signal_state.previous[i], nullptr);
+  }
+  ::sigaction(SIGWINCH, &signal_state.previous_winch, nullptr);
+  close_wake_pipe();
+}
+
+int TerminalModes::wake_fd() const { return signal_state.wake_read; }
+
+bool TerminalModes::take_resize() {
+  char drain[64];
+  while (signal_state.wake_read >= 0 && ::read(signal_state.wake_read, drain, sizeof drain) > 0) {
+  }
+  if (!signal_state.resized) return false;
+  signal_state.resized = 0;
+  return true;
+}
+
+TerminalSize TerminalModes::size() const {
+  winsize window{};
+  if (::ioctl(output_fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) return {};
+  return {window.ws_row, window.ws_col};
+}
+
+std::optional<CellSize> TerminalModes::cell_size() const {
+  winsize window{};
+  if (::ioctl(output_fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) return std::nullopt;
+  const int width = window.ws_xpixel / window.ws_col;
+  const int height = window.ws_ypixel / window.ws_row;
+  if (width < 1 || height < 1) return std::nullopt;
+  return CellSize{width, height};
+}
+
+}  // namespace splane

@@ -1,0 +1,49 @@
+// The terminal's modes while a program runs on it: raw input (no echo, no
+// line discipline, keys as they are pressed) with Ctrl-C still raising
+// SIGINT, and the way back to the modes the shell had. The way back is taken
+// on every way out: restore() at the end, the destructor, and the signals
+// that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), whose handler
+// sends the prepared bytes that leave our screen, puts the saved modes back
+// and exits with status 128 + the signal. A window change is noted and
+// wakes whoever waits in poll on wake_fd().
+//
+// One per process: a signal handler can reach only process-wide state.
+#pragma once
+
+#include <optional>
+
+#include "machine/terminal/terminal_size.h"
+
+namespace splane {
+
+class TerminalModes {
+ public:
+  TerminalModes(int input_fd, int output_fd);
+  ~TerminalModes();
+  TerminalModes(const TerminalModes&) = delete;
+  TerminalModes& operator=(const TerminalModes&) = delete;
+
+  // Which screen a signal must leave: the graphics screen (the alternate
+  // screen, cursor hidden) or the text transcript.
+  void set_graphics(bool graphics);
+  // Puts the saved modes back and the signal handlers as they were; the
+  // caller has already sent whatever leaves its screen. Safe to call twice.
+  void restore();
+
+  // Readable after a window change; take_resize() empties it.
+  int wake_fd() const;
+  // True once after each window change.
+  bool take_resize();
+  // The window as the terminal reports it now (80 x 25 if it cannot say).
+  TerminalSize size() const;
+  // The size of a cell in pixels, where the terminal reports the window's
+  // pixels along with its cells.
+  std::optional<CellSize> cell_size() const;
+
+ private:
+  int input_fd_;
+  int output_fd_;
+  bool active_ = false;
+};
+
+}  // namespace splane

@@ -1,0 +1,47 @@
+// What the terminal display and the terminal keyboard share while a program
+// runs on an interactive terminal: the terminal's modes (raw input, and the
+// way back on every way out), the bytes the terminal has sent and nobody
+// has taken yet, and the way out to it. The keyboard takes keys from the
+// input; the display takes from it only the answers to its own queries.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "machine/terminal/terminal_modes.h"
+
+namespace splane {
+
+class TerminalSession {
+ public:
+  TerminalSession(int input_fd, int output_fd);
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  TerminalModes& modes() { return modes_; }
+
+  // The bytes received and not yet taken.
+  std::string& input() { return input_; }
+  bool input_ended() const { return input_ended_; }
+  // Reads what the terminal has sent, waiting at most timeout_ms (-1: until
+  // something comes). A window change met on the way is followed at once,
+  // by the action given for it. True when input came or has ended.
+  bool fill(int timeout_ms);
+  // Blocks until a byte waits or the input has ended; false at the end.
+  bool wait_for_byte();
+  void set_window_change_action(std::function<void()> action) { window_changed_ = std::move(action); }
+
+  // Writes the bytes to the terminal, all of them.
+  void send(std::string_view bytes) const;
+
+ private:
+  int input_fd_;
+  int output_fd_;
+  TerminalModes modes_;
+  std::string input_;
+  bool input_ended_ = false;
+  std::function<void()> window_changed_;
+};
+
+}  // namespace splane

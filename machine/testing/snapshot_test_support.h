@@ -1,0 +1,35 @@
+// What the snapshot tests share: a scratch directory of their own and a
+// PNG file decoded back into pixels with libpng.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "machine/pictures/png_snapshot.h"
+
+namespace splane {
+
+struct ScratchDirectory {
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  std::filesystem::path path;
+};
+
+struct DecodedPicture {
+  bool read = false;
+  int width = 0;
+  int height = 0;
+  std::vector<Colour> pixels;  // row by row
+  Colour pixel(int column, int row) const { return pixels[static_cast<size_t>(row * width + column)]; }
+};
+
+DecodedPicture decode_png(const std::filesystem::path& path);
+
+// The first pixel, as "column,row", where the picture is not the raster
+// drawn in blocks of kBlockWidth x kBlockHeight; empty when all match.
+std::string first_mismatch(const DecodedPicture& picture, const Raster& raster);
+
+}  // namespace splane
