@@ -1,7 +1,7 @@
 // The character shapes of the graphics screen: one 8 x 8 glyph for each
 // printable ASCII character, and a hollow box for every other character
-// (the replacement character among them), as the old screen drew text into
-// its points.
+// (the replacement character among them), for the text drawn into the
+// graphics screen's points.
 #pragma once
 
 #include <array>

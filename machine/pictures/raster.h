@@ -1,4 +1,4 @@
-// A picture of the screen as the old display showed it, point for point:
+// A picture of the screen, point for point:
 // the 640 x 200 points of the graphics screen with each cell's character
 // drawn into its 8 x 8 points, or, in text mode, the 25 x 80 characters
 // alone on the same 640 x 200 points.
