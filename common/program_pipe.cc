@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace splane {
 namespace {
@@ -97,13 +99,11 @@ fs::path program_binary(std::string_view program) {
   return fs::path(bin) / program;
 }
 
-}  // namespace
-
-ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
-  const fs::path binary = program_binary(program);
-  if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
+// Runs `argv` (the program's path first) on `script`, in `folder` where one
+// is given.
+ProgramRun run_process(const std::vector<std::string>& argv, std::string_view script, const fs::path& folder) {
   if (!folder.empty() && !fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
-  const fs::path script_path = write_script(program, script);
+  const fs::path script_path = write_script(fs::path(argv.front()).filename().string(), script);
   int input = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) throw std::runtime_error("cannot open the script file " + script_path.string());
   Pipe out = open_pipe();
@@ -111,16 +111,17 @@ ProgramRun run_program_binary(std::string_view program, std::string_view script,
 
   // Only async-signal-safe calls between fork and exec: everything the
   // child needs is made before.
-  const std::string binary_text = binary.string();
   const std::string folder_text = folder.string();
-  char* const argv[] = {const_cast<char*>(binary_text.c_str()), nullptr};
+  std::vector<char*> arguments;
+  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     // A group of its own, so a kill reaches whatever it may have started.
     ::setpgid(0, 0);
     if (::dup2(input, 0) < 0 || ::dup2(out.write_end, 1) < 0 || ::dup2(err.write_end, 2) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) fail_in_child("cannot enter the working folder\n");
-    ::execv(binary_text.c_str(), argv);
+    ::execv(arguments.front(), arguments.data());
     fail_in_child("cannot run the program\n");
   }
   close_fd(input);
@@ -130,7 +131,7 @@ ProgramRun run_program_binary(std::string_view program, std::string_view script,
     close_fd(out.read_end);
     close_fd(err.read_end);
     fs::remove(script_path);
-    throw std::runtime_error("cannot start " + binary_text);
+    throw std::runtime_error("cannot start " + argv.front());
   }
 
   ::setpgid(child, child);  // as the child does, whichever comes first
@@ -152,6 +153,50 @@ ProgramRun run_program_binary(std::string_view program, std::string_view script,
   run.status = exit_status_of(child);
   fs::remove(script_path);
   return run;
+}
+
+fs::path source_tree() {
+  const char* source = std::getenv("SPLANE_SOURCE");
+  if (source == nullptr) throw std::runtime_error("SPLANE_SOURCE is not set: run the tests through ctest");
+  return source;
+}
+
+}  // namespace
+
+ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
+  const fs::path binary = program_binary(program);
+  if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
+  return run_process({binary.string()}, script, folder);
+}
+
+ProgramRun run_shell_command(std::string_view command, const fs::path& folder) {
+  return run_process({"/bin/sh", "-c", std::string(command)}, "", folder);
+}
+
+std::string read_source_file(const fs::path& path) {
+  const fs::path full = source_tree() / path;
+  std::ifstream file(full, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) throw std::runtime_error("cannot read " + full.string());
+  return text.str();
+}
+
+ScratchFolder::ScratchFolder(std::string_view prefix) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder " + pattern);
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;  // a folder that cannot go stays behind; the test has its result
+  fs::remove_all(path_, ignored);
+}
+
+GoldenSession golden_session(std::string_view program) {
+  const fs::path folder = fs::path(program) / "testdata";
+  const std::string name(program);
+  return {read_source_file(folder / (name + "-input.txt")), read_source_file(folder / (name + "-output.txt"))};
 }
 
 }  // namespace splane
