@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/input_line.h"
+#include "common/print_zone.h"
 #include "common/real.h"
 #include "machine/machine.h"
 
@@ -21,8 +22,6 @@ namespace splane {
 struct EndOfInput {};
 
 enum class LineEnding { end_line, none, next_zone };
-
-inline constexpr int kZoneWidth = 14;
 
 class Console {
  public:
