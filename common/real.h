@@ -29,8 +29,9 @@ class Real {
  public:
   constexpr Real() = default;
   // Stores a value computed at higher precision: rounds it to float and
-  // stops with "Overflow" when it lies beyond float range.
-  Real(double value);  // NOLINT(google-explicit-constructor): stored like any BASIC assignment
+  // stops with "Overflow" when it lies beyond float range. Implicit, so
+  // that a formula's result is stored by plain assignment.
+  Real(double value);  // NOLINT(google-explicit-constructor)
   float value() const { return value_; }
 
   friend Real operator+(Real a, Real b) { return Real(double(a.value_) + double(b.value_)); }
