@@ -24,7 +24,9 @@ DataTable read_data_file(const std::string& name, long varCount);
 // Writes the whole text as the output data file, created or replacing the
 // file of that name. The text goes to a new file beside it first, which
 // takes the name only once it is complete and closed: a failure half way
-// leaves an existing file as it was.
+// leaves an existing file as it was. A replaced file's mode, and where
+// permitted its owner and group, pass to the new one. A device or a FIFO
+// is written in place and never replaced.
 void write_data_file(const std::string& name, std::string_view text);
 
 }  // namespace splane::colpick

@@ -9,9 +9,11 @@ namespace {
 
 constexpr int kEnd = -1;
 constexpr char kCtrlZ = 26;  // ends the file wherever it stands
-// The characters of one value kept for reading its number; the rest of a
-// longer value is read past, so no file can make a value grow without end.
-constexpr size_t kLongestValue = 1024;
+// No number, however it is written, needs more characters than this; a
+// longer value means the file holds no data of this kind (a device that
+// never ends a value, such as one that gives only NUL bytes), and reading on
+// would never end.
+constexpr size_t kLongestValue = 4096;
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
 bool is_line_end(int c) { return c == '\r' || c == '\n'; }
@@ -31,7 +33,8 @@ class ValueReader {
     if (peek() == kEnd) stop(kInputPastEnd);
     std::string value;
     while (!ends_value(peek())) {
-      if (value.size() < kLongestValue) value.push_back(static_cast<char>(peek()));
+      if (value.size() == kLongestValue) stop(kValueTooLong);
+      value.push_back(static_cast<char>(peek()));
       advance();
     }
     skip_blanks();

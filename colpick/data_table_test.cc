@@ -107,8 +107,8 @@ TEST(DataTable, EmptyValuesAndNonNumbersReadAsTheirLeadingNumber) {
       {"   7  8", {7, 8}},       // blanks before the first value are skipped
       {"1\r2\r\n3", {1, 2, 3}},  // a carriage return alone ends a line too
       {"12abc 1.5e2x -x .5.5 1e 1E+ + . abc", {12, 150, 0, 0.5f, 1, 1, 0, 0, 0}},
-      {"- 5", {0, 5}},  // a blank separates, even after a sign
-      {std::string(5000, 'x') + " 4", {0, 4}},
+      {"- 5", {0, 5}},                          // a blank separates, even after a sign
+      {std::string(4096, 'x') + " 4", {0, 4}},  // the longest value taken
       {std::string(20, '7') + ",1e-50", {77777777777777777777.0f, 0}},
   };
   for (const ValuesCase& c : cases) {
@@ -133,6 +133,14 @@ TEST(DataTable, ReadsExactlyAHundredRowsAndStopsWhenTheFileIsShort) {
   EXPECT_EQ(stop_message(values(199, ","), 2), kInputPastEnd);
   EXPECT_EQ(stop_message("", 1), kInputPastEnd);
   EXPECT_EQ(stop_message(values(50) + "\x1a" + values(50), 1), kInputPastEnd);
+}
+
+// A file of NUL bytes (a device such as /dev/zero) never ends its first
+// value; it is refused once the value is longer than any number can be.
+TEST(DataTable, AValueLongerThanAnyNumberStopsTheReading) {
+  EXPECT_EQ(stop_message(std::string(4097, 'x') + " 4", 1), kValueTooLong);
+  EXPECT_EQ(stop_message("1 " + std::string(1 << 20, '\0'), 1), kValueTooLong);
+  EXPECT_EQ(stop_message("1 " + std::string(4097, '0') + "1", 1), kValueTooLong);
   EXPECT_EQ(stop_message("1e39\r\n" + values(99), 1), "Overflow");
 
   // The last value needs no line end; anything after the 100th row is ignored.
