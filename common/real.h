@@ -65,6 +65,11 @@ Real abs(Real x);
 Real power(Real x, Real y);  // x^y; 0^0 = 1; a negative x only with a whole y
 Real floor(Real x);
 
+// pi as 4*atan(1) in single precision (3.14159274): taken once a run by
+// each program that needs it, and passed on. The tiny non-zero values that
+// cos(pi/2) and sin(pi) then give are part of the programs' results.
+Real single_precision_pi();
+
 // A real used as an index or a 16-bit integer: nearest whole number, halves
 // to the even one.
 long round_half_even(Real x);

@@ -54,16 +54,13 @@ ExpectedScale expected_scale(const LocusTable& table) {
 
 LocusTable first_order_lag_table() {
   LocusSetup setup;
-  setup.orderN = Real(0.0);
-  setup.orderD = Real(1.0);
-  setup.CN.c[1] = Real(1.0);
-  setup.CD.c[1] = Real(1.0);
-  setup.CD.c[2] = Real(1.0);
+  setup.CN = make_poly({1.0});
+  setup.CD = make_poly({1.0, 1.0});
   setup.gainK = Real(1.0);
   setup.wMin = Real(0.01);
   setup.wMax = Real(100.0);
   setup.step = grid_step(setup.wMin, setup.wMax);
-  return compute_locus(setup, Real(4.0) * atan(Real(1.0)));
+  return compute_locus(setup, single_precision_pi());
 }
 
 TEST(ComplexDialogue, PlotsTheLocusWithItsDataListAndEnds) {

@@ -46,10 +46,12 @@ TEST(PolynomialEntry, TitleOrdersAndCoefficientsAsTheScreenShowsThem) {
             "   CD( 1 ): ? 5\n\n");
   EXPECT_EQ(stage.tones(), (std::vector<Tone>{{400, 7}, {400, 7}, {400, 7}}));
   EXPECT_EQ(pi.value(), 3.14159274f);  // 4*atan(1) rounded to single precision
-  EXPECT_EQ(setup.CN.c[1].value(), 2.0f);
-  EXPECT_EQ(setup.CN.c[2].value(), 3.0f);
-  EXPECT_EQ(setup.CD.c[1].value(), 4.0f);
-  EXPECT_EQ(setup.CD.c[2].value(), 5.0f);
+  EXPECT_EQ(setup.CN.count, 2);
+  EXPECT_EQ(setup.CN.coef[0].value(), 2.0f);
+  EXPECT_EQ(setup.CN.coef[1].value(), 3.0f);
+  EXPECT_EQ(setup.CD.count, 2);
+  EXPECT_EQ(setup.CD.coef[0].value(), 4.0f);
+  EXPECT_EQ(setup.CD.coef[1].value(), 5.0f);
 }
 
 TEST(PolynomialEntry, TheOrderAsTypedDecidesHowManyCoefficientsAreRead) {
@@ -63,7 +65,8 @@ TEST(PolynomialEntry, TheOrderAsTypedDecidesHowManyCoefficientsAreRead) {
     enter_polynomials(stage.console(), setup);
     const std::string transcript = stage.transcript();
     SCOPED_TRACE(c.order);
-    EXPECT_EQ(setup.orderN.value(), std::stof(c.order));
+    EXPECT_EQ(setup.CN.count, c.coefficients);
+    EXPECT_EQ(setup.CD.count, 0);
     EXPECT_EQ(count_of(transcript, "   CN("), size_t(c.coefficients));
     EXPECT_EQ(count_of(transcript, "   CD("), 0u);
     if (c.coefficients > 0) {
