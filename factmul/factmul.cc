@@ -58,7 +58,7 @@ int run_factmul(Console& console) {
   in_stage("entry of the quadratic factors", [&] { ask_quadratic_factors(console, lists); });
   const Polynomial product = in_stage("expansion of the factors", [&] { return expand_factors(lists); });
   in_stage("output of the polynomial", [&] { show_product(console, product); });
-  return 0;
+  return kExitNormal;
 }
 
 }  // namespace splane

@@ -42,7 +42,7 @@ int run_rootfind(Console& console) {
   const RootSearch search = in_stage("root search", [&] { return find_roots(entered); });
   in_stage("output of the roots", [&] { print_roots(console, search, entered.order); });
   console.print_text("   ");
-  return 0;
+  return kExitNormal;
 }
 
 }  // namespace splane
