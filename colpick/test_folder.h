@@ -1,9 +1,8 @@
-// A fresh folder under the system's temporary directory for one test, with
-// small helpers to lay out data files in it; removed at the end.
+// A scratch folder of its own for each test, with small helpers to lay out
+// data files in it; removed at the end.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,17 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "common/program_pipe.h"
+
 namespace splane::colpick {
 
 class TestFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "colpick-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string path(const std::string& name) const { return (folder_ / name).string(); }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
@@ -41,7 +35,8 @@ class TestFolder : public ::testing::Test {
     return text;
   }
 
-  std::filesystem::path folder_;
+  ScratchFolder scratch_{"colpick-test"};
+  const std::filesystem::path& folder_ = scratch_.path();
 };
 
 // The values 1, 2, 3, ... one to a line.

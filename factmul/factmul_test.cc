@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -13,18 +12,6 @@
 
 namespace splane::factmul {
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string testdata(const std::string& name) {
-  const char* source = std::getenv("SPLANE_SOURCE");
-  return std::string(source ? source : ".") + "/factmul/testdata/" + name;
-}
 
 // The part of the transcript after the last list, from the order line on.
 std::string result_part(const std::string& transcript) {
@@ -70,9 +57,10 @@ TEST(Factmul, DialoguesGiveTheProductHighestPowerFirst) {
 }
 
 TEST(Factmul, TheExampleSessionIsReproducedWithItsTones) {
-  ScriptedSession session(read_file(testdata("factmul-input.txt")));
+  const GoldenSession golden = golden_session("factmul");
+  ScriptedSession session(golden.input);
   EXPECT_EQ(session.run(run_factmul), 0);
-  EXPECT_EQ(session.transcript(), read_file(testdata("factmul-output.txt")));
+  EXPECT_EQ(session.transcript(), golden.output);
   EXPECT_EQ(session.tones(), (std::vector<Tone>{{350, 5}, {400, 5}, {350, 5}}));
 }
 
@@ -153,10 +141,11 @@ TEST(Factmul, ACoefficientBeyondSinglePrecisionStopsTheProgram) {
 }
 
 TEST(FactmulBinary, TheExampleThroughAPipeGivesTheExampleTranscript) {
-  const ProgramRun run = run_program_binary("factmul", read_file(testdata("factmul-input.txt")));
+  const GoldenSession golden = golden_session("factmul");
+  const ProgramRun run = run_program_binary("factmul", golden.input);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, read_file(testdata("factmul-output.txt")));
+  EXPECT_EQ(run.output, golden.output);
 }
 
 }  // namespace
