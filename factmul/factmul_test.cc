@@ -8,6 +8,7 @@
 
 #include "common/program_pipe.h"
 #include "common/scripted_session.h"
+#include "common/transcript_text.h"
 #include "factmul/factor_entry.h"
 
 namespace splane::factmul {
@@ -64,12 +65,6 @@ TEST(Factmul, TheExampleSessionIsReproducedWithItsTones) {
   EXPECT_EQ(session.tones(), (std::vector<Tone>{{350, 5}, {400, 5}, {350, 5}}));
 }
 
-int count_of(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 TEST(Factmul, EachListClosesAfterItsTenthEntry) {
   std::string script;
   for (int i = 0; i < 10; ++i) script += "0,1\n";  // s^10
@@ -77,8 +72,8 @@ TEST(Factmul, EachListClosesAfterItsTenthEntry) {
   script += "999,0\n";
   ScriptedSession session(script);
   EXPECT_EQ(session.run(run_factmul), 0);
-  EXPECT_EQ(count_of(session.transcript(), "a and m :"), 10);
-  EXPECT_EQ(count_of(session.transcript(), "a and b :"), 5);
+  EXPECT_EQ(count_of(session.transcript(), "a and m :"), 10u);
+  EXPECT_EQ(count_of(session.transcript(), "a and b :"), 5u);
   EXPECT_NE(result_part(session.transcript()).find("* Order of Polynomial :  18 "), std::string::npos);
 
   std::string quadratic_script = "999,0\n";
@@ -87,7 +82,7 @@ TEST(Factmul, EachListClosesAfterItsTenthEntry) {
   quadratic_script += "999,0\n";
   ScriptedSession full(quadratic_script);
   EXPECT_EQ(full.run(run_factmul), 0);
-  EXPECT_EQ(count_of(full.transcript(), "a and b :"), 11);
+  EXPECT_EQ(count_of(full.transcript(), "a and b :"), 11u);
   EXPECT_NE(result_part(full.transcript()).find("* Order of Polynomial :  18 "), std::string::npos);
 }
 
