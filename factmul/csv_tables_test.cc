@@ -91,8 +91,7 @@ TEST(FactmulExportBinary, ExportsBesideAnUnchangedTranscript) {
   }
   EXPECT_EQ(first.errors, "factmul: coefficients saved as " + folder.file("factmul-1.csv") + "\n");
   EXPECT_EQ(second.errors, "factmul: coefficients saved as " + folder.file("factmul-2.csv") + "\n");
-  EXPECT_EQ(failed.errors,
-            "factmul: coefficients not saved as " + unwritable + "/factmul-1.csv: Not a directory\n");
+  EXPECT_EQ(failed.errors, "factmul: coefficients not saved as " + unwritable + "/factmul-1.csv: Not a directory\n");
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"factmul-1.csv", "factmul-2.csv"}));
   EXPECT_EQ(folder.read("factmul-1.csv"), "power,coefficient\n2,1\n1,5\n0,6\n");
   EXPECT_EQ(folder.read("factmul-2.csv"), folder.read("factmul-1.csv"));

@@ -63,7 +63,8 @@ TEST(RootfindExport, TheRootsAreThoseOfTheTableOnTheScreenInTheOrderFound) {
     }
     if (c.roots > 0) {
       EXPECT_NE(session.transcript().find("      REAL       IMAG.\n   \n" + rows + "   \n"), std::string::npos)
-          << c.what << "\n" << rows << session.transcript();
+          << c.what << "\n"
+          << rows << session.transcript();
     }
   }
 }
