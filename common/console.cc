@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include "common/number_format.h"
+#include "common/table_export.h"
 
 namespace splane {
 namespace {
@@ -96,5 +97,9 @@ void Console::wait_for_key() {
 }
 
 void Console::set_screen_mode(ScreenMode mode) { machine_.screen().set_mode(mode); }
+
+void Console::export_table(std::string_view what, const CsvTable& table) {
+  if (exporter_ != nullptr) exporter_->export_table(what, table);
+}
 
 }  // namespace splane

@@ -3,6 +3,7 @@
 // tone, locate, read_key and set_screen_mode, over one Machine. They carry
 // the screen's text rules: items that do not fit start on the next line,
 // 14-column print zones, "? " after every prompt, "Redo from start".
+// export_table hands a computed table to the run's export service.
 #pragma once
 
 #include <initializer_list>
@@ -23,9 +24,13 @@ struct EndOfInput {};
 
 enum class LineEnding { end_line, none, next_zone };
 
+struct CsvTable;
+class TableExporter;
+
 class Console {
  public:
-  explicit Console(Machine& machine) : machine_(machine) {}
+  // Without an exporter, export_table does nothing.
+  explicit Console(Machine& machine, TableExporter* exporter = nullptr) : machine_(machine), exporter_(exporter) {}
 
   void clear_screen();
   void print_text(std::string_view text, LineEnding ending = LineEnding::end_line);
@@ -50,6 +55,8 @@ class Console {
   // Blocks without using the processor until a key can be read.
   void wait_for_key();
   void set_screen_mode(ScreenMode mode);
+  // `what` names the table in the list of saved files ("time response").
+  void export_table(std::string_view what, const CsvTable& table);
 
   Bitmap& graphics() { return machine_.screen().bitmap(); }
   Machine& machine() { return machine_; }
@@ -60,6 +67,7 @@ class Console {
   void next_zone();
 
   Machine& machine_;
+  TableExporter* exporter_;
 };
 
 }  // namespace splane

@@ -182,17 +182,6 @@ std::string read_source_file(const fs::path& path) {
   return text.str();
 }
 
-ScratchFolder::ScratchFolder(std::string_view prefix) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder " + pattern);
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;  // a folder that cannot go stays behind; the test has its result
-  fs::remove_all(path_, ignored);
-}
-
 GoldenSession golden_session(std::string_view program) {
   const fs::path folder = fs::path(program) / "testdata";
   const std::string name(program);

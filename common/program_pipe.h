@@ -1,8 +1,8 @@
 // What the tests that run the built programs share: a program (or a shell
 // command) driven as a script drives it, with the answers and keys from a
 // file on standard input, standard output and standard error read back
-// through pipes, and the exit status; a scratch folder of a test's own; and
-// the files of the source tree, such as the golden transcripts.
+// through pipes, and the exit status; and the files of the source tree,
+// such as the golden transcripts.
 #pragma once
 
 #include <filesystem>
@@ -37,22 +37,6 @@ ProgramRun run_shell_command(std::string_view command, const std::filesystem::pa
 // splane_test for every test), byte for byte. Throws std::runtime_error
 // where it cannot be read, so a missing file fails the test that needs it.
 std::string read_source_file(const std::filesystem::path& path);
-
-// A fresh folder under the system's temporary directory, its name starting
-// with `prefix`, removed with all it holds when the object goes.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(std::string_view prefix);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A golden transcript: PROGRAM/testdata/PROGRAM-input.txt, the answers and
 // keys of a typical session, and PROGRAM-output.txt, what the program

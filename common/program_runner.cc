@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/table_export.h"
 #include "machine/snapshot_presenter.h"
 #include "machine/standard_io.h"
 
@@ -23,8 +24,10 @@ void show_failure(Console& console, const FailureStop& failure) {
 
 }  // namespace
 
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors) {
-  Console console(machine);
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors,
+                std::optional<std::string> export_directory) {
+  TableExporter exporter(name, std::move(export_directory));
+  Console console(machine, &exporter);
   int status = kExitFailure;
   try {
     try {
@@ -36,10 +39,12 @@ int run_program(Machine& machine, std::string_view name, Program program, std::o
   } catch (const EndOfInput&) {
     status = kExitFailure;
     machine.presenter().finish(machine.screen());
+    exporter.report(errors);
     errors << name << ": input ended while waiting for an answer\n";
     return status;
   }
   machine.presenter().finish(machine.screen());
+  exporter.report(errors);
   return status;
 }
 
@@ -47,7 +52,7 @@ int run_on_standard_io(std::string_view name, Program program) {
   StandardIo io = open_standard_io();
   io.presenter = with_snapshots(std::move(io.presenter), name, io.terminal);
   Machine machine(*io.presenter);
-  return run_program(machine, name, program, std::cerr);
+  return run_program(machine, name, program, std::cerr, export_directory_setting());
 }
 
 }  // namespace splane

@@ -4,7 +4,9 @@
 // when input ends while the program waits for it.
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -17,10 +19,13 @@ using Program = int (*)(Console&);
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 1;
 
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors);
+// Tables the program exports go into `export_directory` as NAME-N.csv;
+// without one, nowhere.
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors,
+                std::optional<std::string> export_directory = std::nullopt);
 
 // main() of every program: the machine on this process's standard input
-// and output.
+// and output, tables exported where SPLANE_EXPORT_DIR says.
 int run_on_standard_io(std::string_view name, Program program);
 
 // Names the stage in which an arithmetic or file failure stopped the

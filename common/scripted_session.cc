@@ -1,6 +1,7 @@
 #include "common/scripted_session.h"
 
 #include <sstream>
+#include <utility>
 
 namespace splane {
 
@@ -23,9 +24,14 @@ void ScriptedSession::RecordingPresenter::finish(const Screen& screen) {
   StreamPresenter::finish(screen);
 }
 
+void ScriptedSession::export_into(std::string_view program, std::string directory) {
+  name_ = std::string(program);
+  export_directory_ = std::move(directory);
+}
+
 int ScriptedSession::run(Program program) {
   std::ostringstream errors;
-  const int status = run_program(machine_, "test", program, errors);
+  const int status = run_program(machine_, name_, program, errors, export_directory_);
   errors_ = errors.str();
   return status;
 }

@@ -4,6 +4,7 @@
 // program left it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ namespace splane {
 class ScriptedSession {
  public:
   explicit ScriptedSession(std::string_view input);
+  // The run is named `program`, and the tables it exports go into
+  // `directory` as PROGRAM-N.csv.
+  void export_into(std::string_view program, std::string directory);
   int run(Program program);
 
   const std::string& transcript() const { return output_.text(); }
@@ -37,6 +41,8 @@ class ScriptedSession {
   StringSink output_;
   RecordingPresenter presenter_;
   Machine machine_;
+  std::string name_ = "test";
+  std::optional<std::string> export_directory_;
   std::string errors_;
 };
 

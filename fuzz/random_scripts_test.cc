@@ -4,12 +4,12 @@
 // report.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 
 #include "common/program_pipe.h"
+#include "common/scratch_folder.h"
 
 namespace splane {
 namespace {
@@ -41,7 +41,7 @@ std::string random_script(std::mt19937& random) {
 TEST(RandomScripts, EveryProgramEndsCleanlyOnAnyScript) {
   for (const char* program : {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"}) {
     const ScratchFolder folder("splane-random");
-    std::ofstream(folder / "data.txt") << "1 2 3\n4,5,6\n";
+    folder.write("data.txt", "1 2 3\n4,5,6\n");
     std::mt19937 random(12345);
     for (int run = 0; run < 40; ++run) {
       const std::string script = random_script(random);

@@ -52,7 +52,7 @@ TEST(PlotChoice, QuestionsAsTheScreenShowsThem) {
 ResponseTable table_of(double (*gain)(int), double (*phase)(int)) {
   ResponseTable table;
   for (int i = 1; i <= kResponseRows; ++i) {
-    table.rows[i] = {Real(0.5 * i), Real(gain(i)), Real(phase(i))};
+    table.rows[i] = {Real(0.5 * i), Real(gain(i)), Real(phase(i)), Real(gain(i))};
   }
   return table;
 }

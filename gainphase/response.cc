@@ -16,6 +16,8 @@ Polar polynomial_at_jw(const Polynomial& coefficients, Real w, Real pi) {
 
 }  // namespace
 
+Real decibels(Real gain) { return Real(20.0) * common_log(gain); }
+
 Real sweep_frequency(const GainPhaseSetup& setup, int row) {
   const Real n(double(row - 1));
   if (is_bode(setup)) return setup.wMin * power(Real(10.0), n * setup.step);
@@ -28,6 +30,7 @@ ResponseRow response_at(const GainPhaseSetup& setup, Real w, Real pi) {
   ResponseRow row;
   row.w = w;
   row.gain = (setup.gainK * n.magnitude) / d.magnitude;
+  row.plainGain = row.gain;
   row.phaseDeg = (n.phase - d.phase) * Real(180.0) / pi;
   return row;
 }
@@ -41,7 +44,7 @@ ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Re
   for (int i = 1; i <= kResponseRows; ++i) {
     ResponseRow& row = table.rows[i];
     row = response_at(setup, sweep_frequency(setup, i), pi);
-    if (is_bode(setup)) row.gain = Real(20.0) * common_log(row.gain);
+    if (is_bode(setup)) row.gain = decibels(row.gain);
   }
   console.tone(400, Real(7.0));
   return table;

@@ -23,17 +23,24 @@ void print_table(Console& console, const RootTable& table, int rows) {
 
 }  // namespace
 
+int printed_root_count(const RootSearch& search, Real order) {
+  switch (search.outcome) {
+    case SearchOutcome::no_solution: return 0;
+    case SearchOutcome::nothing_to_find: return search.roots.count;
+    case SearchOutcome::all_found: return std::min(search.roots.count, static_cast<int>(round_half_even(order)));
+  }
+  return 0;
+}
+
 void print_roots(Console& console, const RootSearch& search, Real order) {
   switch (search.outcome) {
     case SearchOutcome::no_solution: console.print_text(kNoSolution); return;
     case SearchOutcome::nothing_to_find:
       console.print_text(kLowerOrder, LineEnding::none);
       console.print_number(Real(double(search.roots.count)));
-      if (search.roots.count > 0) print_table(console, search.roots, search.roots.count);
+      if (search.roots.count > 0) print_table(console, search.roots, printed_root_count(search, order));
       return;
-    case SearchOutcome::all_found:
-      print_table(console, search.roots, std::min(search.roots.count, static_cast<int>(round_half_even(order))));
-      return;
+    case SearchOutcome::all_found: print_table(console, search.roots, printed_root_count(search, order)); return;
   }
 }
 

@@ -12,6 +12,10 @@ namespace splane::rootfind {
 inline constexpr std::string_view kNoSolution = "NO SOLUTION AFTER 500 ITERATIONS";
 inline constexpr std::string_view kLowerOrder = "  Leading coefficient 0: the polynomial is of order ";
 
+// How many roots the table shows: none after a failed search, all the
+// roots of the lower order after a leading coefficient 0, else n.
+int printed_root_count(const RootSearch& search, Real order);
+
 // All roots of an order-n polynomial; none at all when the search failed,
 // also none of those found before; with a leading coefficient 0, the true
 // order and the roots of that order.

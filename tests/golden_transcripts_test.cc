@@ -3,11 +3,10 @@
 // byte, the exit status 0 and nothing on standard error.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "common/program_pipe.h"
+#include "common/scratch_folder.h"
 
 namespace splane {
 namespace {
@@ -33,17 +32,15 @@ TEST(GoldenTranscripts, EveryProgramReproducesItsTypicalSession) {
                               {"rootfind", nullptr}, {"factmul", nullptr},   {"colpick", "picked.dat"}};
   for (const GoldenCase& c : cases) {
     const ScratchFolder folder("splane-golden");
-    std::ofstream(folder / "logger.dat", std::ios::binary) << logger_data();
+    folder.write("logger.dat", logger_data());
     const GoldenSession golden = golden_session(c.program);
     const ProgramRun run = run_program_binary(c.program, golden.input, folder.path());
     EXPECT_EQ(run.status, 0) << c.program << ": " << run.errors;
     EXPECT_EQ(run.errors, "") << c.program;
     EXPECT_EQ(run.output, golden.output) << c.program;
     if (c.written == nullptr) continue;
-    std::ifstream written(folder / c.written, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
     const std::string kept = std::string(c.program) + "/testdata/" + c.program + "-" + c.written;
-    EXPECT_EQ(bytes, read_source_file(kept)) << kept;
+    EXPECT_EQ(folder.read(c.written), read_source_file(kept)) << kept;
   }
 }
 

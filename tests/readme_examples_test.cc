@@ -2,17 +2,20 @@
 // drift from the programs. An example is an indented block whose first line
 // starts with "$ ": each "$ " line is a command (a line ending in a
 // backslash goes on in the next one), the lines under it what the command
-// prints, standard error included; "..." stands for lines left out. Each
-// block runs in a scratch folder of its own, where `./run` starts the
+// prints, standard error included; "..." stands for lines left out, and
+// "…" within a line for text that differs from run to run (a temporary
+// folder's name). Each block runs as one shell session in a scratch folder
+// of its own, which is also its TMPDIR, and where `./run` starts the
 // program under test.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/program_pipe.h"
+#include "common/scratch_folder.h"
 
 namespace splane {
 namespace {
@@ -87,9 +90,17 @@ std::vector<Command> commands_of(const CodeBlock& block) {
   return commands;
 }
 
+constexpr std::string_view kEllipsis = "\u2026";
+
 // A quoted line stands for a printed line that is the same, or, on a plot
-// screen, for its start, where two or more blanks part it from the curve.
+// screen, for its start, where two or more blanks part it from the curve;
+// a "…" in it stands for any text.
 bool line_matches(const std::string& printed, const std::string& quoted) {
+  if (const size_t gap = quoted.find(kEllipsis); gap != std::string::npos) {
+    const std::string before = quoted.substr(0, gap);
+    const std::string after = quoted.substr(gap + kEllipsis.size());
+    return printed.size() >= before.size() + after.size() && printed.starts_with(before) && printed.ends_with(after);
+  }
   return printed == quoted || (printed.starts_with(quoted + "  ") && !quoted.empty()) ||
          (quoted.empty() && printed.starts_with("  "));
 }
@@ -131,12 +142,44 @@ bool output_matches(std::vector<std::string> printed, const std::vector<std::str
 // `./run PROGRAM` in the folder: the program of this build, with the
 // command's standard input and output.
 void place_run_script(const ScratchFolder& folder) {
-  const std::filesystem::path script = folder / "run";
-  std::ofstream(script) << "#!/bin/sh\nexec \"$SPLANE_BIN/$1\"\n";
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  folder.write("run", "#!/bin/sh\nexec \"$SPLANE_BIN/$1\"\n");
+  std::filesystem::permissions(folder.file("run"), std::filesystem::perms::owner_all);
 }
 
 std::vector<CodeBlock> readme_blocks() { return code_blocks(lines_of(read_source_file("README.md"))); }
+
+// Ends what each command prints, with the command's exit status.
+constexpr std::string_view kEndOfCommand = "@@ end of a README command, status";
+
+// The commands of a block as one shell script, so that a variable one sets
+// is there for the next, each followed by its end line.
+std::string block_script(const std::vector<Command>& commands, const ScratchFolder& folder) {
+  std::string script = "exec 2>&1\nexport TMPDIR='" + folder.path() + "'\n";
+  for (const Command& command : commands) {
+    script += command.text + "\nprintf '\\n%s %d\\n' '" + std::string(kEndOfCommand) + "' \"$?\"\n";
+  }
+  return script;
+}
+
+struct CommandOutput {
+  std::vector<std::string> lines;
+  int status = -1;
+};
+
+// What each command of a block printed, up to its end line.
+std::vector<CommandOutput> command_outputs(const std::string& output) {
+  std::vector<CommandOutput> outputs(1);
+  for (const std::string& line : lines_of(output)) {
+    if (line.starts_with(kEndOfCommand)) {
+      outputs.back().status = std::stoi(line.substr(kEndOfCommand.size()));
+      outputs.emplace_back();
+    } else {
+      outputs.back().lines.push_back(line);
+    }
+  }
+  outputs.pop_back();  // after the last end line: nothing
+  return outputs;
+}
 
 TEST(ReadmeExamples, EveryExamplePrintsWhatTheReadmeShows) {
   int examples = 0;
@@ -145,13 +188,17 @@ TEST(ReadmeExamples, EveryExamplePrintsWhatTheReadmeShows) {
     ++examples;
     const ScratchFolder folder("splane-readme");
     place_run_script(folder);
-    for (const Command& command : commands_of(block)) {
-      const ProgramRun run = run_shell_command("exec 2>&1\n" + command.text, folder.path());
-      EXPECT_FALSE(run.timed_out) << "README.md:" << block.line << ": " << command.text;
-      EXPECT_EQ(run.status, 0) << "README.md:" << block.line << ": " << command.text << "\n" << run.output;
-      EXPECT_TRUE(output_matches(lines_of(run.output), command.quoted))
-          << "README.md:" << block.line << ": " << command.text << "\nprints\n"
-          << run.output;
+    const std::vector<Command> commands = commands_of(block);
+    const ProgramRun run = run_shell_command(block_script(commands, folder), folder.path());
+    EXPECT_FALSE(run.timed_out) << "README.md:" << block.line;
+    const std::vector<CommandOutput> outputs = command_outputs(run.output);
+    ASSERT_EQ(outputs.size(), commands.size()) << "README.md:" << block.line << "\n" << run.output;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const std::string where = "README.md:" + std::to_string(block.line) + ": " + commands[i].text;
+      std::string printed;
+      for (const std::string& line : outputs[i].lines) printed += line + "\n";
+      EXPECT_EQ(outputs[i].status, 0) << where << "\n" << printed;
+      EXPECT_TRUE(output_matches(outputs[i].lines, commands[i].quoted)) << where << "\nprints\n" << printed;
     }
   }
   EXPECT_GE(examples, 6);
@@ -191,6 +238,9 @@ TEST(ReadmeExamples, QuotedLinesMatchWhatWasPrinted) {
       {{"...", " K 1  1 :  2"}, false},                    // not at the end
       {{" K 1  1 :  2", "..."}, false},                    // not at the start
       {{"...", " end", "X =   5.000E-02", "..."}, false},  // out of order
+      {{"...", " K 1…2", "..."}, true},                    // the text between left out
+      {{"...", " K 1…3", "..."}, false},
+      {{"...", " K 1  1 :  2…2", "..."}, false},  // "…" stands for no more than the line holds
       {{"..."}, true},
       {{}, false},
   };

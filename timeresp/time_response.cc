@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/csv_file.h"
 #include "common/polynomial.h"
+#include "timeresp/csv_tables.h"
 
 namespace splane::timeresp {
 namespace {
@@ -106,6 +108,7 @@ PlotRequest response_plot_request(const RunState& run) {
 bool plot_stage(Console& console, RunState& run) {
   console.blank_lines(4);
   PlotRequest request = response_plot_request(run);
+  console.export_table("time response", time_response_table(request));
   return show_plot(console, request);
 }
 
