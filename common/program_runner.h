@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/console.h"
+#include "common/program_arguments.h"
 
 namespace splane {
 
@@ -17,11 +18,18 @@ using Program = int (*)(Console&);
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 1;
 
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors);
+// Where a failure stop is told besides the screen. Through a pipe a script
+// sees only standard error and the exit status, so the message goes to the
+// error stream too, as the end of input does; on a terminal the screen
+// already shows it.
+enum class FailureReport { screen_only, screen_and_errors };
 
-// main() of every program: the machine on this process's standard input
-// and output.
-int run_on_standard_io(std::string_view name, Program program);
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report);
+
+// main() of every program: answers --help and --version, refuses any other
+// argument, and otherwise runs the program on a machine on this process's
+// standard input and output.
+int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv);
 
 // Names the stage in which an arithmetic or file failure stopped the
 // program ("Division by zero in partial fractions").

@@ -25,7 +25,7 @@ void ScriptedSession::RecordingPresenter::finish(const Screen& screen) {
 
 int ScriptedSession::run(Program program) {
   std::ostringstream errors;
-  const int status = run_program(machine_, "test", program, errors);
+  const int status = run_program(machine_, "test", program, errors, FailureReport::screen_and_errors);
   errors_ = errors.str();
   return status;
 }
