@@ -92,16 +92,16 @@ int exit_status_of(pid_t child) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-fs::path program_binary(std::string_view program) {
+}  // namespace
+
+fs::path built_program(std::string_view program) {
   const char* bin = std::getenv("SPLANE_BIN");
   if (bin == nullptr) throw std::runtime_error("SPLANE_BIN is not set: run the tests through ctest");
   return fs::path(bin) / program;
 }
 
-}  // namespace
-
 ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
-  return run_program_at(program_binary(program), {}, script, folder);
+  return run_program_at(built_program(program), {}, script, folder);
 }
 
 ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> arguments, std::string_view script,
