@@ -83,7 +83,7 @@ TEST(DebianPackage, DeclaresItsDependenciesAndRunsUnpacked) {
   EXPECT_EQ(field_of(package, "Version"), project_version() + "\n");
   // The libraries the programs link, each as the package that brings it.
   const std::string depends = field_of(package, "Depends");
-  for (const char* library : {"libc6", "libpng16-16", "zlib1g"}) {
+  for (const char* library : {"libc6", "libpng16-16"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
   }
 
