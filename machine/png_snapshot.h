@@ -1,6 +1,6 @@
 // Writes a raster of the screen as a PNG picture in the screen's two
 // colours, each point a block of pixels so the picture keeps about the
-// shape of the old screen.
+// 4:3 shape of a display of the whole screen.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace splane {
 
 // 640 x 200 points of 2 x 5 pixels give 1280 x 1000 pixels, 1.28 wide for 1
-// high: the nearest to the 4:3 of the old tube among blocks two pixels wide.
+// high: the nearest to 4:3 among blocks two pixels wide.
 inline constexpr int kBlockWidth = 2;
 inline constexpr int kBlockHeight = 5;
 
