@@ -40,7 +40,7 @@ int run_rootfind(Console& console) {
   show_title(console);
   const EnteredPolynomial entered = in_stage("entry of the polynomial", [&] { return enter_polynomial(console); });
   const RootSearch search = in_stage("root search", [&] { return find_roots(entered); });
-  in_stage("output of the roots", [&] { print_roots(console, search, entered.order); });
+  in_stage("output of the roots", [&] { print_roots(console, search, entered); });
   console.print_text("   ");
   return 0;
 }

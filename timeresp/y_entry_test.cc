@@ -157,27 +157,27 @@ TEST(TermEntry, APoleAlreadyInTheTermIsRefusedAndTheEntriesBeforeItKept) {
   const std::string pair = " This pair is already entered: this program cannot expand a repeated pair\n";
   const struct {
     const char* name;
-    std::string realPoles, pairs;
+    std::string poles;    // both pole lists
     std::string refused;  // the refused entry, its line, and the entry asked again
     int realCount, pairCount;
   } cases[] = {
-      {"a real pole again", "1,1\n2,1\n1,1\n3,1\n999,0\n", "", "  a and m : ? 1,1\n" + pole + "  a and m : ? 3,1\n", 3, 0},
-      {"with another multiplicity", "1,2\n1,1\n999,0\n", "", "  a and m : ? 1,1\n" + pole + "  a and m : ? 999,0\n",
+      {"a real pole again", "1,1\n2,1\n1,1\n3,1\n999,0\n999,0\n", "  a and m : ? 1,1\n" + pole + "  a and m : ? 3,1\n",
+       3, 0},
+      {"with another multiplicity", "1,2\n1,1\n999,0\n999,0\n", "  a and m : ? 1,1\n" + pole + "  a and m : ? 999,0\n",
        1, 0},
-      {"at the origin, as -0", "0,1\n-0,1\n999,0\n", "", "  a and m : ? -0,1\n" + pole, 1, 0},
-      {"a pair again", "", "1,2\n1,2\n0.5,1\n", "   a and w : ? 1,2\n" + pair + "   a and w : ? 0.5,1\n", 0, 2},
-      {"a pair with -w", "", "1,2\n1,-2\n999,0\n", "   a and w : ? 1,-2\n" + pair + "   a and w : ? 999,0\n", 0, 1},
+      {"at the origin, as -0", "0,1\n-0,1\n999,0\n999,0\n", "  a and m : ? -0,1\n" + pole, 1, 0},
+      {"a pair again", "999,0\n1,2\n1,2\n0.5,1\n999,0\n", "   a and w : ? 1,2\n" + pair + "   a and w : ? 0.5,1\n", 0,
+       2},
+      {"a pair with -w", "999,0\n1,2\n1,-2\n999,0\n", "   a and w : ? 1,-2\n" + pair + "   a and w : ? 999,0\n", 0, 1},
   };
   for (const auto& c : cases) {
-    const std::string realPoles = c.realPoles.empty() ? "999,0\n" : c.realPoles;
-    const std::string pairs = c.pairs.empty() ? "999,0\n" : c.pairs + "999,0\n";
-    const Entered e = enter("2\n999\n" + realPoles + pairs);
+    const Entered e = enter("2\n999\n" + c.poles);
     EXPECT_NE(e.transcript.find(c.refused), std::string::npos) << c.name << "\n" << e.transcript;
     EXPECT_EQ(e.term.real_count(), c.realCount) << c.name;
     EXPECT_EQ(e.term.pair_count(), c.pairCount) << c.name;
     EXPECT_EQ(e.term.numerator.coef[1].value(), 2.0f) << c.name;
   }
-  const Entered kept = enter("2\n999\n1,1\n2,1\n1,1\n3,1\n999,0\n999,0\n");
+  const Entered kept = enter("2\n999\n" + cases[0].poles);
   EXPECT_EQ(kept.term.realPoles[1].a.value(), 1.0f);
   EXPECT_EQ(kept.term.realPoles[2].a.value(), 2.0f);
   EXPECT_EQ(kept.term.realPoles[3].a.value(), 3.0f);
@@ -208,9 +208,9 @@ TEST(TermEntry, PolesThatDifferAreAcceptedHoweverClose) {
 // multiplicity, pairs as 2.
 TEST(TermEntry, ATermIsImproperWhenTheNumeratorDegreeIsNotBelowTheDenominators) {
   const struct {
-    const char* name;
+    const char* name = "";
     Term term;
-    bool improper;
+    bool improper = false;
   } cases[] = {
       {"1/(s+1)", make_term({1.0}, {{1.0, 1.0}}), false},
       {"s/(s+1)", make_term({0.0, 1.0}, {{1.0, 1.0}}), true},
