@@ -1,17 +1,17 @@
-// Whether the roots found reproduce the entered polynomial. The search and
-// its table stay as they are; this check says afterwards when single
-// precision has left roots that plainly do not belong to the polynomial
-// (clustered or multiple roots, long chains of real roots).
+// Whether the roots found reproduce the entered polynomial. The table shows
+// the roots as the search left them; this check tells afterwards when
+// single precision has left roots that plainly do not belong to the
+// polynomial (clustered or multiple roots, long chains of real roots).
 #pragma once
 
 #include "rootfind/find_roots.h"
 
 namespace splane::rootfind {
 
-// Above this discrepancy the roots are reported as not accurate. Roots a
-// single-precision search gets right reproduce the coefficients to about
-// 1e-7, ill-conditioned ones within 1e-4; multiple roots and chains like
-// (s + 1)(s + 2)...(s + 10) miss them by several per cent.
+// Above this discrepancy the roots are reported as not accurate. Roots
+// the search gets right reproduce the coefficients to about 1e-7, and
+// well-separated roots up to order 10 stay below 1e-4; a sixfold root
+// misses them by 0.4 % to 50 %, (s + 1)(s + 2)...(s + 10) by 37 %.
 inline constexpr double kDiscrepancyLimit = 1e-3;
 
 // The first `rows` roots of the table multiplied out in double,
