@@ -24,8 +24,9 @@ void print_table(Console& console, const RootTable& table, int rows) {
   console.print_text("   ");
 }
 
-// A discrepancy past any that means more than "nothing fits" is shown as
-// this many per cent; the figure must stay within single precision.
+// Roots that miss by this many per cent fit nothing; a larger figure says
+// no more and is shown as this one, which also keeps it within single
+// precision.
 constexpr double kLargestShownPercent = 1e30;
 
 // Two significant digits are all the figure says.
