@@ -53,13 +53,14 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheDialogue) {
 }
 
 TEST(CommandLine, FailureStopThroughAPipeIsAlsoToldOnStandardError) {
-  // A pole entered twice makes the partial fractions divide by zero.
-  const std::string stop = "1\n1\n999\n1,1\n1,1\n999,0\n999,0\n";
+  // Two pairs one rounding step apart are two poles, but the product of the
+  // other factors rounds to 0 at each: the partial fractions divide by zero.
+  const std::string stop = "1\n1\n999\n999,0\n10,0.5\n10,0.50000006\n999,0\n";
   const ProgramRun run = run_with("timeresp", {}, stop + "x\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "timeresp: Division by zero in partial fractions\n");
   // The transcript is as before: the message, the place and the key wait.
-  EXPECT_NE(run.output.find("   a and w : ? 999,0\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("   a and w : ? 10,0.50000006\n"), std::string::npos) << run.output;
   const std::string tail = "\nDivision by zero in partial fractions\nHit any key to return to system\n";
   EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
   EXPECT_EQ(run.output.find("timeresp:"), std::string::npos);
