@@ -93,17 +93,29 @@ int exit_status_of(pid_t child) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-fs::path program_binary(std::string_view program) {
+fs::path source_tree() {
+  const char* source = std::getenv("SPLANE_SOURCE");
+  if (source == nullptr) throw std::runtime_error("SPLANE_SOURCE is not set: run the tests through ctest");
+  return source;
+}
+
+}  // namespace
+
+fs::path built_program(std::string_view program) {
   const char* bin = std::getenv("SPLANE_BIN");
   if (bin == nullptr) throw std::runtime_error("SPLANE_BIN is not set: run the tests through ctest");
   return fs::path(bin) / program;
 }
 
-// Runs `argv` (the program's path first) on `script`, in `folder` where one
-// is given.
-ProgramRun run_process(const std::vector<std::string>& argv, std::string_view script, const fs::path& folder) {
+ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
+  return run_program_at(built_program(program), {}, script, folder);
+}
+
+ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> arguments, std::string_view script,
+                          const fs::path& folder) {
+  if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
   if (!folder.empty() && !fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
-  const fs::path script_path = write_script(fs::path(argv.front()).filename().string(), script);
+  const fs::path script_path = write_script(binary.filename().string(), script);
   int input = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) throw std::runtime_error("cannot open the script file " + script_path.string());
   Pipe out = open_pipe();
@@ -111,17 +123,18 @@ ProgramRun run_process(const std::vector<std::string>& argv, std::string_view sc
 
   // Only async-signal-safe calls between fork and exec: everything the
   // child needs is made before.
+  const std::string binary_text = binary.string();
   const std::string folder_text = folder.string();
-  std::vector<char*> arguments;
-  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-  arguments.push_back(nullptr);
+  std::vector<char*> argv = {const_cast<char*>(binary_text.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     // A group of its own, so a kill reaches whatever it may have started.
     ::setpgid(0, 0);
     if (::dup2(input, 0) < 0 || ::dup2(out.write_end, 1) < 0 || ::dup2(err.write_end, 2) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) fail_in_child("cannot enter the working folder\n");
-    ::execv(arguments.front(), arguments.data());
+    ::execv(binary_text.c_str(), argv.data());
     fail_in_child("cannot run the program\n");
   }
   close_fd(input);
@@ -131,7 +144,7 @@ ProgramRun run_process(const std::vector<std::string>& argv, std::string_view sc
     close_fd(out.read_end);
     close_fd(err.read_end);
     fs::remove(script_path);
-    throw std::runtime_error("cannot start " + argv.front());
+    throw std::runtime_error("cannot start " + binary_text);
   }
 
   ::setpgid(child, child);  // as the child does, whichever comes first
@@ -155,22 +168,9 @@ ProgramRun run_process(const std::vector<std::string>& argv, std::string_view sc
   return run;
 }
 
-fs::path source_tree() {
-  const char* source = std::getenv("SPLANE_SOURCE");
-  if (source == nullptr) throw std::runtime_error("SPLANE_SOURCE is not set: run the tests through ctest");
-  return source;
-}
-
-}  // namespace
-
-ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
-  const fs::path binary = program_binary(program);
-  if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
-  return run_process({binary.string()}, script, folder);
-}
-
 ProgramRun run_shell_command(std::string_view command, const fs::path& folder) {
-  return run_process({"/bin/sh", "-c", std::string(command)}, "", folder);
+  const std::string arguments[] = {"-c", std::string(command)};
+  return run_program_at("/bin/sh", arguments, "", folder);
 }
 
 std::string read_source_file(const fs::path& path) {

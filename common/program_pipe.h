@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,14 @@ struct ProgramRun {
 // started.
 ProgramRun run_program_binary(std::string_view program, std::string_view script,
                               const std::filesystem::path& folder = {});
+
+// Where the built `program` is: in the bin directory named by SPLANE_BIN.
+std::filesystem::path built_program(std::string_view program);
+
+// Likewise for the program at `binary` (an installed one, say), started
+// with the given arguments.
+ProgramRun run_program_at(const std::filesystem::path& binary, std::span<const std::string> arguments,
+                          std::string_view script, const std::filesystem::path& folder = {});
 
 // Runs `command` with /bin/sh in `folder`, standard input empty, as a user
 // types it at a shell prompt; SPLANE_BIN and SPLANE_SOURCE stay in its

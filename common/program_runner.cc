@@ -9,12 +9,17 @@
 namespace splane {
 namespace {
 
+// "Division by zero in partial fractions"
+std::string failure_text(const FailureStop& failure) {
+  std::string line = failure.message;
+  if (!failure.place.empty()) line += " in " + failure.place;
+  return line;
+}
+
 void show_failure(Console& console, const FailureStop& failure) {
   Screen& screen = console.machine().screen();
   if (screen.column() > 1) screen.line_end();
-  std::string line = failure.message;
-  if (!failure.place.empty()) line += " in " + failure.place;
-  console.print_text(line);
+  console.print_text(failure_text(failure));
   console.print_text("Hit any key to return to system");
   for (;;) {
     console.wait_for_key();
@@ -24,7 +29,7 @@ void show_failure(Console& console, const FailureStop& failure) {
 
 }  // namespace
 
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors,
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
                 std::optional<std::string> export_directory) {
   TableExporter exporter(name, std::move(export_directory));
   Console console(machine, &exporter);
@@ -34,6 +39,9 @@ int run_program(Machine& machine, std::string_view name, Program program, std::o
       status = program(console);
     } catch (const FailureStop& failure) {
       status = kExitFailure;
+      // Told before the key is awaited, so a script whose input ends there
+      // still learns why the program stopped.
+      if (report == FailureReport::screen_and_errors) errors << name << ": " << failure_text(failure) << std::endl;
       show_failure(console, failure);
     }
   } catch (const EndOfInput&) {
@@ -48,11 +56,14 @@ int run_program(Machine& machine, std::string_view name, Program program, std::o
   return status;
 }
 
-int run_on_standard_io(std::string_view name, Program program) {
+int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv) {
+  if (const std::optional<int> status = answer_command_line(about, argc, argv, std::cout, std::cerr)) return *status;
   StandardIo io = open_standard_io();
-  io.presenter = with_snapshots(std::move(io.presenter), name, io.terminal);
+  io.presenter = with_snapshots(std::move(io.presenter), about.name, io.terminal);
   Machine machine(*io.presenter);
-  return run_program(machine, name, program, std::cerr, export_directory_setting());
+  return run_program(machine, about.name, program, std::cerr,
+                     io.terminal ? FailureReport::screen_only : FailureReport::screen_and_errors,
+                     export_directory_setting());
 }
 
 }  // namespace splane

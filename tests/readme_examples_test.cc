@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -204,18 +205,20 @@ TEST(ReadmeExamples, EveryExamplePrintsWhatTheReadmeShows) {
   EXPECT_GE(examples, 6);
 }
 
-// Every program has an example, and no block outside the examples starts
-// a program, so none escapes the run above.
-TEST(ReadmeExamples, EveryProgramIsRunAndEveryRunIsAnExample) {
+// Every program has an example, and no block outside the examples feeds a
+// program a script, so no example escapes the run above. (The blocks that
+// build, install or start a program by hand are instructions, not
+// examples.)
+TEST(ReadmeExamples, EveryProgramIsRunAndEveryScriptedRunIsAnExample) {
   const std::vector<CodeBlock> blocks = readme_blocks();
   for (const char* program : kPrograms) {
-    const std::string run = std::string("./run ") + program;
+    const std::regex fed(std::string("\\|\\s*([A-Z_]+=\\S*\\s+)*\\./run ") + program + "\\b");
     bool shown = false;
     for (const CodeBlock& block : blocks) {
       for (const std::string& line : block.lines) {
-        if (line.find(run) == std::string::npos) continue;
+        if (!std::regex_search(line, fed)) continue;
         shown = shown || block.is_example();
-        EXPECT_TRUE(block.is_example()) << "README.md:" << block.line << " starts " << program << " unchecked";
+        EXPECT_TRUE(block.is_example()) << "README.md:" << block.line << " runs " << program << " unchecked";
       }
     }
     EXPECT_TRUE(shown) << program << " has no example in README.md";
