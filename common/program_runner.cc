@@ -1,5 +1,7 @@
 #include "common/program_runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "common/table_export.h"
@@ -27,11 +29,8 @@ void show_failure(Console& console, const FailureStop& failure) {
   }
 }
 
-}  // namespace
-
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
-                std::optional<std::string> export_directory) {
-  TableExporter exporter(name, std::move(export_directory));
+int run_dialogue(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
+                 TableExporter& exporter) {
   Console console(machine, &exporter);
   int status = kExitFailure;
   try {
@@ -54,6 +53,22 @@ int run_program(Machine& machine, std::string_view name, Program program, std::o
   machine.presenter().finish(machine.screen());
   exporter.report(errors);
   return status;
+}
+
+}  // namespace
+
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
+                std::optional<std::string> export_directory) {
+  TableExporter exporter(name, std::move(export_directory));
+  try {
+    return run_dialogue(machine, name, program, errors, report, exporter);
+  } catch (const OutputFailed& failure) {
+    // A reader that has gone away (the end of a pipe closed early, as by
+    // head) ends the program as it ends any other command: quietly.
+    if (failure.error != EPIPE) errors << name << ": write error: " << std::strerror(failure.error) << "\n";
+    exporter.report(errors);
+    return kExitFailure;
+  }
 }
 
 int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv) {

@@ -95,5 +95,33 @@ TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
   EXPECT_TRUE(decode_png(scratch.path / "complex-2.png").read);
 }
 
+// A shell command line with the built programs' folder as $B.
+ProgramRun run_shell(const std::string& command) {
+  const std::string line = "B=" + built_program("factmul").parent_path().string() + "; " + command;
+  return run_program_at("/bin/bash", std::vector<std::string>{"-c", line}, "");
+}
+
+// Output that cannot be written ends the program with status 1 and says
+// why on standard error; a reader that has gone away ends it quietly.
+TEST(CommandLine, OutputThatCannotBeWrittenEndsTheProgram) {
+  const std::string product = "printf '2,1\\n3,1\\n999,0\\n999,0\\n' | ";
+  const struct {
+    std::string command;
+    std::string errors;
+  } cases[] = {
+      {product + "$B/factmul >/dev/full; echo $?", "factmul: write error: No space left on device\n"},
+      {product + "$B/factmul >&-; echo $?", "factmul: write error: Bad file descriptor\n"},
+      // The reader stops after 100 bytes; the program must not go on
+      // answering "Redo from start" without end.
+      {"yes abc | timeout 20 $B/factmul | head -c 100 >/dev/null; echo ${PIPESTATUS[1]}", ""},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = run_shell(c.command);
+    EXPECT_FALSE(run.timed_out) << c.command;
+    EXPECT_EQ(run.output, "1\n") << c.command;
+    EXPECT_EQ(run.errors, c.errors) << c.command;
+  }
+}
+
 }  // namespace
 }  // namespace splane
