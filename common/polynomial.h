@@ -28,9 +28,8 @@ struct Polynomial {
 Polynomial make_poly(std::initializer_list<Real> coefficients);
 
 // C := A * B. Either operand empty: C becomes empty, its cells left as they
-// were. A product past
-// kPolyCapacity coefficients stops with "Overflow"; programs refuse such
-// input before it gets here.
+// were. A product past kPolyCapacity coefficients stops with "Overflow";
+// programs refuse such input before it gets here.
 void poly_multiply(const Polynomial& a, const Polynomial& b, Polynomial& c);
 
 // Sum of E(i) * x^i from the constant term upward, each power computed
