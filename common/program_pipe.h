@@ -12,6 +12,9 @@
 
 namespace splane {
 
+// The six programs, in the order the suite lists them.
+inline constexpr const char* kProgramNames[] = {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"};
+
 struct ProgramRun {
   int status = -1;         // the exit status, or 128 + the signal that ended the program
   bool timed_out = false;  // still running at the time limit, and killed

@@ -39,7 +39,7 @@ std::string random_script(std::mt19937& random) {
 }
 
 TEST(RandomScripts, EveryProgramEndsCleanlyOnAnyScript) {
-  for (const char* program : {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"}) {
+  for (const char* program : kProgramNames) {
     const ScratchFolder folder("splane-random");
     folder.write("data.txt", "1 2 3\n4,5,6\n");
     std::mt19937 random(12345);

@@ -21,8 +21,6 @@
 namespace splane {
 namespace {
 
-constexpr const char* kPrograms[] = {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"};
-
 struct Command {
   std::string text;
   std::vector<std::string> quoted;  // what the README shows it printing
@@ -211,7 +209,7 @@ TEST(ReadmeExamples, EveryExamplePrintsWhatTheReadmeShows) {
 // examples.)
 TEST(ReadmeExamples, EveryProgramIsRunAndEveryScriptedRunIsAnExample) {
   const std::vector<CodeBlock> blocks = readme_blocks();
-  for (const char* program : kPrograms) {
+  for (const char* program : kProgramNames) {
     const std::regex fed(std::string("\\|\\s*([A-Z_]+=\\S*\\s+)*\\./run ") + program + "\\b");
     bool shown = false;
     for (const CodeBlock& block : blocks) {
