@@ -8,9 +8,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "machine/testing/pty_session.h"
 
 namespace splane {
 namespace {
@@ -91,16 +92,10 @@ int exit_status_of(pid_t child) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-fs::path program_binary(std::string_view program) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  if (bin == nullptr) throw std::runtime_error("SPLANE_BIN is not set: run the tests through ctest");
-  return fs::path(bin) / program;
-}
-
 }  // namespace
 
 ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
-  const fs::path binary = program_binary(program);
+  const fs::path binary = built_program(program);
   if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
   if (!folder.empty() && !fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
   const fs::path script_path = write_script(program, script);
