@@ -42,6 +42,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -474,7 +475,12 @@ int probe_waiting(bool on_terminal, double seconds, const char* script_path, con
   const std::vector<std::string> lines = script_lines(read_file(script_path));
   std::unique_ptr<Session> owned;
   if (on_terminal) {
-    auto terminal = std::make_unique<TerminalSession>(program);
+    std::unique_ptr<TerminalSession> terminal;
+    try {
+      terminal = std::make_unique<TerminalSession>(program);
+    } catch (const std::runtime_error& error) {
+      fail(error.what());
+    }
     terminal->wait_for_raw_mode();
     owned = std::move(terminal);
   } else {
