@@ -54,65 +54,25 @@ void set_close_on_exec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_
 
 }  // namespace
 
-PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* display)
+PseudoTerminal::PseudoTerminal(PtyOptions options, PtyDisplay* display)
     : options_(std::move(options)), display_(display) {
-  if (!fs::is_regular_file(program)) throw std::runtime_error("no program at " + program.string());
   winsize size = window_size(options_.window.rows, options_.window.columns, options_.window);
   if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  // A program started on the terminal gets its own copies of the side it uses.
   set_close_on_exec(master_);
   set_close_on_exec(slave_);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   ::tcgetattr(slave_, &modes_before_);
-
-  // Only async-signal-safe calls between fork and exec: everything the
-  // child needs is made before.
-  const std::string program_text = program.string();
-  const std::string folder_text = options_.folder.string();
-  std::vector<std::string> variables = changed_environment(options_.environment);
-  std::vector<char*> environment;
-  for (std::string& variable : variables) environment.push_back(variable.data());
-  environment.push_back(nullptr);
-  char* const argv[] = {const_cast<char*>(program_text.c_str()), nullptr};
-  const int discard = options_.errors_on_terminal ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-
-  pid_ = ::fork();
-  if (pid_ < 0) {
-    ::close(master_);
-    ::close(slave_);
-    throw std::runtime_error("fork failed");
-  }
-  if (pid_ == 0) {
-    // A session of its own, with the pseudo-terminal as its controlling
-    // terminal and as standard input, output and error.
-    if (::login_tty(slave_) != 0) ::_exit(126);
-    if (discard >= 0 && ::dup2(discard, 2) < 0) ::_exit(126);
-    if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) ::_exit(126);
-    ::execve(program_text.c_str(), argv, environment.data());
-    ::_exit(127);
-  }
-  running_ = true;
-  if (discard >= 0) ::close(discard);
 }
 
-PtySession::~PtySession() {
-  if (running_) kill_program();
+PseudoTerminal::~PseudoTerminal() {
   ::close(master_);
   ::close(slave_);
 }
 
-void PtySession::kill_program() {
-  // The whole session's group, so nothing it started is left behind.
-  ::kill(-pid_, SIGKILL);
-  ::kill(pid_, SIGKILL);
-  int wait_status = 0;
-  while (::wait4(pid_, &wait_status, 0, &usage_) < 0 && errno == EINTR) {
-  }
-  note_status(wait_status);
-}
+bool PseudoTerminal::type(std::string_view bytes) { return write_all(bytes) && send_answers(); }
 
-bool PtySession::type(std::string_view bytes) { return write_all(bytes) && send_answers(); }
-
-bool PtySession::write_all(std::string_view bytes) {
+bool PseudoTerminal::write_all(std::string_view bytes) {
   const auto deadline = Clock::now() + options_.time_limit;
   while (!bytes.empty()) {
     pollfd p{master_, POLLIN | POLLOUT, 0};
@@ -128,7 +88,7 @@ bool PtySession::write_all(std::string_view bytes) {
   return true;
 }
 
-bool PtySession::send_answers() {
+bool PseudoTerminal::send_answers() {
   // Taking output while an answer is written may bring further answers.
   while (!answers_.empty()) {
     const std::string answers = std::move(answers_);
@@ -138,7 +98,7 @@ bool PtySession::send_answers() {
   return true;
 }
 
-size_t PtySession::take_output() {
+size_t PseudoTerminal::take_output() {
   size_t total = 0;
   char chunk[65536];
   for (;;) {
@@ -155,7 +115,7 @@ size_t PtySession::take_output() {
   }
 }
 
-size_t PtySession::read_output(std::chrono::milliseconds timeout) {
+size_t PseudoTerminal::read_output(std::chrono::milliseconds timeout) {
   pollfd p{master_, POLLIN, 0};
   const int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
   if (ready <= 0 || (p.revents & POLLIN) == 0) return 0;
@@ -164,32 +124,88 @@ size_t PtySession::read_output(std::chrono::milliseconds timeout) {
   return got;
 }
 
+bool PseudoTerminal::wait_until(const std::function<bool()>& done) {
+  const auto deadline = Clock::now() + options_.time_limit;
+  constexpr std::chrono::milliseconds kStep{50};
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    // A program that has ended and sent everything will show nothing more.
+    if (read_output(kStep) == 0 && program_ended() && read_output(std::chrono::milliseconds(0)) == 0) return done();
+  }
+  return true;
+}
+
+void PseudoTerminal::resize(int rows, int columns) {
+  if (display_ != nullptr) display_->resize(rows, columns);
+  const winsize size = window_size(rows, columns, options_.window);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+termios PseudoTerminal::modes() const {
+  termios now{};
+  ::tcgetattr(slave_, &now);
+  return now;
+}
+
+PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* display)
+    : PseudoTerminal(std::move(options), display) {
+  if (!fs::is_regular_file(program)) throw std::runtime_error("no program at " + program.string());
+  // Only async-signal-safe calls between fork and exec: everything the
+  // child needs is made before.
+  const std::string program_text = program.string();
+  const std::string folder_text = this->options().folder.string();
+  std::vector<std::string> variables = changed_environment(this->options().environment);
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  char* const argv[] = {const_cast<char*>(program_text.c_str()), nullptr};
+  const int discard = this->options().errors_on_terminal ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const int terminal = program_side();
+
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    // A session of its own, with the pseudo-terminal as its controlling
+    // terminal and as standard input, output and error.
+    if (::login_tty(terminal) != 0) ::_exit(126);
+    if (discard >= 0 && ::dup2(discard, 2) < 0) ::_exit(126);
+    if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) ::_exit(126);
+    ::execve(program_text.c_str(), argv, environment.data());
+    ::_exit(127);
+  }
+  running_ = true;
+  if (discard >= 0) ::close(discard);
+}
+
+PtySession::~PtySession() {
+  if (running_) kill_program();
+}
+
+void PtySession::kill_program() {
+  // The whole session's group, so nothing it started is left behind.
+  ::kill(-pid_, SIGKILL);
+  ::kill(pid_, SIGKILL);
+  int wait_status = 0;
+  while (::wait4(pid_, &wait_status, 0, &usage_) < 0 && errno == EINTR) {
+  }
+  note_status(wait_status);
+}
+
 void PtySession::note_status(int wait_status) {
   running_ = false;
   ended_by_signal_ = WIFSIGNALED(wait_status);
   status_ = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-bool PtySession::ended() {
+bool PtySession::program_ended() {
   int wait_status = 0;
   if (running_ && ::wait4(pid_, &wait_status, WNOHANG, &usage_) == pid_) note_status(wait_status);
   return !running_;
 }
 
-bool PtySession::wait_until(const std::function<bool()>& done) {
-  const auto deadline = Clock::now() + options_.time_limit;
-  constexpr std::chrono::milliseconds kStep{50};
-  while (!done()) {
-    if (Clock::now() >= deadline) return false;
-    // A program that has ended and sent everything will show nothing more.
-    if (read_output(kStep) == 0 && ended() && read_output(std::chrono::milliseconds(0)) == 0) return done();
-  }
-  return true;
-}
-
 int PtySession::wait_exit() {
-  const auto deadline = Clock::now() + options_.time_limit;
-  while (!ended()) {
+  const auto deadline = Clock::now() + options().time_limit;
+  while (!program_ended()) {
     if (Clock::now() >= deadline) {
       timed_out_ = true;
       kill_program();
@@ -202,20 +218,8 @@ int PtySession::wait_exit() {
   return status_;
 }
 
-void PtySession::resize(int rows, int columns) {
-  if (display_ != nullptr) display_->resize(rows, columns);
-  const winsize size = window_size(rows, columns, options_.window);
-  ::ioctl(master_, TIOCSWINSZ, &size);
-}
-
 void PtySession::send_signal(int signal_number) {
   if (running_) ::kill(pid_, signal_number);
-}
-
-termios PtySession::modes() const {
-  termios now{};
-  ::tcgetattr(slave_, &now);
-  return now;
 }
 
 bool same_modes(const termios& a, const termios& b) {

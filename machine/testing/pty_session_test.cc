@@ -1,10 +1,13 @@
-// The pty harness itself, on the system's cat: what is typed reaches the
-// program and what it sends reaches the display, whose answers go back;
-// and no wait outlasts the time limit, nor a program its session.
+// The pty harness itself, on the system's cat and in this process: what is
+// typed reaches the program and what it sends reaches the display, whose
+// answers go back; and no wait outlasts the time limit, nor a program its
+// session.
 #include "machine/testing/pty_session.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +75,30 @@ TEST(PtySession, NoWaitOutlastsTheTimeLimitNorAProgramItsSession) {
   // Dropped while running: killed and waited for, so no such process is left.
   EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(PseudoTerminal, ServesAProgramSideInThisProcess) {
+  RecordingDisplay display;
+  PseudoTerminal pty({}, &display);
+  // Raw, so nothing typed is echoed or kept back for a whole line.
+  termios raw = pty.modes();
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(pty.program_side(), TCSANOW, &raw), 0);
+  EXPECT_FALSE(same_modes(pty.modes(), pty.modes_before()));
+  // Typed before the program side reads: it waits there, as type-ahead does.
+  ASSERT_TRUE(pty.type("k"));
+  char typed = 0;
+  ASSERT_EQ(::read(pty.program_side(), &typed, 1), 1);
+  EXPECT_EQ(typed, 'k');
+
+  // What the program side writes is read here and shown, and the answer
+  // goes back.
+  ASSERT_EQ(::write(pty.program_side(), "?", 1), 1);
+  ASSERT_TRUE(pty.wait_until([&] { return pty.output() == "?"; }));
+  EXPECT_EQ(display.shown, "?");
+  char answer = 0;
+  ASSERT_EQ(::read(pty.program_side(), &answer, 1), 1);
+  EXPECT_EQ(answer, '!');
 }
 
 TEST(PtySession, AProgramThatIsNotThereIsRefused) {
