@@ -8,10 +8,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
+
+#include "machine/testing/pty_session.h"
 
 namespace splane {
 namespace {
@@ -93,12 +94,6 @@ int exit_status_of(pid_t child) {
 }
 
 }  // namespace
-
-fs::path built_program(std::string_view program) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  if (bin == nullptr) throw std::runtime_error("SPLANE_BIN is not set: run the tests through ctest");
-  return fs::path(bin) / program;
-}
 
 ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
   return run_program_at(built_program(program), {}, script, folder);
