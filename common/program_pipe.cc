@@ -8,11 +8,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "machine/testing/pty_session.h"
 
 namespace splane {
 namespace {
@@ -100,12 +101,6 @@ fs::path source_tree() {
 }
 
 }  // namespace
-
-fs::path built_program(std::string_view program) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  if (bin == nullptr) throw std::runtime_error("SPLANE_BIN is not set: run the tests through ctest");
-  return fs::path(bin) / program;
-}
 
 ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
   return run_program_at(built_program(program), {}, script, folder);

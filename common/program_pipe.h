@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/testing/pty_session.h"
+
 namespace splane {
 
 // The six programs, in the order the suite lists them.
@@ -31,9 +33,6 @@ struct ProgramRun {
 // started.
 ProgramRun run_program_binary(std::string_view program, std::string_view script,
                               const std::filesystem::path& folder = {});
-
-// Where the built `program` is: in the bin directory named by SPLANE_BIN.
-std::filesystem::path built_program(std::string_view program);
 
 // Likewise for the program at `binary` (an installed one, say), started
 // with the given arguments.

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "machine/byte_io.h"
-#include "machine/emulated_terminal.h"
 #include "machine/plot_screen_test_support.h"
+#include "machine/testing/emulated_terminal.h"
 
 namespace splane {
 namespace {
