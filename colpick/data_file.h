@@ -1,8 +1,9 @@
 // The two files of colpick, opened by the names the user gave, used as
-// paths as they stand. A failure stops the program with the old system's
-// message where it has one ("File not found", "Path not found", "Bad file
-// name or number", "Input past end of file") and the system's own words for
-// the cause otherwise ("Permission denied", "Is a directory").
+// paths as they stand. A failure stops the program with one of the file
+// messages of the suite where one fits ("File not found", "Path not found",
+// "Bad file name or number", "Input past end of file") and with the
+// operating system's own words for the cause otherwise ("Permission
+// denied", "Is a directory").
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "colpick/data_table.h"
 
-#include "common/console.h"
 #include "common/input_line.h"
 #include "common/number_format.h"
+#include "common/print_zone.h"
 
 namespace splane::colpick {
 namespace {
@@ -92,9 +92,10 @@ DataTable read_data_table(DataBytes& bytes, long varCount) {
 
 std::string output_line(Real indep, Real dep) {
   std::string line = free_form(indep) + " ";
-  // A file gets the blanks of the next zone always, at least one.
-  const size_t zone_start = (line.size() / kZoneWidth + 1) * kZoneWidth;
-  line.append(zone_start - line.size(), ' ');
+  // A file gets the blanks of the next zone always, at least one; the next
+  // character would stand in column line.size() + 1.
+  const int zone = next_zone_start(static_cast<int>(line.size()) + 1);
+  line.resize(static_cast<size_t>(zone - 1), ' ');
   line += free_form(dep) + " \r\n";
   return line;
 }

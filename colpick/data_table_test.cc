@@ -183,6 +183,27 @@ TEST(OutputLine, SecondValueStartsAtTheNextZone) {
   EXPECT_EQ(output_line(Real(1.5), Real(-2.0)).size(), 17u + 2u);
 }
 
+// Whatever the width of the first value, the second starts at column 15,
+// or at 29 where the first value and its blank fill the first zone.
+TEST(OutputLine, EveryWidthOfTheFirstValueKeepsTheSecondInItsZone) {
+  struct WidthCase {
+    float indep;
+    size_t width;   // of the first value's free form
+    size_t column;  // where the second value starts
+  };
+  const WidthCase cases[] = {
+      {1.0f, 2, 15},       {12.0f, 3, 15},       {123.0f, 4, 15},       {1234.0f, 5, 15},      {12345.0f, 6, 15},
+      {123456.0f, 7, 15},  {1234567.0f, 8, 15},  {.1234567f, 9, 15},    {-.1234567f, 9, 15},   {1.234e9f, 10, 15},
+      {1.2345e9f, 11, 15}, {1.23456e9f, 12, 15}, {-1.23456e9f, 12, 15}, {1.234567e9f, 13, 29}, {-1.234567e-9f, 13, 29},
+  };
+  for (const WidthCase& c : cases) {
+    const std::string line = output_line(Real(double(c.indep)), Real(7.0));
+    EXPECT_EQ(line.find_first_not_of(' ', 1), 1u) << c.indep;
+    EXPECT_EQ(line.find(' ', 1), c.width) << c.indep;
+    EXPECT_EQ(line.find(" 7 \r\n"), c.column - 1) << c.indep << ": " << line;
+  }
+}
+
 TEST(OutputText, WritesTheChosenColumnsOfEveryRow) {
   const DataTable table = read_text(values(300), 3);
   const std::string text = output_text(table, 3, 1);

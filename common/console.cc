@@ -24,8 +24,8 @@ void Console::print_item(std::string_view text) {
 
 void Console::next_zone() {
   Screen& screen = machine_.screen();
-  const int column = screen.column();
-  const int zone = ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;  // first zone start after the cursor
+  const int zone = next_zone_start(screen.column());
+  // On the screen a zone too narrow for a whole value is no zone: the line ends.
   if (kTextColumns - zone + 1 < kZoneWidth) {
     screen.line_end();
     return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/input_line.h"
+#include "common/print_zone.h"
 #include "common/real.h"
 #include "machine/machine.h"
 
@@ -22,8 +23,6 @@ namespace splane {
 struct EndOfInput {};
 
 enum class LineEnding { end_line, none, next_zone };
-
-inline constexpr int kZoneWidth = 14;
 
 struct CsvTable;
 class TableExporter;

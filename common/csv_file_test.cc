@@ -82,7 +82,7 @@ class CsvFile : public ::testing::Test {
     table.rows = {{"1", "0"}, {"-1", "2"}};
     return table;
   }
-  TempFolder folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(CsvFile, IsCreatedWithTheTable) {

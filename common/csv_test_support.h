@@ -1,57 +1,20 @@
-// For the tests of exported tables: a fresh folder for the files, removed
-// at the end, and a strict reader of the CSV text they hold, so a test
-// sees the files as a spreadsheet or a script would read them.
+// For the tests of exported tables: a strict reader of the CSV text they
+// hold, so a test sees the files as a spreadsheet or a script would read
+// them; the files go to a ScratchFolder.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/csv_file.h"
+#include "common/scratch_folder.h"
 
 namespace splane {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "splane-export-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a folder from " << pattern;
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-  // The names in the folder, sorted.
-  std::vector<std::string> names() const {
-    std::set<std::string> sorted;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) sorted.insert(entry.path().filename());
-    return {sorted.begin(), sorted.end()};
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
- private:
-  std::string path_;
-};
 
 // The records of a CSV text, the first one as the header. Fields are read
 // as RFC 4180 says; every record must end with a line feed, a carriage

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -93,6 +94,12 @@ int exit_status_of(pid_t child) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
+fs::path source_tree() {
+  const char* source = std::getenv("SPLANE_SOURCE");
+  if (source == nullptr) throw std::runtime_error("SPLANE_SOURCE is not set: run the tests through ctest");
+  return source;
+}
+
 }  // namespace
 
 ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
@@ -154,6 +161,26 @@ ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> a
   run.status = exit_status_of(child);
   fs::remove(script_path);
   return run;
+}
+
+ProgramRun run_shell_command(std::string_view command, const fs::path& folder) {
+  const std::string arguments[] = {"-c", std::string(command)};
+  return run_program_at("/bin/sh", arguments, "", folder);
+}
+
+std::string read_source_file(const fs::path& path) {
+  const fs::path full = source_tree() / path;
+  std::ifstream file(full, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) throw std::runtime_error("cannot read " + full.string());
+  return text.str();
+}
+
+GoldenSession golden_session(std::string_view program) {
+  const fs::path folder = fs::path(program) / "testdata";
+  const std::string name(program);
+  return {read_source_file(folder / (name + "-input.txt")), read_source_file(folder / (name + "-output.txt"))};
 }
 
 }  // namespace splane

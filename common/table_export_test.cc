@@ -25,7 +25,7 @@ std::string report_of(const TableExporter& exporter) {
 }
 
 TEST(TableExporter, WithoutADirectoryWritesAndListsNothing) {
-  TempFolder folder;
+  ScratchFolder folder;
   TableExporter exporter("rootfind", std::nullopt);
   exporter.export_table("roots", roots_table("1"));
   EXPECT_TRUE(exporter.records().empty());
@@ -37,7 +37,7 @@ TEST(TableExporter, WithoutADirectoryWritesAndListsNothing) {
 // second run into the same directory continues after the first, and a
 // file of someone else's is passed over and kept as it was.
 TEST(TableExporter, RunsIntoOneDirectoryTakeTheNextFreeNumbers) {
-  TempFolder folder;
+  ScratchFolder folder;
   {
     TableExporter first("rootfind", folder.path());
     first.export_table("roots", roots_table("1"));
@@ -58,7 +58,7 @@ TEST(TableExporter, RunsIntoOneDirectoryTakeTheNextFreeNumbers) {
 }
 
 TEST(TableExporter, ATableThatCannotBeWrittenIsListedWithTheReason) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string missing = folder.file("missing");
   TableExporter exporter("factmul", missing);
   exporter.export_table("coefficients", roots_table("1"));
@@ -79,7 +79,7 @@ TEST(TableExporter, TheDirectoryComesFromTheEnvironment) {
 // Through a whole run: the console hands tables to the run's exporter, and
 // the list follows the program's end, also when input runs out.
 TEST(TableExporter, AProgramRunListsItsTablesAtTheEnd) {
-  TempFolder folder;
+  ScratchFolder folder;
   ScriptedSession session("");
   session.export_into("rootfind", folder.path());
   const int status = session.run([](Console& console) {
@@ -94,7 +94,7 @@ TEST(TableExporter, AProgramRunListsItsTablesAtTheEnd) {
 }
 
 TEST(TableExporter, AConsoleWithoutAnExporterExportsNothing) {
-  TempFolder folder;
+  ScratchFolder folder;
   ScriptedSession session("");
   Console console(session.machine());
   console.export_table("roots", roots_table("1"));

@@ -13,20 +13,13 @@
 #include "common/number_format.h"
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
 #include "complex/complex.h"
 
 namespace splane::complex {
 namespace {
 
-const std::string kRight = "\x1b[C\n";
-const std::string kEsc = "\x1b\n";
 constexpr double kPi = 3.14159265358979;
-
-std::string right_arrows(int count) {
-  std::string keys;
-  for (int i = 0; i < count; ++i) keys += kRight;
-  return keys;
-}
 
 // 10/(s^2 + 2s + 10) from 1 to 10 rad/s, with the gain K typed as given.
 std::string resonance(const std::string& gain) { return "0\n2\n10\n10\n2\n1\ny\n" + gain + "\n1\n10\n"; }
@@ -37,10 +30,10 @@ std::complex<double> resonance_at(double gain, double w) {
 }
 
 TEST(ComplexExport, EachPlotExportsItsTwoHundredPointsAsTheDataListShowsThem) {
-  TempFolder folder;
+  ScratchFolder folder;
   // The first plot with K = 1, the cursor 57 points in; a redraw with K = -2.
-  ScriptedSession session(resonance("1") + "First\n" + right_arrows(57) + kEsc + "y\n-2\n1\n10\nSecond\n" + kEsc +
-                          "n\n");
+  ScriptedSession session(resonance("1") + "First\n" + repeated(kRightKey, 57) + kEscKey + "y\n-2\n1\n10\nSecond\n" +
+                          kEscKey + "n\n");
   session.export_into("complex", folder.path());
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
   EXPECT_EQ(session.errors(), "complex: locus saved as " + folder.file("complex-1.csv") + "\ncomplex: locus saved as " +
@@ -78,8 +71,8 @@ TEST(ComplexExport, EachPlotExportsItsTwoHundredPointsAsTheDataListShowsThem) {
 // magnitude there cannot be had, and the dialogue goes on as without the
 // export.
 TEST(ComplexExport, AMagnitudeBeyondSinglePrecisionIsLeftEmptyAndTheDialogueGoesOn) {
-  TempFolder folder;
-  const std::string script = "0\n1\n1\n0\n1\ny\n1e19\n0\n0\nBig\n" + kEsc + "n\n";
+  ScratchFolder folder;
+  const std::string script = "0\n1\n1\n0\n1\ny\n1e19\n0\n0\nBig\n" + kEscKey + "n\n";
   ScriptedSession plain(script);
   ASSERT_EQ(plain.run(run_complex), 0) << plain.transcript();
   ScriptedSession session(script);

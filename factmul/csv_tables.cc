@@ -4,12 +4,11 @@
 
 namespace splane::factmul {
 
-CsvTable coefficient_table(const PolyWork& product) {
+CsvTable coefficient_table(const Polynomial& product) {
   CsvTable table;
   table.header = {"power", "coefficient"};
-  const int n = product.size();
-  for (int power = n - 1; power >= 0; --power) {
-    table.rows.push_back({std::to_string(power), csv_number(product.coef[power + 1].value())});
+  for (int power = product.count - 1; power >= 0; --power) {
+    table.rows.push_back({std::to_string(power), csv_number(product.coef[power].value())});
   }
   return table;
 }

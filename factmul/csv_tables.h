@@ -7,6 +7,6 @@
 
 namespace splane::factmul {
 
-CsvTable coefficient_table(const PolyWork& product);
+CsvTable coefficient_table(const Polynomial& product);
 
 }  // namespace splane::factmul

@@ -7,10 +7,6 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,49 +19,12 @@
 namespace splane::factmul {
 namespace {
 
-std::string source_file(const std::string& path) {
-  const char* source = std::getenv("SPLANE_SOURCE");
-  std::ifstream file(std::string(source ? source : ".") + "/" + path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string example(const std::string& name) { return source_file("factmul/testdata/" + name); }
-
-// The example of the tables in README.md: the first indented block after
-// its marker holds the commands, the second what they print.
-struct ReadmeExample {
-  std::string commands;
-  std::string output;
-};
-
-ReadmeExample readme_example() {
-  std::istringstream readme(source_file("README.md"));
-  std::string line;
-  while (std::getline(readme, line) && !line.starts_with("<!-- csv-example")) {
-  }
-  std::string blocks[2];
-  int block = 0;
-  bool inside = false;
-  while (block < 2 && std::getline(readme, line)) {
-    if (line.starts_with("    ")) {
-      blocks[block] += line.substr(4) + "\n";
-      inside = true;
-    } else if (inside) {
-      ++block;
-      inside = false;
-    }
-  }
-  return {blocks[0], blocks[1]};
-}
-
 // (s + 0.7)^3 (s^2 + 1.3s + 1.1): coefficients that take more digits to
 // read back exactly than the screen's seven.
 constexpr const char* kScript = "0.7,3\n999,0\n1.3,1.1\n999,0\n";
 
 TEST(FactmulExport, TheCoefficientsAreThoseOnTheScreenHighestPowerFirst) {
-  TempFolder folder;
+  ScratchFolder folder;
   ScriptedSession session(kScript);
   session.export_into("factmul", folder.path());
   ASSERT_EQ(session.run(run_factmul), 0);
@@ -91,11 +50,12 @@ TEST(FactmulExport, TheCoefficientsAreThoseOnTheScreenHighestPowerFirst) {
 }
 
 TEST(FactmulExport, TheTranscriptStaysTheExampleWithTheExportOn) {
-  TempFolder folder;
-  ScriptedSession session(example("factmul-input.txt"));
+  ScratchFolder folder;
+  const GoldenSession golden = golden_session("factmul");
+  ScriptedSession session(golden.input);
   session.export_into("factmul", folder.path());
   ASSERT_EQ(session.run(run_factmul), 0);
-  EXPECT_EQ(session.transcript(), example("factmul-output.txt"));
+  EXPECT_EQ(session.transcript(), golden.output);
   EXPECT_EQ(folder.read("factmul-1.csv"), "power,coefficient\n2,1\n1,5\n0,6\n");
 }
 
@@ -104,9 +64,10 @@ TEST(FactmulExport, TheTranscriptStaysTheExampleWithTheExportOn) {
 // a directory that cannot be written costs one line on standard error and
 // nothing else.
 TEST(FactmulExportBinary, ExportsBesideAnUnchangedTranscript) {
-  TempFolder folder;
-  const std::string input = example("factmul-input.txt");
-  const std::string transcript = example("factmul-output.txt");
+  ScratchFolder folder;
+  const GoldenSession golden = golden_session("factmul");
+  const std::string& input = golden.input;
+  const std::string& transcript = golden.output;
   ::setenv("SPLANE_EXPORT_DIR", folder.path().c_str(), 1);
   const ProgramRun first = run_program_binary("factmul", input);
   const ProgramRun second = run_program_binary("factmul", input);
@@ -125,25 +86,6 @@ TEST(FactmulExportBinary, ExportsBesideAnUnchangedTranscript) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"factmul-1.csv", "factmul-2.csv"}));
   EXPECT_EQ(folder.read("factmul-1.csv"), "power,coefficient\n2,1\n1,5\n0,6\n");
   EXPECT_EQ(folder.read("factmul-2.csv"), folder.read("factmul-1.csv"));
-}
-
-// The commands of the README, run as they stand, with ./run starting the
-// program just built and mktemp making its folder inside the test's own.
-TEST(FactmulExportBinary, TheReadmeExampleRunsAsWritten) {
-  const ReadmeExample readme = readme_example();
-  ASSERT_NE(readme.commands, "");
-  ASSERT_NE(readme.output, "");
-  TempFolder folder;
-  std::ofstream(folder.file("run")) << "#!/bin/sh\nexec \"$SPLANE_BIN/$1\"\n";
-  std::filesystem::permissions(folder.file("run"), std::filesystem::perms::owner_all);
-  std::ofstream(folder.file("example.sh")) << readme.commands;
-  const std::string command =
-      "cd '" + folder.path() + "' && TMPDIR='" + folder.path() + "' sh example.sh > out.txt 2> errors.txt";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(folder.read("out.txt"), readme.output);
-  const std::string errors = folder.read("errors.txt");
-  EXPECT_TRUE(errors.starts_with("factmul: coefficients saved as " + folder.path() + "/")) << errors;
-  EXPECT_TRUE(errors.ends_with("/factmul-1.csv\n")) << errors;
 }
 
 }  // namespace

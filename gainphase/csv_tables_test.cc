@@ -13,20 +13,13 @@
 #include "common/number_format.h"
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
 #include "gainphase/gainphase.h"
 
 namespace splane::gainphase {
 namespace {
 
-const std::string kRight = "\x1b[C\n";
-const std::string kEsc = "\x1b\n";
 constexpr double kPi = 3.14159265358979;
-
-std::string right_arrows(int count) {
-  std::string keys;
-  for (int i = 0; i < count; ++i) keys += kRight;
-  return keys;
-}
 
 // The row of the plot screen that begins with `start`.
 std::string row_from(const Screen& screen, const std::string& start, size_t length) {
@@ -70,8 +63,9 @@ void expect_lag_rows(const CsvTable& table, double gain, bool bode, double wMin,
 // The example of 10/(s + 1) as a Bode gain from 0.1 to 1000 rad/s, the
 // cursor 40 points in.
 TEST(GainPhaseExport, ABodeSweepExportsItsRowsAsTheReadOutShowsThem) {
-  TempFolder folder;
-  ScriptedSession session("0\n1\n10\n1\n1\nb\n1\n0.1\n1000\n\nG\n10/(s+1)\n" + right_arrows(40) + kEsc + "n\n");
+  ScratchFolder folder;
+  ScriptedSession session("0\n1\n10\n1\n1\nb\n1\n0.1\n1000\n\nG\n10/(s+1)\n" + repeated(kRightKey, 40) + kEscKey +
+                          "n\n");
   session.export_into("gainphase", folder.path());
   ASSERT_EQ(session.run(run_gainphase), 0) << session.transcript();
   EXPECT_EQ(session.errors(), "gainphase: frequency response saved as " + folder.file("gainphase-1.csv") + "\n");
@@ -89,9 +83,9 @@ TEST(GainPhaseExport, ABodeSweepExportsItsRowsAsTheReadOutShowsThem) {
 // An evenly spaced sweep: the plain gain, its dB where the gain is above
 // 0, whichever column is plotted; each redraw makes a file of its own.
 TEST(GainPhaseExport, AnEvenSweepHasItsDbWhereTheGainIsAboveZeroAndEachPlotItsFile) {
-  TempFolder folder;
-  ScriptedSession session("0\n1\n10\n1\n1\nN\n2\n1\n11\n\nP\nPhase\n" + right_arrows(100) + kEsc + "y\n" +
-                          "N\n-0.5\n1\n11\n\nG\nN\nNegative\n" + right_arrows(30) + kEsc + "n\n");
+  ScratchFolder folder;
+  ScriptedSession session("0\n1\n10\n1\n1\nN\n2\n1\n11\n\nP\nPhase\n" + repeated(kRightKey, 100) + kEscKey + "y\n" +
+                          "N\n-0.5\n1\n11\n\nG\nN\nNegative\n" + repeated(kRightKey, 30) + kEscKey + "n\n");
   session.export_into("gainphase", folder.path());
   ASSERT_EQ(session.run(run_gainphase), 0) << session.transcript();
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"gainphase-1.csv", "gainphase-2.csv"}));

@@ -8,8 +8,8 @@ struct Polar {
   Real phase;  // radians, in (-pi, pi]
 };
 
-Polar polynomial_at_jw(const CoefArray& coefficients, Real order, Real w, Real pi) {
-  const ComplexValue v = value_at_jw(coefficients, order, w, pi);
+Polar polynomial_at_jw(const Polynomial& coefficients, Real w, Real pi) {
+  const ComplexValue v = value_at_jw(coefficients, w, pi);
   const Real magnitude = sqrt(v.x * v.x + v.y * v.y);
   return {magnitude, phase_angle(v.x, v.y, magnitude, pi)};
 }
@@ -25,8 +25,8 @@ Real sweep_frequency(const GainPhaseSetup& setup, int row) {
 }
 
 ResponseRow response_at(const GainPhaseSetup& setup, Real w, Real pi) {
-  const Polar n = polynomial_at_jw(setup.CN, setup.orderN, w, pi);
-  const Polar d = polynomial_at_jw(setup.CD, setup.orderD, w, pi);
+  const Polar n = polynomial_at_jw(setup.CN, w, pi);
+  const Polar d = polynomial_at_jw(setup.CD, w, pi);
   ResponseRow row;
   row.w = w;
   row.gain = (setup.gainK * n.magnitude) / d.magnitude;

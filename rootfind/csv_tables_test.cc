@@ -40,7 +40,7 @@ TEST(RootfindExport, TheRootsAreThoseOfTheTableOnTheScreenInTheOrderFound) {
       {"a constant has no roots", "1\n7\n0\n", {7}, 0},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    ScratchFolder folder;
     ScriptedSession session(c.script);
     session.export_into("rootfind", folder.path());
     ASSERT_EQ(session.run(run_rootfind), 0) << c.what;
@@ -71,7 +71,7 @@ TEST(RootfindExport, TheRootsAreThoseOfTheTableOnTheScreenInTheOrderFound) {
 
 TEST(RootfindExport, AFailedSearchExportsNothing) {
   // (s - 1)(s^2 - 1.7e5 s + 1.5e10): 1 is found, the pair is not.
-  TempFolder folder;
+  ScratchFolder folder;
   ScriptedSession session("3\n-1.5e10\n1.500017e10\n-170001\n1\n");
   session.export_into("rootfind", folder.path());
   ASSERT_EQ(session.run(run_rootfind), 0);

@@ -46,7 +46,7 @@ int run_rootfind(Console& console) {
   if (search.outcome != SearchOutcome::no_solution) console.export_table("roots", root_table(search, entered.order));
   in_stage("output of the roots", [&] { print_roots(console, search, entered); });
   console.print_text("   ");
-  return 0;
+  return kExitNormal;
 }
 
 }  // namespace splane

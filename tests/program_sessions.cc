@@ -1,6 +1,5 @@
 #include "tests/program_sessions.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <stdexcept>
@@ -10,10 +9,7 @@
 namespace splane {
 
 std::string project_version() {
-  const char* source = std::getenv("SPLANE_SOURCE");
-  if (source == nullptr) throw std::runtime_error("SPLANE_SOURCE is not set: run the tests through ctest");
-  std::ifstream file(std::filesystem::path(source) / "CMakeLists.txt");
-  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  const std::string text = read_source_file("CMakeLists.txt");
   std::smatch match;
   if (!std::regex_search(text, match, std::regex(R"(project\(splane VERSION ([0-9]+\.[0-9]+\.[0-9]+))"))) {
     throw std::runtime_error("no version in the project() of CMakeLists.txt");

@@ -1,15 +1,15 @@
-// What the tests of the programs as a user gets them share: the six
-// programs, the version the project gives them, and one short scripted
-// session of each with a line of its transcript that shows it ran through.
+// What the tests of the programs as a user gets them share: the version the
+// project gives them, and one short scripted session of each with a line of
+// its transcript that shows it ran through.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace splane {
+#include "common/program_pipe.h"
 
-inline constexpr const char* kProgramNames[] = {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"};
+namespace splane {
 
 // The version in the project() of the top CMakeLists.txt, found through
 // SPLANE_SOURCE.

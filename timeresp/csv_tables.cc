@@ -13,7 +13,7 @@ CsvTable partial_fraction_table(int termNumber, const Term& term, const PartialF
   CsvTable table;
   table.header = {"term", "pole", "kind", "a", "w", "j", "power", "value", "magnitude", "angle_deg"};
   const std::string termText = std::to_string(termNumber);
-  const int realCount = term.real_count();
+  const int realCount = term.realCount;
   for (int k = 1; k <= realCount; ++k) {
     const int m = term.multiplicity(k);
     for (int j = 1; j <= m; ++j) {
@@ -21,7 +21,7 @@ CsvTable partial_fraction_table(int termNumber, const Term& term, const PartialF
                             std::to_string(m - j + 1), number(fractions.realCoef[k][j]), "", ""});
     }
   }
-  for (int c = 1; c <= term.pair_count(); ++c) {
+  for (int c = 1; c <= term.pairCount; ++c) {
     const ComplexPair& pair = term.complexPairs[c];
     // In degrees as the print-out works it out, with the run's pi.
     const Real angle = fractions.complexAngle[c] * Real(180.0) / pi;

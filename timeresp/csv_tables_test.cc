@@ -15,6 +15,7 @@
 #include "common/number_format.h"
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
 #include "timeresp/timeresp.h"
 
 namespace splane::timeresp {
@@ -22,9 +23,6 @@ namespace {
 
 using Complex = std::complex<double>;
 constexpr double kPi = 3.14159265358979;
-
-const std::string kRight = "\x1b[C\n";
-const std::string kEsc = "\x1b\n";
 
 // Two terms from 0 to 5 s: (s + 3)/((s + 1)^2 (s + 2)) at once, its
 // coefficients printed, and (s + 2)/((s + 3)((s + 1)^2 + 4)) half a second
@@ -34,7 +32,7 @@ const std::string kTwoTerms =
     "3\n1\n999\n1,2\n2,1\n999,0\n999,0\n\ny\n0\n5\n0\n"
     "2\n1\n999\n3,1\n999,0\n1,2\n999,0\ny\n0.5\n"
     "Step\nt\ny\n" +
-    kRight + kEsc + "n\n";
+    kRightKey + kEscKey + "n\n";
 
 Complex first_term(Complex s) { return (s + 3.0) / ((s + 1.0) * (s + 1.0) * (s + 2.0)); }
 Complex second_term(Complex s) { return (s + 2.0) / ((s + 3.0) * ((s + 1.0) * (s + 1.0) + 4.0)); }
@@ -81,7 +79,7 @@ class TimerespExport : public ::testing::Test {
   }
   CsvTable table(const std::string& name) const { return parse_csv(folder_.read(name)); }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   std::unique_ptr<ScriptedSession> session_;
 };
 
@@ -145,7 +143,7 @@ TEST_F(TimerespExport, TheResponseIsThePlottedPointsAsTheReadOutShowsThem) {
 TEST_F(TimerespExport, DeclinedPrintOutsAndRepeatedRunsExportTooAndTheTranscriptStays) {
   const std::string one_term = "1\n1\n999\n1,1\n999,0\n999,0\nN\n";
   const std::string script =
-      one_term + "y\n0\n5\n0\nLag\nt\ny\n" + kEsc + "y\n" + one_term + "y\n0\n2\n0\nLag\nt\ny\n" + kEsc + "n\n";
+      one_term + "y\n0\n5\n0\nLag\nt\ny\n" + kEscKey + "y\n" + one_term + "y\n0\n2\n0\nLag\nt\ny\n" + kEscKey + "n\n";
   ScriptedSession plain(script);
   ASSERT_EQ(plain.run(run_timeresp), 0);
   run(script);

@@ -29,9 +29,9 @@ TEST(EntryChecks, TermCountsAndMultiplicitiesAreWholeNumbersWithinTheirLimits) {
 Term crowded(int simplePoles) {
   Term term = make_term({1.0}, {{1.0, 2.0}});
   for (int i = 1; i <= simplePoles; ++i) term.realPoles[1 + i] = RealPole{Real(double(i + 1)), Real(1.0)};
-  term.realCount = Real(double(1 + simplePoles));
+  term.realCount = 1 + simplePoles;
   for (int c = 1; c <= 10; ++c) term.complexPairs[c] = ComplexPair{Real(0.0), Real(double(c) / 4.0)};
-  term.pairCount = Real(10.0);
+  term.pairCount = 10;
   return term;
 }
 
@@ -89,12 +89,12 @@ TEST(TermEntry, PromptsHeadingsAndTonesOfOneTerm) {
             "   a and w : ? 1,2\n   a and w : ? 0,0\n");
   EXPECT_EQ(e.tones, (std::vector<Tone>{{350, 5.0f}, {400, 7.0f}, {250, 5.0f}, {250, 5.0f}, {250, 5.0f}}));
   EXPECT_EQ(e.run.termNumber.value(), 1.0f);
-  ASSERT_EQ(e.term.numerator.size(), 2);
-  EXPECT_EQ(e.term.numerator.coef[1].value(), 3.0f);
-  ASSERT_EQ(e.term.real_count(), 2);
+  ASSERT_EQ(e.term.numerator.count, 2);
+  EXPECT_EQ(e.term.numerator.coef[0].value(), 3.0f);
+  ASSERT_EQ(e.term.realCount, 2);
   EXPECT_EQ(e.term.realPoles[1].m.value(), 2.0f);
   EXPECT_EQ(e.term.realPoles[2].a.value(), 2.0f);
-  ASSERT_EQ(e.term.pair_count(), 1);
+  ASSERT_EQ(e.term.pairCount, 1);
   EXPECT_EQ(e.term.complexPairs[1].w.value(), 2.0f);
 }
 
@@ -116,13 +116,13 @@ TEST(TermEntry, ListsEndOn999OrASecondValueOfZeroAndCloseAfterTheirTenth) {
   };
   for (const auto& c : cases) {
     const Entered e = enter(c.script);
-    EXPECT_EQ(e.term.numerator.size(), c.coefficients) << c.name;
-    EXPECT_EQ(e.term.real_count(), c.realPoles) << c.name;
-    EXPECT_EQ(e.term.pair_count(), c.pairs) << c.name;
+    EXPECT_EQ(e.term.numerator.count, c.coefficients) << c.name;
+    EXPECT_EQ(e.term.realCount, c.realPoles) << c.name;
+    EXPECT_EQ(e.term.pairCount, c.pairs) << c.name;
   }
   const Entered ten = enter(cases[6].script);
   EXPECT_NE(ten.transcript.find("    C( 9 ): ? 9\n\n\n* Real Poles & Mult."), std::string::npos);
-  EXPECT_EQ(ten.term.numerator.coef[10].value(), 9.0f);
+  EXPECT_EQ(ten.term.numerator.coef[9].value(), 9.0f);
 }
 
 TEST(TermEntry, RefusedEntriesNameTheLimitAndAreAskedAgain) {
@@ -147,7 +147,7 @@ TEST(TermEntry, RefusedEntriesNameTheLimitAndAreAskedAgain) {
   for (const auto& c : cases) {
     const Entered e = enter(c.script);
     EXPECT_NE(e.transcript.find(c.refusal), std::string::npos) << c.name << "\n" << e.transcript;
-    EXPECT_EQ(e.term.real_count(), 1) << c.name;
+    EXPECT_EQ(e.term.realCount, 1) << c.name;
     EXPECT_LE(largest_work_count(e.term), kWorkCapacity) << c.name;
   }
 }
@@ -173,9 +173,9 @@ TEST(TermEntry, APoleAlreadyInTheTermIsRefusedAndTheEntriesBeforeItKept) {
   for (const auto& c : cases) {
     const Entered e = enter("2\n999\n" + c.poles);
     EXPECT_NE(e.transcript.find(c.refused), std::string::npos) << c.name << "\n" << e.transcript;
-    EXPECT_EQ(e.term.real_count(), c.realCount) << c.name;
-    EXPECT_EQ(e.term.pair_count(), c.pairCount) << c.name;
-    EXPECT_EQ(e.term.numerator.coef[1].value(), 2.0f) << c.name;
+    EXPECT_EQ(e.term.realCount, c.realCount) << c.name;
+    EXPECT_EQ(e.term.pairCount, c.pairCount) << c.name;
+    EXPECT_EQ(e.term.numerator.coef[0].value(), 2.0f) << c.name;
   }
   const Entered kept = enter("2\n999\n" + cases[0].poles);
   EXPECT_EQ(kept.term.realPoles[1].a.value(), 1.0f);
@@ -198,8 +198,8 @@ TEST(TermEntry, PolesThatDifferAreAcceptedHoweverClose) {
   for (const auto& c : cases) {
     const Entered e = enter("1\n999\n" + c.script);
     EXPECT_EQ(e.transcript.find("already entered"), std::string::npos) << c.name << "\n" << e.transcript;
-    EXPECT_EQ(e.term.real_count(), c.realCount) << c.name;
-    EXPECT_EQ(e.term.pair_count(), c.pairCount) << c.name;
+    EXPECT_EQ(e.term.realCount, c.realCount) << c.name;
+    EXPECT_EQ(e.term.pairCount, c.pairCount) << c.name;
   }
 }
 
@@ -234,9 +234,9 @@ TEST(TermEntry, AnImproperTermIsEnteredAsItIsWithOneLineAfterItsEntry) {
   EXPECT_EQ(e.transcript.substr(e.transcript.find("   a and w : ? 1,1\n")),
             "   a and w : ? 1,1\n   a and w : ? 999,0\n"
             " Degree of N(s) not below D(s): impulse part at t = 0 not in P-F Coef. or plot\n");
-  EXPECT_EQ(e.term.numerator.size(), 4);
-  EXPECT_EQ(e.term.real_count(), 1);
-  EXPECT_EQ(e.term.pair_count(), 1);
+  EXPECT_EQ(e.term.numerator.count, 4);
+  EXPECT_EQ(e.term.realCount, 1);
+  EXPECT_EQ(e.term.pairCount, 1);
   const Entered proper = enter("0\n0\n1\n0\n999\n1,1\n999,0\n1,1\n999,0\n");
   EXPECT_EQ(proper.transcript.find("impulse"), std::string::npos) << proper.transcript;
 }
@@ -247,9 +247,9 @@ TEST(TermEntry, ATermWithoutPolesHasItsPoleListsAskedAgain) {
                               "\n\n* Real Poles & Mult."),
             std::string::npos)
       << e.transcript;
-  EXPECT_EQ(e.term.numerator.size(), 1);
-  EXPECT_EQ(e.term.numerator.coef[1].value(), 2.0f);
-  EXPECT_EQ(e.term.real_count(), 1);
+  EXPECT_EQ(e.term.numerator.count, 1);
+  EXPECT_EQ(e.term.numerator.coef[0].value(), 2.0f);
+  EXPECT_EQ(e.term.realCount, 1);
 }
 
 TEST(RunStart, PiTermNumberAndSumAreResetAndTheTermCountMustBeWhole) {

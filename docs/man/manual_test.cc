@@ -18,14 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPrograms[] = {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"};
-
 fs::path page_of(const std::string& program) { return fs::path(SPLANE_MANUAL_DIR) / (program + ".1"); }
 fs::path suite_page() { return fs::path(SPLANE_MANUAL_DIR) / "splane.7"; }
 
 std::vector<fs::path> all_pages() {
   std::vector<fs::path> pages;
-  for (const char* program : kPrograms) pages.push_back(page_of(program));
+  for (const char* program : kProgramNames) pages.push_back(page_of(program));
   pages.push_back(suite_page());
   return pages;
 }
@@ -101,7 +99,7 @@ std::string join(const std::set<std::string>& names) {
 
 TEST(ManualPages, EachPageNamesTheSettingsItsProgramNames) {
   std::set<std::string> every;
-  for (const char* program : kPrograms) {
+  for (const char* program : kProgramNames) {
     const std::vector<std::string> arguments = {"--help"};
     const ProgramRun run = run_program_at(built_program(program), arguments, "");
     ASSERT_EQ(run.status, 0) << program << run.errors;
