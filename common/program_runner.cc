@@ -39,8 +39,12 @@ int run_dialogue(Machine& machine, std::string_view name, Program program, std::
     } catch (const FailureStop& failure) {
       status = kExitFailure;
       // Told before the key is awaited, so a script whose input ends there
-      // still learns why the program stopped.
-      if (report == FailureReport::screen_and_errors) errors << name << ": " << failure_text(failure) << std::endl;
+      // still learns why the program stopped; the transcript so far goes
+      // out first, so the two streams merged read in order.
+      if (report == FailureReport::screen_and_errors) {
+        machine.presenter().present(machine.screen());
+        errors << name << ": " << failure_text(failure) << std::endl;
+      }
       show_failure(console, failure);
     }
   } catch (const EndOfInput&) {

@@ -52,6 +52,12 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheDialogue) {
   }
 }
 
+// A shell command line with the built programs' folder as $B.
+ProgramRun run_shell(const std::string& command) {
+  const std::string line = "B=" + built_program("factmul").parent_path().string() + "; " + command;
+  return run_program_at("/bin/bash", std::vector<std::string>{"-c", line}, "");
+}
+
 TEST(CommandLine, FailureStopThroughAPipeIsAlsoToldOnStandardError) {
   // Two pairs one rounding step apart are two poles, but the product of the
   // other factors rounds to 0 at each: the partial fractions divide by zero.
@@ -70,6 +76,11 @@ TEST(CommandLine, FailureStopThroughAPipeIsAlsoToldOnStandardError) {
   EXPECT_EQ(keyless.status, 1);
   EXPECT_EQ(keyless.errors.rfind("timeresp: Division by zero in partial fractions\n", 0), 0u) << keyless.errors;
   EXPECT_EQ(run.output.rfind(keyless.output, 0), 0u);  // the same transcript up to the key
+
+  // Both streams into one: the line comes after the answer that caused it.
+  const ProgramRun merged = run_shell("printf '" + stop + "' | $B/timeresp 2>&1");
+  EXPECT_NE(merged.output.find("? 999,0\ntimeresp: Division by zero in partial fractions\nDivision"), std::string::npos)
+      << merged.output;
 }
 
 TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
@@ -93,12 +104,6 @@ TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
   EXPECT_FALSE(first_picture.empty());
   EXPECT_EQ(read(scratch.path / "complex-1.png"), first_picture);
   EXPECT_TRUE(decode_png(scratch.path / "complex-2.png").read);
-}
-
-// A shell command line with the built programs' folder as $B.
-ProgramRun run_shell(const std::string& command) {
-  const std::string line = "B=" + built_program("factmul").parent_path().string() + "; " + command;
-  return run_program_at("/bin/bash", std::vector<std::string>{"-c", line}, "");
 }
 
 // Output that cannot be written ends the program with status 1 and says
