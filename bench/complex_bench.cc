@@ -10,16 +10,13 @@
 namespace splane::complex {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
 // G(s) = 1 / (s^3 + 2s^2 + 2s + 1), K = 1, over 0.01 to 100 rad/s.
 LocusSetup third_order_setup() {
   LocusSetup setup;
-  setup.orderN = Real(0.0);
-  setup.CN.c[1] = Real(1.0);
-  setup.orderD = Real(3.0);
-  const double den[] = {1, 2, 2, 1};
-  for (int i = 0; i < 4; ++i) setup.CD.c[i + 1] = Real(den[i]);
+  setup.CN = make_poly({1.0});
+  setup.CD = make_poly({1.0, 2.0, 2.0, 1.0});
   setup.gainK = Real(1.0);
   setup.wMin = Real(0.01);
   setup.wMax = Real(100.0);

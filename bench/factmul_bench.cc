@@ -15,7 +15,7 @@ void BM_FactorsTo20Coefficients(benchmark::State& state) {
   for (const auto& f : quadratic) lists.quadraticFactors[lists.nQ++] = QuadraticFactor{Real(f[0]), Real(f[1])};
   if (product_coefficient_count(lists) != double(kProductCapacity)) state.SkipWithError("the product is not 20 long");
   for (auto _ : state) {
-    PolyWork product = expand_factors(lists);
+    Polynomial product = expand_factors(lists);
     benchmark::DoNotOptimize(product);
   }
 }

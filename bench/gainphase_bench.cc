@@ -11,18 +11,14 @@
 namespace splane::gainphase {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
 // T(s) = 100 (s + 10) / (s^4 + 6s^3 + 21s^2 + 46s + 100), K = 2, over 0.01 to
 // 100 rad/s; sweep "B" for Bode (log10 grid, gain in dB), "N" for even spacing.
 GainPhaseSetup fourth_order_setup(const char* sweep) {
   GainPhaseSetup setup;
-  setup.orderN = Real(1.0);
-  setup.CN.c[1] = Real(1000.0);
-  setup.CN.c[2] = Real(100.0);
-  setup.orderD = Real(4.0);
-  const double den[] = {100, 46, 21, 6, 1};
-  for (int i = 0; i < 5; ++i) setup.CD.c[i + 1] = Real(den[i]);
+  setup.CN = make_poly({1000.0, 100.0});
+  setup.CD = make_poly({100.0, 46.0, 21.0, 6.0, 1.0});
   setup.sweepAnswer = sweep;
   setup.gainK = Real(2.0);
   setup.wMin = Real(0.01);

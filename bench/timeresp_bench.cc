@@ -12,7 +12,7 @@
 namespace splane::timeresp {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
 // Y(s) = (s^2 + 2s + 1) / ((s + 1)^3 (s + 2)^2 (s + 4) ((s + 0.5)^2 + 1) ((s + 1)^2 + 9)):
 // ten poles, two of them repeated, two complex pairs.
@@ -22,10 +22,10 @@ Term ten_pole_term() {
   term.realPoles[1] = RealPole{Real(1.0), Real(3.0)};
   term.realPoles[2] = RealPole{Real(2.0), Real(2.0)};
   term.realPoles[3] = RealPole{Real(4.0), Real(1.0)};
-  term.realCount = Real(3.0);
+  term.realCount = 3;
   term.complexPairs[1] = ComplexPair{Real(0.5), Real(1.0)};
   term.complexPairs[2] = ComplexPair{Real(1.0), Real(3.0)};
-  term.pairCount = Real(2.0);
+  term.pairCount = 2;
   return term;
 }
 

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace splane::colpick {
 namespace {
@@ -99,27 +102,91 @@ std::string followed_link(const std::string& name) {
   return target;
 }
 
-// The permissions the output file would have if it were emptied in place
-// (those of the file it replaces) or created (0666 less the umask).
-mode_t output_permissions(const std::string& target) {
-  struct stat status {};
-  if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 0777;
+// What an existing regular target passes on to the file that replaces it;
+// a new file gets 0666 less the umask and the user's own owner and group.
+struct TargetAttributes {
+  bool exists = false;
+  mode_t permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+TargetAttributes attributes_of(const struct stat& status) {
+  return {true, static_cast<mode_t>(status.st_mode & 0777), status.st_uid, status.st_gid};
+}
+
+mode_t new_file_permissions() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
+std::string base_name_of(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The longest name one directory entry may have on the file systems in use.
+constexpr size_t kLongestEntryName = 255;
+constexpr std::string_view kUniqueTail = ".XXXXXX";
+
+// NAME.XXXXXX, with NAME cut short where the whole would not fit in one
+// directory entry, so the new file can be made whenever the target can.
+std::string temporary_name_pattern(const std::string& base) {
+  const size_t kept = std::min(base.size(), kLongestEntryName - kUniqueTail.size());
+  return base.substr(0, kept) + std::string(kUniqueTail);
+}
+
+// Fills the X's of the pattern's tail with letters and digits at random.
+void fill_unique_tail(std::string& name) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (size_t i = name.size() - (kUniqueTail.size() - 1); i < name.size(); ++i) {
+    name[i] = kLetters[random() % kLetters.size()];
+  }
+}
+
+// Interrupting, terminating and hang-up signals wait while the new file
+// exists under its temporary name: they take effect once it has become the
+// output file or is removed again, so no way out leaves it behind.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 // The new output file under a unique name in the target's directory; it is
-// removed again unless it is moved over the target.
+// removed again unless it is moved over the target. Names are taken from
+// the directory itself, so the directory's own path is never lengthened.
 class NewFile {
  public:
-  explicit NewFile(const std::string& target) : path_(target + ".XXXXXX"), fd_(::mkstemp(path_.data())) {
-    if (fd_.get() < 0) stop_on_open_failure(target, errno);
+  NewFile(const std::string& target, const TargetAttributes& attributes)
+      : directory_(open_directory(target)),
+        base_(base_name_of(target)),
+        name_(temporary_name_pattern(base_)),
+        fd_(create_unique(target)) {
+    if (attributes.exists) {
+      // Only a privileged user may give a file away; a member of the old
+      // file's group may still pass the group on.
+      if (::fchown(fd_.get(), attributes.owner, attributes.group) != 0) {
+        (void)::fchown(fd_.get(), static_cast<uid_t>(-1), attributes.group);
+      }
+    }
     // A file system without permissions refuses this; the data is no worse for it.
-    (void)::fchmod(fd_.get(), output_permissions(target));
+    (void)::fchmod(fd_.get(), attributes.exists ? attributes.permissions : new_file_permissions());
   }
   ~NewFile() {
-    if (!moved_) ::unlink(path_.c_str());
+    if (!moved_) ::unlinkat(directory_.get(), name_.c_str(), 0);
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -129,16 +196,46 @@ class NewFile {
     if (::fsync(fd_.get()) != 0) stop_with_cause(errno);
     fd_.close();
   }
-  void move_over(const std::string& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) stop_with_cause(errno);
+  void move_over() {
+    if (::renameat(directory_.get(), name_.c_str(), directory_.get(), base_.c_str()) != 0) stop_with_cause(errno);
     moved_ = true;
   }
 
  private:
-  std::string path_;
+  static int open_directory(const std::string& target) {
+    const int fd = ::open(parent_of(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) stop_on_open_failure(target, errno);
+    return fd;
+  }
+  int create_unique(const std::string& target) {
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+      fill_unique_tail(name_);
+      const int fd = ::openat(directory_.get(), name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd >= 0) return fd;
+      if (errno != EEXIST) stop_on_open_failure(target, errno);
+    }
+    stop_with_cause(EEXIST);
+  }
+
+  FileDescriptor directory_;
+  std::string base_;
+  std::string name_;
   FileDescriptor fd_;
   bool moved_ = false;
 };
+
+// A device or a FIFO is written as it stands: replacing it with a regular
+// file would take it away from everyone else. A FIFO that nobody reads is
+// reported at once instead of waiting for a reader that may never come.
+void write_in_place(const std::string& target, std::string_view text) {
+  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) stop_on_open_failure(target, errno);
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) stop_with_cause(errno);
+  write_all(file.get(), text);
+  file.close();
+}
 
 }  // namespace
 
@@ -154,9 +251,16 @@ DataTable read_data_file(const std::string& name, long varCount) {
 void write_data_file(const std::string& name, std::string_view text) {
   check_name(name);
   const std::string target = followed_link(name);
-  NewFile file(target);
+  struct stat status {};
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    write_in_place(target, text);
+    return;
+  }
+  const HeldSignals held;
+  NewFile file(target, exists && S_ISREG(status.st_mode) ? attributes_of(status) : TargetAttributes{});
   file.write_and_close(text);
-  file.move_over(target);
+  file.move_over();
 }
 
 }  // namespace splane::colpick

@@ -1,8 +1,9 @@
 // The two files of colpick, opened by the names the user gave, used as
-// paths as they stand. A failure stops the program with the old system's
-// message where it has one ("File not found", "Path not found", "Bad file
-// name or number", "Input past end of file") and the system's own words for
-// the cause otherwise ("Permission denied", "Is a directory").
+// paths as they stand. A failure stops the program with one of the file
+// messages of the suite where one fits ("File not found", "Path not found",
+// "Bad file name or number", "Input past end of file") and with the
+// operating system's own words for the cause otherwise ("Permission
+// denied", "Is a directory").
 #pragma once
 
 #include <string>
@@ -23,7 +24,9 @@ DataTable read_data_file(const std::string& name, long varCount);
 // Writes the whole text as the output data file, created or replacing the
 // file of that name. The text goes to a new file beside it first, which
 // takes the name only once it is complete and closed: a failure half way
-// leaves an existing file as it was.
+// leaves an existing file as it was. A replaced file's mode, and where
+// permitted its owner and group, pass to the new one. A device or a FIFO
+// is written in place and never replaced.
 void write_data_file(const std::string& name, std::string_view text);
 
 }  // namespace splane::colpick

@@ -1,17 +1,19 @@
 #include "colpick/data_table.h"
 
-#include "common/console.h"
 #include "common/input_line.h"
 #include "common/number_format.h"
+#include "common/print_zone.h"
 
 namespace splane::colpick {
 namespace {
 
 constexpr int kEnd = -1;
 constexpr char kCtrlZ = 26;  // ends the file wherever it stands
-// The characters of one value kept for reading its number; the rest of a
-// longer value is read past, so no file can make a value grow without end.
-constexpr size_t kLongestValue = 1024;
+// No number, however it is written, needs more characters than this; a
+// longer value means the file holds no data of this kind (a device that
+// never ends a value, such as one that gives only NUL bytes), and reading on
+// would never end.
+constexpr size_t kLongestValue = 4096;
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
 bool is_line_end(int c) { return c == '\r' || c == '\n'; }
@@ -31,7 +33,8 @@ class ValueReader {
     if (peek() == kEnd) stop(kInputPastEnd);
     std::string value;
     while (!ends_value(peek())) {
-      if (value.size() < kLongestValue) value.push_back(static_cast<char>(peek()));
+      if (value.size() == kLongestValue) stop(kValueTooLong);
+      value.push_back(static_cast<char>(peek()));
       advance();
     }
     skip_blanks();
@@ -89,9 +92,10 @@ DataTable read_data_table(DataBytes& bytes, long varCount) {
 
 std::string output_line(Real indep, Real dep) {
   std::string line = free_form(indep) + " ";
-  // A file gets the blanks of the next zone always, at least one.
-  const size_t zone_start = (line.size() / kZoneWidth + 1) * kZoneWidth;
-  line.append(zone_start - line.size(), ' ');
+  // A file gets the blanks of the next zone always, at least one; the next
+  // character would stand in column line.size() + 1.
+  const int zone = next_zone_start(static_cast<int>(line.size()) + 1);
+  line.resize(static_cast<size_t>(zone - 1), ' ');
   line += free_form(dep) + " \r\n";
   return line;
 }

@@ -18,6 +18,7 @@ inline constexpr int kRows = 100;
 inline constexpr long kMaxVarCount = 6;  // columns 1 to 6 of the table
 
 inline constexpr std::string_view kInputPastEnd = "Input past end of file";
+inline constexpr std::string_view kValueTooLong = "Value too long for a number";
 
 // Rows 1 to 100 and columns 0 to 6, all 0 at the start. Row i, column j
 // holds the j-th value of the i-th row read; column 0 and the columns above

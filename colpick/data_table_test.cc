@@ -107,8 +107,8 @@ TEST(DataTable, EmptyValuesAndNonNumbersReadAsTheirLeadingNumber) {
       {"   7  8", {7, 8}},       // blanks before the first value are skipped
       {"1\r2\r\n3", {1, 2, 3}},  // a carriage return alone ends a line too
       {"12abc 1.5e2x -x .5.5 1e 1E+ + . abc", {12, 150, 0, 0.5f, 1, 1, 0, 0, 0}},
-      {"- 5", {0, 5}},  // a blank separates, even after a sign
-      {std::string(5000, 'x') + " 4", {0, 4}},
+      {"- 5", {0, 5}},                          // a blank separates, even after a sign
+      {std::string(4096, 'x') + " 4", {0, 4}},  // the longest value taken
       {std::string(20, '7') + ",1e-50", {77777777777777777777.0f, 0}},
   };
   for (const ValuesCase& c : cases) {
@@ -133,6 +133,14 @@ TEST(DataTable, ReadsExactlyAHundredRowsAndStopsWhenTheFileIsShort) {
   EXPECT_EQ(stop_message(values(199, ","), 2), kInputPastEnd);
   EXPECT_EQ(stop_message("", 1), kInputPastEnd);
   EXPECT_EQ(stop_message(values(50) + "\x1a" + values(50), 1), kInputPastEnd);
+}
+
+// A file of NUL bytes (a device such as /dev/zero) never ends its first
+// value; it is refused once the value is longer than any number can be.
+TEST(DataTable, AValueLongerThanAnyNumberStopsTheReading) {
+  EXPECT_EQ(stop_message(std::string(4097, 'x') + " 4", 1), kValueTooLong);
+  EXPECT_EQ(stop_message("1 " + std::string(1 << 20, '\0'), 1), kValueTooLong);
+  EXPECT_EQ(stop_message("1 " + std::string(4097, '0') + "1", 1), kValueTooLong);
   EXPECT_EQ(stop_message("1e39\r\n" + values(99), 1), "Overflow");
 
   // The last value needs no line end; anything after the 100th row is ignored.
@@ -173,6 +181,27 @@ TEST(OutputLine, SecondValueStartsAtTheNextZone) {
     EXPECT_EQ(output_line(Real(double(c.indep)), Real(double(c.dep))), c.line) << c.indep;
   }
   EXPECT_EQ(output_line(Real(1.5), Real(-2.0)).size(), 17u + 2u);
+}
+
+// Whatever the width of the first value, the second starts at column 15,
+// or at 29 where the first value and its blank fill the first zone.
+TEST(OutputLine, EveryWidthOfTheFirstValueKeepsTheSecondInItsZone) {
+  struct WidthCase {
+    float indep;
+    size_t width;   // of the first value's free form
+    size_t column;  // where the second value starts
+  };
+  const WidthCase cases[] = {
+      {1.0f, 2, 15},       {12.0f, 3, 15},       {123.0f, 4, 15},       {1234.0f, 5, 15},      {12345.0f, 6, 15},
+      {123456.0f, 7, 15},  {1234567.0f, 8, 15},  {.1234567f, 9, 15},    {-.1234567f, 9, 15},   {1.234e9f, 10, 15},
+      {1.2345e9f, 11, 15}, {1.23456e9f, 12, 15}, {-1.23456e9f, 12, 15}, {1.234567e9f, 13, 29}, {-1.234567e-9f, 13, 29},
+  };
+  for (const WidthCase& c : cases) {
+    const std::string line = output_line(Real(double(c.indep)), Real(7.0));
+    EXPECT_EQ(line.find_first_not_of(' ', 1), 1u) << c.indep;
+    EXPECT_EQ(line.find(' ', 1), c.width) << c.indep;
+    EXPECT_EQ(line.find(" 7 \r\n"), c.column - 1) << c.indep << ": " << line;
+  }
 }
 
 TEST(OutputText, WritesTheChosenColumnsOfEveryRow) {

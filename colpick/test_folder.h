@@ -1,47 +1,29 @@
-// A fresh folder under the system's temporary directory for one test, with
-// small helpers to lay out data files in it; removed at the end.
+// A scratch folder of its own for each colpick test, with small helpers to
+// lay out data files in it; removed at the end.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
+
+#include "common/scratch_folder.h"
 
 namespace splane::colpick {
 
 class TestFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "colpick-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string path(const std::string& name) const { return scratch_.file(name); }
+  void write(const std::string& name, const std::string& bytes) const { scratch_.write(name, bytes); }
+  std::string read(const std::string& name) const { return scratch_.read(name); }
   // The names in the folder, sorted, to see that nothing was left behind.
   std::string listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.insert(entry.path().filename());
     std::string text;
-    for (const std::string& name : names) text += name + " ";
+    for (const std::string& name : scratch_.names()) text += name + " ";
     return text;
   }
 
-  std::filesystem::path folder_;
+  ScratchFolder scratch_{"colpick-test"};
+  const std::string& folder_ = scratch_.path();
 };
 
 // The values 1, 2, 3, ... one to a line.

@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include "common/number_format.h"
+#include "common/table_export.h"
 #include "machine/model/utf8.h"
 
 namespace splane {
@@ -68,8 +69,8 @@ void Console::print_item(std::string_view text) {
 
 void Console::next_zone() {
   Screen& screen = machine_.screen();
-  const int column = screen.column();
-  const int zone = ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;  // first zone start after the cursor
+  const int zone = next_zone_start(screen.column());
+  // On the screen a zone too narrow for a whole value is no zone: the line ends.
   if (kTextColumns - zone + 1 < kZoneWidth) {
     screen.line_end();
     return;
@@ -150,5 +151,9 @@ void Console::wait_for_key() {
 }
 
 void Console::set_screen_mode(ScreenMode mode) { machine_.screen().set_mode(mode); }
+
+void Console::export_table(std::string_view what, const CsvTable& table) {
+  if (exporter_ != nullptr) exporter_->export_table(what, table);
+}
 
 }  // namespace splane

@@ -5,6 +5,7 @@
 // keys. They carry
 // the screen's text rules: items that do not fit start on the next line,
 // 14-column print zones, "? " after every prompt, "Redo from start".
+// export_table hands a computed table to the run's export service.
 #pragma once
 
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "common/input_line.h"
+#include "common/print_zone.h"
 #include "common/real.h"
 #include "machine/machine.h"
 
@@ -25,7 +27,8 @@ struct EndOfInput {};
 
 enum class LineEnding { end_line, none, next_zone };
 
-inline constexpr int kZoneWidth = 14;
+struct CsvTable;
+class TableExporter;
 
 // read_key's forms of the keys the programs look for.
 inline constexpr std::string_view kEscapeKey = "\x1b";
@@ -34,7 +37,8 @@ inline constexpr std::string_view kRightArrowKey{"\0\x4d", 2};  // code 0, scan 
 
 class Console {
  public:
-  explicit Console(Machine& machine) : machine_(machine) {}
+  // Without an exporter, export_table does nothing.
+  explicit Console(Machine& machine, TableExporter* exporter = nullptr) : machine_(machine), exporter_(exporter) {}
 
   void clear_screen();
   void print_text(std::string_view text, LineEnding ending = LineEnding::end_line);
@@ -59,6 +63,8 @@ class Console {
   // Blocks without using the processor until a key can be read.
   void wait_for_key();
   void set_screen_mode(ScreenMode mode);
+  // `what` names the table in the list of saved files ("time response").
+  void export_table(std::string_view what, const CsvTable& table);
 
   Bitmap& graphics() { return machine_.screen().bitmap(); }
 
@@ -71,6 +77,7 @@ class Console {
   void next_zone();
 
   Machine& machine_;
+  TableExporter* exporter_;
 };
 
 }  // namespace splane

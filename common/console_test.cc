@@ -40,6 +40,32 @@ TEST(Console, ItemsThatDoNotFitStartOnTheNextLineAndZonesEndTheLineNearTheEdge) 
                                       std::string(14, 'y') + " 3 " + blanks + " 4 \nend\n");
 }
 
+// Zones start at columns 1, 15, 29, 43 and 57; from a cursor in the zone
+// at 57 or beyond, the next zone would leave fewer than 14 columns and the
+// line ends instead.
+TEST(Console, NextZoneGoesToTheZoneStartAfterTheCursor) {
+  struct ZoneCase {
+    int first_column, last_column;  // of the cursor before the next zone
+    int zone;                       // where the next item stands; 0: on the next line
+  };
+  const ZoneCase cases[] = {{1, 14, 15}, {15, 28, 29}, {29, 42, 43}, {43, 56, 57}, {57, 80, 0}};
+  ScriptedSession session("");
+  session.run([](Console& console) {
+    for (int column = 1; column <= 80; ++column) {
+      console.print_text(std::string(column - 1, 'x'), LineEnding::next_zone);
+      console.print_text("|");
+    }
+    return 0;
+  });
+  std::string expected;
+  for (const ZoneCase& c : cases) {
+    for (int column = c.first_column; column <= c.last_column; ++column) {
+      expected += std::string(column - 1, 'x') + (c.zone == 0 ? "\n" : std::string(c.zone - column, ' ')) + "|\n";
+    }
+  }
+  EXPECT_EQ(session.transcript(), expected);
+}
+
 TEST(Console, PrintingPastColumnEightyWraps) {
   ScriptedSession session("");
   session.run([](Console& console) {

@@ -35,7 +35,7 @@ std::string first_difference(const Bitmap& got, const Bitmap& expected) {
 }
 
 TEST(PlotCursor, EscFirstLeavesTheSampleCrossTheKeyHelpAndTheMarkerOnPointOne) {
-  PlotRun run(std::string(kEscKey) + "n\n");
+  PlotRun run(kEscKey + "n\n");
   PlotRequest request = four_points();
   run.show(request);
   const Screen& screen = run.picture();
@@ -78,12 +78,12 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
       {"left on point 1", L, 1, 1, true},
       {"back and forth", R + R + L + R + R + L, 3, 0, true},
       {"one-character key", "M\n", 1, 0, true},
-      {"another extended key", R + std::string(kUpKey), 2, 0, true},
+      {"another extended key", R + kUpKey, 2, 0, true},
   };
 
   // The picture with the marker on point 1, and the marker's image taken
   // from the sample cross.
-  PlotRun reference(std::string(kEscKey) + "n\n");
+  PlotRun reference(kEscKey + "n\n");
   PlotRequest request = four_points();
   reference.show(request);
   const ScaledPoints points = scale_point(request, find_ranges(request));
@@ -92,7 +92,7 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
   bare.put_block_xor(marker_corner(points, 1), marker);
 
   for (const Case& c : cases) {
-    PlotRun run(c.keys + std::string(kEscKey) + "n\n");
+    PlotRun run(c.keys + kEscKey + "n\n");
     PlotRequest walked = four_points();
     run.show(walked);
     const Screen& screen = run.picture();
@@ -111,8 +111,7 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
 }
 
 TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
-  PlotRun run(std::string(kRightKey) + "M\n" + std::string(kLeftKey) + std::string(kLeftKey) + std::string(kEscKey) +
-              "n\n");
+  PlotRun run(kRightKey + "M\n" + kLeftKey + kLeftKey + kEscKey + "n\n");
   PlotRequest request = four_points();
   std::vector<int> shown;
   request.readout = [&shown](Console& console, int index) {
@@ -128,7 +127,7 @@ TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
 }
 
 TEST(PlotCursor, PointsPlacedByNumberStillReadOutTheirFrequency) {
-  PlotRun run(std::string(kRightKey) + std::string(kRightKey) + std::string(kEscKey) + "n\n");
+  PlotRun run(kRightKey + kRightKey + kEscKey + "n\n");
   PlotRequest request = request_of(PlotStyle::framed, {{0.1, -20}, {10, -40}, {1000, -60}});
   request.xGiven = true;
   request.xGivenLow = 0.1;
@@ -181,7 +180,7 @@ int plot_four_points(Console& console) {
 }
 
 TEST(PlotCursor, DumpedScreenShowsTheReadoutOfThePointUnderTheMarker) {
-  ScriptedSession session(std::string(kRightKey) + std::string(kRightKey) + std::string(kEscKey) + "n\n");
+  ScriptedSession session(kRightKey + kRightKey + kEscKey + "n\n");
   EXPECT_EQ(session.run(plot_four_points), 0);
   std::vector<std::string> lines;
   const std::string& out = session.transcript();

@@ -24,7 +24,7 @@ int lit_in_column(const Screen& screen, int column) {
 }
 
 TEST(PlotDisplay, FramedPlotAsksItsTitlesAndDrawsFrameTicksTextsAndCurve) {
-  PlotRun run("My plot\ntime\nresponse\n" + std::string(kEscKey) + "n\n");
+  PlotRun run("My plot\ntime\nresponse\n" + kEscKey + "n\n");
   PlotRequest request = step_response();
   request.askTitles = true;
   EXPECT_FALSE(run.show(request));
@@ -121,7 +121,7 @@ TEST(PlotDisplay, ScalingPutsTheRangeOntoThePlotArea) {
 }
 
 TEST(PlotDisplay, GivenRangeIsShownEvenWherePointsArePlacedByNumber) {
-  PlotRun run(std::string(kEscKey) + "n\n");
+  PlotRun run(kEscKey + "n\n");
   PlotRequest request = request_of(PlotStyle::framed, {{0.1, 1}, {10, 2}, {1000, 3}});
   request.xGiven = true;
   request.xGivenLow = 0.1;
@@ -135,7 +135,7 @@ TEST(PlotDisplay, GivenRangeIsShownEvenWherePointsArePlacedByNumber) {
 }
 
 TEST(PlotDisplay, ComplexPlaneDrawsDotsAndAxesThroughTheOrigin) {
-  PlotRun run(std::string(kEscKey) + "n\n");
+  PlotRun run(kEscKey + "n\n");
   PlotRequest request = request_of(PlotStyle::complex_plane, {{1, -1}, {2, 0.5}, {4, 2}});
   request.title = "G(jw)";
   request.readout = [](Console&, int) {};
@@ -176,7 +176,7 @@ TEST(PlotDisplay, ZeroWidthRangeStopsWithOverflowBeforeTheGraphicsScreen) {
       {"given low equals high", givenEqual},
   };
   for (auto [name, request] : cases) {
-    PlotRun run(std::string(kEscKey) + "n\n");
+    PlotRun run(kEscKey + "n\n");
     try {
       run.show(request);
       ADD_FAILURE() << name << ": no failure stop";
@@ -188,7 +188,7 @@ TEST(PlotDisplay, ZeroWidthRangeStopsWithOverflowBeforeTheGraphicsScreen) {
   }
 
   // Equal values that are not 0 still span a range, since it holds 0.
-  PlotRun run(std::string(kEscKey) + "n\n");
+  PlotRun run(kEscKey + "n\n");
   PlotRequest equal = request_of(PlotStyle::framed, {{3, 2}, {3, 2}});
   run.show(equal);
   EXPECT_EQ(run.graphics_screens().size(), 1u);
@@ -207,7 +207,7 @@ TEST(PlotDisplay, ZeroResponseEndsTheProgramWithTheFailureStop) {
 
 TEST(PlotDisplay, CountOutsideThePointArraysIsRefusedBeforeAnythingIsRead) {
   for (int count : {0, kPlotCapacity + 1}) {
-    PlotRun run(std::string(kEscKey) + "n\n");
+    PlotRun run(kEscKey + "n\n");
     PlotRequest request = step_response();
     request.count = count;
     EXPECT_THROW(run.show(request), std::out_of_range) << count;
@@ -223,7 +223,7 @@ TEST(PlotDisplay, EndQuestionIsYesOnlyForYOrLowerCaseY) {
   };
   for (auto [answer, yes] : answers) {
     for (EndQuestion kind : {EndQuestion::repeat, EndQuestion::redraw}) {
-      PlotRun run(std::string(kEscKey) + answer + "\n");
+      PlotRun run(kEscKey + answer + "\n");
       PlotRequest request = step_response();
       request.endQuestion = kind;
       EXPECT_EQ(run.show(request), yes) << '"' << answer << '"';
@@ -234,7 +234,7 @@ TEST(PlotDisplay, EndQuestionIsYesOnlyForYOrLowerCaseY) {
 }
 
 TEST(PlotDisplay, RepeatIsAskedOnTheTextScreenRedrawOnTheGraphicsScreen) {
-  PlotRun repeat(std::string(kEscKey) + "y\n");
+  PlotRun repeat(kEscKey + "y\n");
   PlotRequest request = step_response();
   repeat.show(request);
   const std::string transcript = repeat.transcript();
@@ -243,7 +243,7 @@ TEST(PlotDisplay, RepeatIsAskedOnTheTextScreenRedrawOnTheGraphicsScreen) {
   EXPECT_EQ(transcript.substr(transcript.size() - question.size()), question);
   EXPECT_EQ(screen_text(repeat.picture(), 25, 1, 80), std::string(80, ' '));
 
-  PlotRun redraw(std::string(kEscKey) + "y\n");
+  PlotRun redraw(kEscKey + "y\n");
   request.endQuestion = EndQuestion::redraw;
   redraw.show(request);
   EXPECT_EQ(redraw.transcript().find("Repeat"), std::string::npos);

@@ -11,13 +11,9 @@
 
 #include "common/plot_display.h"
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
 
 namespace splane {
-
-inline constexpr std::string_view kRightKey = "\x1b[C\n";
-inline constexpr std::string_view kLeftKey = "\x1b[D\n";
-inline constexpr std::string_view kUpKey = "\x1b[A\n";
-inline constexpr std::string_view kEscKey = "\x1b\n";
 
 // show_plot on a stage console of its own, the script holding the answers
 // and keys.

@@ -2,49 +2,40 @@
 
 namespace splane {
 
-PolyWork make_poly(std::initializer_list<Real> coefficients) {
-  PolyWork p;
-  int i = 1;
-  for (Real c : coefficients) p.coef[i++] = c;
-  p.count = Real(double(coefficients.size()));
+Polynomial make_poly(std::initializer_list<Real> coefficients) {
+  Polynomial p;
+  for (Real c : coefficients) p.coef[p.count++] = c;
   return p;
 }
 
-void poly_multiply(const PolyWork& a, const PolyWork& b, PolyWork& c) {
-  if (a.count * b.count <= Real(0.0)) {
-    c.count = Real(0.0);
+void poly_multiply(const Polynomial& a, const Polynomial& b, Polynomial& c) {
+  if (a.count == 0 || b.count == 0) {
+    c.count = 0;  // its cells stay as they were
     return;
   }
-  const int na = a.size();
-  const int nb = b.size();
-  const int nc = nb - 1 + na;
-  if (nc > kPolyCapacity) stop(kOverflow);
-  PolyWork product;  // built aside, so that C may not alias an operand
-  product.count = b.count - Real(1.0) + a.count;
-  for (int i = 1; i <= na; ++i) {
-    for (int j = 1; j <= nb; ++j) {
-      product.coef[i + j - 1] = a.coef[i] * b.coef[j] + product.coef[i + j - 1];
-    }
+  const int count = b.count - 1 + a.count;
+  if (count > kPolyCapacity) stop(kOverflow);
+  Polynomial product;  // built aside, so that C may not alias an operand
+  for (int i = 0; i < a.count; ++i) {
+    for (int j = 0; j < b.count; ++j) product.coef[i + j] = a.coef[i] * b.coef[j] + product.coef[i + j];
   }
-  for (int i = 1; i <= nc; ++i) c.coef[i] = product.coef[i];
-  c.count = product.count;
+  for (int i = 0; i < count; ++i) c.coef[i] = product.coef[i];
+  c.count = count;
 }
 
-Real poly_eval_real(const PolyWork& e, Real x) {
+Real poly_eval_real(const Polynomial& e, Real x) {
   Real v(0.0);
-  const int n = e.size();
-  for (int i = 1; i <= n; ++i) v = e.coef[i] * power(x, Real(double(i - 1))) + v;
+  for (int i = 0; i < e.count; ++i) v = e.coef[i] * power(x, Real(double(i))) + v;
   return v;
 }
 
-PolarValue poly_eval_polar(const PolyWork& e, Real x, Real y, Real pi) {
+PolarValue poly_eval_polar(const Polynomial& e, Real x, Real y, Real pi) {
   const Real r = sqrt(x * x + y * y);
   const Real theta = Real(2.0) * atan(y / (r + x));
   Real re(0.0);
   Real im(0.0);
-  const int n = e.size();
-  for (int i = 1; i <= n; ++i) {
-    const Real k(double(i - 1));
+  for (int i = 0; i < e.count; ++i) {
+    const Real k = Real(double(i));
     const Real rk = power(r, k);
     re = e.coef[i] * rk * cos(k * theta) + re;
     im = e.coef[i] * rk * sin(k * theta) + im;

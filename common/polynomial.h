@@ -1,7 +1,6 @@
-// Polynomial arithmetic on coefficient arrays held from the constant term
-// upward (element 1 the constant term, element i the coefficient of
-// s^(i-1)): the product, the value at a real point, the value at a complex
-// point in polar form (de Moivre), and the factorial. The order of
+// Polynomials held as coefficients from the constant term upward, and
+// their arithmetic: the product, the value at a real point, the value at a
+// complex point in polar form (de Moivre), and the factorial. The order of
 // operations is fixed, since partial-fraction coefficients and expanded
 // products follow from it to the last digit.
 #pragma once
@@ -13,26 +12,29 @@
 
 namespace splane {
 
-// The largest work polynomial any program holds (timeresp's 50 coefficients).
+// The largest polynomial any program holds (timeresp's work polynomials of
+// 50 coefficients); each program refuses input that would pass its own
+// limit before the arithmetic sees it.
 inline constexpr int kPolyCapacity = 50;
 
-struct PolyWork {
-  std::array<Real, kPolyCapacity + 1> coef{};  // element 0 is never used
-  Real count;                                  // a whole number; 0 is the empty polynomial
-  int size() const { return static_cast<int>(round_half_even(count)); }
+// coef[i] is the coefficient of s^i; the first `count` are in use, and a
+// count of 0 is the empty polynomial, whose value is 0.
+struct Polynomial {
+  std::array<Real, kPolyCapacity> coef{};
+  int count = 0;
 };
 
 // The polynomial s + a, (s + a)^2 + w^2 and the like, from the constant term.
-PolyWork make_poly(std::initializer_list<Real> coefficients);
+Polynomial make_poly(std::initializer_list<Real> coefficients);
 
-// C := A * B. Either operand empty: C is left as it was. A product past
-// kPolyCapacity coefficients stops with "Overflow"; programs refuse such
-// input before it gets here.
-void poly_multiply(const PolyWork& a, const PolyWork& b, PolyWork& c);
+// C := A * B. Either operand empty: C becomes empty, its cells left as they
+// were. A product past kPolyCapacity coefficients stops with "Overflow";
+// programs refuse such input before it gets here.
+void poly_multiply(const Polynomial& a, const Polynomial& b, Polynomial& c);
 
-// Sum of E(i) * x^(i-1) from the constant term upward, each power computed
+// Sum of E(i) * x^i from the constant term upward, each power computed
 // directly, 0^0 = 1.
-Real poly_eval_real(const PolyWork& e, Real x);
+Real poly_eval_real(const Polynomial& e, Real x);
 
 struct PolarValue {
   Real magnitude;
@@ -41,7 +43,7 @@ struct PolarValue {
 
 // The value at s = x + j*y. The point must not lie on the negative real
 // axis or at 0.
-PolarValue poly_eval_polar(const PolyWork& e, Real x, Real y, Real pi);
+PolarValue poly_eval_polar(const Polynomial& e, Real x, Real y, Real pi);
 
 // n! for whole n; 1 for any n below 1.
 Real factorial(Real n);

@@ -7,34 +7,34 @@
 namespace splane {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
 TEST(Polynomial, MultiplyKeepsCountsAndLeavesTheResultAloneForAnEmptyOperand) {
-  PolyWork c;
+  Polynomial c;
   poly_multiply(make_poly({1.0, 1.0}), make_poly({2.0, 1.0}), c);
-  ASSERT_EQ(c.size(), 3);
-  EXPECT_EQ(c.coef[1].value(), 2.0f);
-  EXPECT_EQ(c.coef[2].value(), 3.0f);
-  EXPECT_EQ(c.coef[3].value(), 1.0f);
+  ASSERT_EQ(c.count, 3);
+  EXPECT_EQ(c.coef[0].value(), 2.0f);
+  EXPECT_EQ(c.coef[1].value(), 3.0f);
+  EXPECT_EQ(c.coef[2].value(), 1.0f);
 
-  PolyWork untouched = make_poly({7.0, 8.0});
+  Polynomial untouched = make_poly({7.0, 8.0});
   poly_multiply(make_poly({}), make_poly({2.0, 1.0}), untouched);
-  EXPECT_EQ(untouched.size(), 0);
-  EXPECT_EQ(untouched.coef[1].value(), 7.0f);
+  EXPECT_EQ(untouched.count, 0);
+  EXPECT_EQ(untouched.coef[0].value(), 7.0f);
 
-  PolyWork cubic;
+  Polynomial cubic;
   poly_multiply(make_poly({1.0, 1.0}), make_poly({5.0, 2.0, 1.0}), cubic);  // (s+1)(s^2+2s+5)
-  ASSERT_EQ(cubic.size(), 4);
-  EXPECT_EQ(cubic.coef[1].value(), 5.0f);
-  EXPECT_EQ(cubic.coef[2].value(), 7.0f);
-  EXPECT_EQ(cubic.coef[3].value(), 3.0f);
-  EXPECT_EQ(cubic.coef[4].value(), 1.0f);
+  ASSERT_EQ(cubic.count, 4);
+  EXPECT_EQ(cubic.coef[0].value(), 5.0f);
+  EXPECT_EQ(cubic.coef[1].value(), 7.0f);
+  EXPECT_EQ(cubic.coef[2].value(), 3.0f);
+  EXPECT_EQ(cubic.coef[3].value(), 1.0f);
 }
 
 TEST(Polynomial, AProductPastTheCapacityStops) {
-  PolyWork big;
-  big.count = Real(30.0);
-  PolyWork out;
+  Polynomial big;
+  big.count = 30;
+  Polynomial out;
   EXPECT_THROW(poly_multiply(big, big, out), FailureStop);
 }
 

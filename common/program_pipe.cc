@@ -8,9 +8,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
+
+#include "machine/testing/pty_session.h"
 
 namespace splane {
 namespace {
@@ -91,19 +94,23 @@ int exit_status_of(pid_t child) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-fs::path program_binary(std::string_view program) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  if (bin == nullptr) throw std::runtime_error("SPLANE_BIN is not set: run the tests through ctest");
-  return fs::path(bin) / program;
+fs::path source_tree() {
+  const char* source = std::getenv("SPLANE_SOURCE");
+  if (source == nullptr) throw std::runtime_error("SPLANE_SOURCE is not set: run the tests through ctest");
+  return source;
 }
 
 }  // namespace
 
 ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
-  const fs::path binary = program_binary(program);
+  return run_program_at(built_program(program), {}, script, folder);
+}
+
+ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> arguments, std::string_view script,
+                          const fs::path& folder) {
   if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
   if (!folder.empty() && !fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
-  const fs::path script_path = write_script(program, script);
+  const fs::path script_path = write_script(binary.filename().string(), script);
   int input = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) throw std::runtime_error("cannot open the script file " + script_path.string());
   Pipe out = open_pipe();
@@ -113,14 +120,16 @@ ProgramRun run_program_binary(std::string_view program, std::string_view script,
   // child needs is made before.
   const std::string binary_text = binary.string();
   const std::string folder_text = folder.string();
-  char* const argv[] = {const_cast<char*>(binary_text.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(binary_text.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     // A group of its own, so a kill reaches whatever it may have started.
     ::setpgid(0, 0);
     if (::dup2(input, 0) < 0 || ::dup2(out.write_end, 1) < 0 || ::dup2(err.write_end, 2) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) fail_in_child("cannot enter the working folder\n");
-    ::execv(binary_text.c_str(), argv);
+    ::execv(binary_text.c_str(), argv.data());
     fail_in_child("cannot run the program\n");
   }
   close_fd(input);
@@ -152,6 +161,26 @@ ProgramRun run_program_binary(std::string_view program, std::string_view script,
   run.status = exit_status_of(child);
   fs::remove(script_path);
   return run;
+}
+
+ProgramRun run_shell_command(std::string_view command, const fs::path& folder) {
+  const std::string arguments[] = {"-c", std::string(command)};
+  return run_program_at("/bin/sh", arguments, "", folder);
+}
+
+std::string read_source_file(const fs::path& path) {
+  const fs::path full = source_tree() / path;
+  std::ifstream file(full, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) throw std::runtime_error("cannot read " + full.string());
+  return text.str();
+}
+
+GoldenSession golden_session(std::string_view program) {
+  const fs::path folder = fs::path(program) / "testdata";
+  const std::string name(program);
+  return {read_source_file(folder / (name + "-input.txt")), read_source_file(folder / (name + "-output.txt"))};
 }
 
 }  // namespace splane

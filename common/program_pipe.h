@@ -1,13 +1,21 @@
-// The built programs driven as a script drives them: the answers and keys
-// from a file on standard input, standard output and standard error read
-// back through pipes, and the exit status.
+// What the tests that run the built programs share: a program (or a shell
+// command) driven as a script drives it, with the answers and keys from a
+// file on standard input, standard output and standard error read back
+// through pipes, and the exit status; and the files of the source tree,
+// such as the golden transcripts.
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "machine/testing/pty_session.h"
+
 namespace splane {
+
+// The six programs, in the order the suite lists them.
+inline constexpr const char* kProgramNames[] = {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"};
 
 struct ProgramRun {
   int status = -1;         // the exit status, or 128 + the signal that ended the program
@@ -25,5 +33,29 @@ struct ProgramRun {
 // started.
 ProgramRun run_program_binary(std::string_view program, std::string_view script,
                               const std::filesystem::path& folder = {});
+
+// Likewise for the program at `binary` (an installed one, say), started
+// with the given arguments.
+ProgramRun run_program_at(const std::filesystem::path& binary, std::span<const std::string> arguments,
+                          std::string_view script, const std::filesystem::path& folder = {});
+
+// Runs `command` with /bin/sh in `folder`, standard input empty, as a user
+// types it at a shell prompt; SPLANE_BIN and SPLANE_SOURCE stay in its
+// environment. The same time limit holds for the whole command.
+ProgramRun run_shell_command(std::string_view command, const std::filesystem::path& folder);
+
+// The file at `path` below the top of the source tree (SPLANE_SOURCE, set by
+// splane_test for every test), byte for byte. Throws std::runtime_error
+// where it cannot be read, so a missing file fails the test that needs it.
+std::string read_source_file(const std::filesystem::path& path);
+
+// A golden transcript: PROGRAM/testdata/PROGRAM-input.txt, the answers and
+// keys of a typical session, and PROGRAM-output.txt, what the program
+// writes for them byte for byte.
+struct GoldenSession {
+  std::string input;
+  std::string output;
+};
+GoldenSession golden_session(std::string_view program);
 
 }  // namespace splane

@@ -4,11 +4,14 @@
 // when input ends while the program waits for it.
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/console.h"
+#include "common/program_arguments.h"
 
 namespace splane {
 
@@ -17,7 +20,16 @@ using Program = int (*)(Console&);
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 1;
 
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors);
+// Where a failure stop is told besides the screen. Through a pipe a script
+// sees only standard error and the exit status, so the message goes to the
+// error stream too, as the end of input does; on a terminal the screen
+// already shows it.
+enum class FailureReport { screen_only, screen_and_errors };
+
+// Tables the program exports go into `export_directory` as NAME-N.csv;
+// without one, nowhere.
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
+                std::optional<std::string> export_directory = std::nullopt);
 
 // Names the stage in which an arithmetic or file failure stopped the
 // program ("Division by zero in partial fractions").

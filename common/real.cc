@@ -32,6 +32,7 @@ Real ln(Real x) {
 
 Real exp(Real x) { return Real(std::exp(double(x.value()))); }
 Real atan(Real x) { return Real(std::atan(double(x.value()))); }
+Real single_precision_pi() { return Real(4.0) * atan(Real(1.0)); }
 Real sin(Real x) { return Real(std::sin(double(x.value()))); }
 Real cos(Real x) { return Real(std::cos(double(x.value()))); }
 Real abs(Real x) { return Real(std::fabs(double(x.value()))); }

@@ -29,8 +29,9 @@ class Real {
  public:
   constexpr Real() = default;
   // Stores a value computed at higher precision: rounds it to float and
-  // stops with "Overflow" when it lies beyond float range.
-  Real(double value);  // NOLINT(google-explicit-constructor): stored like any BASIC assignment
+  // stops with "Overflow" when it lies beyond float range. Implicit, so
+  // that a formula's result is stored by plain assignment.
+  Real(double value);  // NOLINT(google-explicit-constructor)
   float value() const { return value_; }
 
   friend Real operator+(Real a, Real b) { return Real(double(a.value_) + double(b.value_)); }
@@ -63,6 +64,11 @@ Real cos(Real x);
 Real abs(Real x);
 Real power(Real x, Real y);  // x^y; 0^0 = 1; a negative x only with a whole y
 Real floor(Real x);
+
+// pi as 4*atan(1) in single precision (3.14159274): taken once a run by
+// each program that needs it, and passed on. The tiny non-zero values that
+// cos(pi/2) and sin(pi) then give are part of the programs' results.
+Real single_precision_pi();
 
 // A real used as an index or a 16-bit integer: nearest whole number, halves
 // to the even one.

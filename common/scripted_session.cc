@@ -1,6 +1,7 @@
 #include "common/scripted_session.h"
 
 #include <sstream>
+#include <utility>
 
 #include "machine/io/stream_display.h"
 #include "machine/io/stream_keyboard.h"
@@ -42,9 +43,14 @@ const std::string& ScriptedSession::transcript() const { return devices_->output
 
 const std::vector<Screen>& ScriptedSession::graphics_screens() const { return devices_->recorder.screens; }
 
+void ScriptedSession::export_into(std::string_view program, std::string directory) {
+  name_ = std::string(program);
+  export_directory_ = std::move(directory);
+}
+
 int ScriptedSession::run(Program program) {
   std::ostringstream errors;
-  const int status = run_program(machine_, "test", program, errors);
+  const int status = run_program(machine_, name_, program, errors, FailureReport::screen_and_errors, export_directory_);
   errors_ = errors.str();
   return status;
 }

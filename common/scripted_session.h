@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ class ScriptedSession {
   ScriptedSession(const ScriptedSession&) = delete;
   ScriptedSession& operator=(const ScriptedSession&) = delete;
 
+  // The run is named `program`, and the tables it exports go into
+  // `directory` as PROGRAM-N.csv.
+  void export_into(std::string_view program, std::string directory);
   int run(Program program);
 
   const std::string& transcript() const;
@@ -35,6 +39,8 @@ class ScriptedSession {
 
   std::unique_ptr<Devices> devices_;
   Machine machine_;
+  std::string name_ = "test";
+  std::optional<std::string> export_directory_;
   std::string errors_;
 };
 

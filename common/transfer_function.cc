@@ -10,24 +10,24 @@ Real ask_order(Console& console, std::string_view prompt) {
   }
 }
 
-void enter_coefficients(Console& console, std::string_view label, Real order, CoefArray& coefficients) {
-  int index = 1;
-  for (Real i(1.0); i <= order + Real(1.0); i += Real(1.0), ++index) {
+Polynomial enter_coefficients(Console& console, std::string_view label, Real order) {
+  Polynomial coefficients;
+  for (Real i(1.0); i <= order + Real(1.0); i += Real(1.0)) {
     console.print_text(label, LineEnding::none);
     console.print_number(i - Real(1.0), LineEnding::none);
     console.print_text("): ", LineEnding::none);
-    coefficients.c[index] = console.input_real("");
+    coefficients.coef[coefficients.count++] = console.input_real("");
   }
+  return coefficients;
 }
 
-ComplexValue value_at_jw(const CoefArray& coefficients, Real order, Real w, Real pi) {
+ComplexValue value_at_jw(const Polynomial& coefficients, Real w, Real pi) {
   ComplexValue v{Real(0.0), Real(0.0)};
-  int index = 1;
-  for (Real k(1.0); k <= order + Real(1.0); k += Real(1.0), ++index) {
-    const Real p = k - Real(1.0);
+  for (int i = 0; i < coefficients.count; ++i) {
+    const Real p = Real(double(i));
     const Real wp = power(w, p);
-    v.x = v.x + wp * cos(p * pi / Real(2.0)) * coefficients.c[index];
-    v.y = v.y + wp * sin(p * pi / Real(2.0)) * coefficients.c[index];
+    v.x = v.x + wp * cos(p * pi / Real(2.0)) * coefficients.coef[i];
+    v.y = v.y + wp * sin(p * pi / Real(2.0)) * coefficients.coef[i];
   }
   return v;
 }

@@ -3,28 +3,27 @@
 // value of a polynomial at s = jw, and the phase of a complex value.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "common/console.h"
+#include "common/polynomial.h"
 #include "common/real.h"
 
 namespace splane {
 
-// Coefficients from the constant term: element i holds the coefficient of
-// s^(i-1); room for orders 0 to 19.
+// The orders N(s) and D(s) may have: 0 to 19, 20 coefficients.
 inline constexpr int kHighestOrder = 19;
-struct CoefArray {
-  std::array<Real, kHighestOrder + 2> c{};  // element 0 is never used
-};
 
-// Asks for an order until it fits the coefficient arrays: an order above 19
-// is refused with a message naming the limit.
+// Asks for an order until it fits: an order above 19 is refused with a
+// message naming the limit. The order is kept as it was typed; it need not
+// be whole.
 Real ask_order(Console& console, std::string_view prompt);
 
-// For i = 1, 2, ... while i <= order + 1: label, the power i - 1, "): " and
-// the coefficient read with the empty prompt.
-void enter_coefficients(Console& console, std::string_view label, Real order, CoefArray& coefficients);
+// The coefficients of an order as typed: for i = 1, 2, ... while
+// i <= order + 1, the label, the power i - 1, "): " and the coefficient read
+// with the empty prompt. An order of 1.5 thus reads two coefficients, and a
+// negative one none: the polynomial is empty.
+Polynomial enter_coefficients(Console& console, std::string_view label, Real order);
 
 struct ComplexValue {
   Real x;  // real part
@@ -34,7 +33,7 @@ struct ComplexValue {
 // The polynomial at s = jw, summed from the constant term upward with the
 // factors cos(p*pi/2) and sin(p*pi/2) taken from the single-precision pi,
 // so their tiny non-zero values stay in the sums.
-ComplexValue value_at_jw(const CoefArray& coefficients, Real order, Real w, Real pi);
+ComplexValue value_at_jw(const Polynomial& coefficients, Real w, Real pi);
 
 // Phase in radians, in (-pi, pi], of x + jy whose magnitude r is known.
 Real phase_angle(Real x, Real y, Real r, Real pi);

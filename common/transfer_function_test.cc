@@ -9,7 +9,7 @@
 namespace splane {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
 TEST(TransferFunction, PhaseAngleTakesItsTestsInOrder) {
   const struct {
@@ -32,20 +32,15 @@ TEST(TransferFunction, PhaseAngleTakesItsTestsInOrder) {
 }
 
 TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
-  CoefArray s_only;  // N(s) = s
-  s_only.c[1] = Real(0.0);
-  s_only.c[2] = Real(1.0);
-  const ComplexValue v = value_at_jw(s_only, Real(1.0), Real(2.0), kPi);
+  const Polynomial s_only = make_poly({0.0, 1.0});  // N(s) = s
+  const ComplexValue v = value_at_jw(s_only, Real(2.0), kPi);
   EXPECT_NEAR(v.x.value(), 2.0 * -4.371139e-8, 1e-12);  // 2*cos(pi/2) in single precision
   EXPECT_EQ(v.y.value(), 2.0f);
-  CoefArray quadratic;  // s^2 + 1 at w = 1: tiny but not zero
-  quadratic.c[1] = Real(1.0);
-  quadratic.c[3] = Real(1.0);
-  const ComplexValue q = value_at_jw(quadratic, Real(2.0), Real(1.0), kPi);
+  const Polynomial quadratic = make_poly({1.0, 0.0, 1.0});  // s^2 + 1 at w = 1: tiny but not zero
+  const ComplexValue q = value_at_jw(quadratic, Real(1.0), kPi);
   EXPECT_EQ(q.x.value(), 0.0f);
   EXPECT_NEAR(q.y.value(), -8.742278e-8, 1e-12);  // sin(pi) in single precision
-  CoefArray none;
-  const ComplexValue zero = value_at_jw(none, Real(-1.0), Real(5.0), kPi);
+  const ComplexValue zero = value_at_jw(Polynomial{}, Real(5.0), kPi);
   EXPECT_EQ(zero.x.value(), 0.0f);
   EXPECT_EQ(zero.y.value(), 0.0f);
 }
@@ -53,12 +48,12 @@ TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
 TEST(TransferFunction, OrdersAboveNineteenAreRefusedAndCoefficientsFollowTheOrder) {
   StageConsole stage("20\n1.5\n3\n4\n");
   const Real order = ask_order(stage.console(), "* Order of N(s) : ");
-  CoefArray cn;
-  enter_coefficients(stage.console(), "   CN(", order, cn);
-  stage.console().print_number(cn.c[1] + cn.c[2]);
+  const Polynomial cn = enter_coefficients(stage.console(), "   CN(", order);
+  stage.console().print_number(cn.coef[0] + cn.coef[1]);
   EXPECT_EQ(stage.transcript(),
             "* Order of N(s) : ? 20\n Orders above 19 do not fit: the highest order is 19\n"
             "* Order of N(s) : ? 1.5\n   CN( 0 ): ? 3\n   CN( 1 ): ? 4\n 7 \n");
+  EXPECT_EQ(cn.count, 2);
 }
 
 }  // namespace

@@ -11,24 +11,15 @@
 
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
 #include "complex/g_entry.h"
 #include "complex/locus.h"
 
 namespace splane::complex {
 namespace {
 
-const std::string kRight = "\x1b[C\n";
-const std::string kLeft = "\x1b[D\n";
-const std::string kEsc = "\x1b\n";
-
 // G(s) = 1/(s + 1) with K = 1 over the default range 0.01 to 100 rad/s.
 const std::string kFirstOrderLag = "0\n1\n1\n1\n1\nY\n1\n0\n0\n";
-
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 // Where the display should put data points, worked out here in double from
 // the locus itself: both ranges hold 0 and get a tenth of their span as
@@ -54,20 +45,17 @@ ExpectedScale expected_scale(const LocusTable& table) {
 
 LocusTable first_order_lag_table() {
   LocusSetup setup;
-  setup.orderN = Real(0.0);
-  setup.orderD = Real(1.0);
-  setup.CN.c[1] = Real(1.0);
-  setup.CD.c[1] = Real(1.0);
-  setup.CD.c[2] = Real(1.0);
+  setup.CN = make_poly({1.0});
+  setup.CD = make_poly({1.0, 1.0});
   setup.gainK = Real(1.0);
   setup.wMin = Real(0.01);
   setup.wMax = Real(100.0);
   setup.step = grid_step(setup.wMin, setup.wMax);
-  return compute_locus(setup, Real(4.0) * atan(Real(1.0)));
+  return compute_locus(setup, single_precision_pi());
 }
 
 TEST(ComplexDialogue, PlotsTheLocusWithItsDataListAndEnds) {
-  ScriptedSession session(kFirstOrderLag + "Lag\n" + kRight + kRight + kLeft + "M\n" + kEsc + "N\n");
+  ScriptedSession session(kFirstOrderLag + "Lag\n" + kRightKey + kRightKey + kLeftKey + "M\n" + kEscKey + "N\n");
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
   const std::string& transcript = session.transcript();
   EXPECT_EQ(transcript.rfind("\f\n\n           ****************************\n"
@@ -95,7 +83,7 @@ TEST(ComplexDialogue, PlotsTheLocusWithItsDataListAndEnds) {
 }
 
 TEST(ComplexDialogue, DrawsAxesThroughTheOriginAndTheLocusAsSeparateDots) {
-  ScriptedSession session(kFirstOrderLag + "Lag\n" + kEsc + "N\n");
+  ScriptedSession session(kFirstOrderLag + "Lag\n" + kEscKey + "N\n");
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
   ASSERT_EQ(session.graphics_screens().size(), 1u);
   const Bitmap& bitmap = session.graphics_screens()[0].bitmap();
@@ -139,7 +127,8 @@ TEST(ComplexDialogue, DrawsAxesThroughTheOriginAndTheLocusAsSeparateDots) {
 }
 
 TEST(ComplexDialogue, CheckAnsweredNOrSmallNAsksThePolynomialsAgain) {
-  ScriptedSession session("0\n0\n7\n1\nN\n0\n0\n8\n1\nn\n0\n1\n1\n1\n1\nno\n1\n0\n0\nT\n" + kRight + kEsc + "N\n");
+  ScriptedSession session("0\n0\n7\n1\nN\n0\n0\n8\n1\nn\n0\n1\n1\n1\n1\nno\n1\n0\n0\nT\n" + kRightKey + kEscKey +
+                          "N\n");
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
   const std::string& transcript = session.transcript();
   EXPECT_NE(transcript.find("* Check Input : Type N if error ? N\n* Order of N(s) : ? 0\n"), std::string::npos);
@@ -152,8 +141,8 @@ TEST(ComplexDialogue, CheckAnsweredNOrSmallNAsksThePolynomialsAgain) {
 }
 
 TEST(ComplexDialogue, RedrawAsksTheGainAgainWithThePolynomialsKept) {
-  ScriptedSession session(kFirstOrderLag + "First\n" + kRight + kEsc + "y\n" + "-2\n1\n10\nSecond\n" + kLeft + kEsc +
-                          "N\n");
+  ScriptedSession session(kFirstOrderLag + "First\n" + kRightKey + kEscKey + "y\n" + "-2\n1\n10\nSecond\n" + kLeftKey +
+                          kEscKey + "N\n");
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
   const std::string& transcript = session.transcript();
   const size_t redraw = transcript.find("Redrawing ? Type Y if yes ? y");
@@ -192,12 +181,13 @@ TEST(ComplexDialogue, FailuresStopWithTheirStage) {
     EXPECT_NE(session.transcript().find("\n" + c.message + "\nHit any key to return to system\n"), std::string::npos)
         << session.transcript();
     EXPECT_TRUE(session.graphics_screens().empty()) << "stopped before the graphics screen: " << c.input;
-    EXPECT_EQ(session.errors(), "") << c.input;  // the key after the message was read
+    // Told on standard error too, and only that: the key after the message was read.
+    EXPECT_EQ(session.errors(), "test: " + c.message + "\n") << c.input;
   }
 }
 
 TEST(ComplexDialogue, InputEndingAtAQuestionEndsTheProgram) {
-  ScriptedSession session(kFirstOrderLag + "Lag\n" + kRight);
+  ScriptedSession session(kFirstOrderLag + "Lag\n" + kRightKey);
   EXPECT_EQ(session.run(run_complex), 1);
   EXPECT_NE(session.errors().find("input ended"), std::string::npos);
 }

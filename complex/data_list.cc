@@ -2,6 +2,8 @@
 
 namespace splane::complex {
 
+Real data_list_magnitude(Real x, Real y) { return sqrt(x * x + y * y); }
+
 Real data_list_angle(Real x, Real y, Real pi) {
   Real phi;
   if (x != Real(0.0)) {
@@ -15,7 +17,7 @@ Real data_list_angle(Real x, Real y, Real pi) {
 
 void data_list(Console& console, const LocusSetup& setup, const LocusTable& table, int index, Real pi) {
   const LocusRow& row = table.rows[index];
-  const Real magnitude = sqrt(row.re * row.re + row.im * row.im);
+  const Real magnitude = data_list_magnitude(row.re, row.im);
   const Real angle = data_list_angle(row.re, row.im, pi);
   console.locate(11, 1);
   console.print_text("* Data ::");

@@ -9,6 +9,9 @@
 
 namespace splane::complex {
 
+// The magnitude of x + jy, sqrt(x^2 + y^2) in single precision.
+Real data_list_magnitude(Real x, Real y);
+
 // The angle of x + jy in degrees, between -90 and 270: atan(y/x), turned
 // by 180 degrees in the left half-plane; on the imaginary axis 90 above
 // the origin and -90 below it and at the origin itself.

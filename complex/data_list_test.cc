@@ -7,7 +7,7 @@
 namespace splane::complex {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
 TEST(DataList, AngleRunsFromMinus90To270Degrees) {
   const struct {

@@ -8,7 +8,7 @@ namespace splane::complex {
 
 Real show_title(Console& console) {
   console.clear_screen();
-  const Real pi = Real(4.0) * atan(Real(1.0));
+  const Real pi = single_precision_pi();
   console.blank_lines(2);
   console.print_text("           ****************************");
   console.print_text("           *     Complex Plot         *");
@@ -20,17 +20,17 @@ Real show_title(Console& console) {
 }
 
 void enter_polynomials(Console& console, LocusSetup& setup) {
-  setup.orderN = ask_order(console, "* Order of N(s) : ");
+  const Real orderN = ask_order(console, "* Order of N(s) : ");
   console.blank_lines(1);
-  setup.orderD = ask_order(console, "* Order of D(s) : ");
+  const Real orderD = ask_order(console, "* Order of D(s) : ");
   console.blank_lines(1);
   console.print_text("* Coef. of N(s) from Constant *");
   console.blank_lines(1);
-  enter_coefficients(console, "   CN(", setup.orderN, setup.CN);
+  setup.CN = enter_coefficients(console, "   CN(", orderN);
   console.blank_lines(1);
   console.print_text("* Coef. of D(s) from Constant *");
   console.blank_lines(1);
-  enter_coefficients(console, "   CD(", setup.orderD, setup.CD);
+  setup.CD = enter_coefficients(console, "   CD(", orderD);
   console.blank_lines(2);
 }
 

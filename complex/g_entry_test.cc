@@ -22,11 +22,11 @@ TEST(EnterPolynomials, AsksTheOrdersThenOneCoefficientPerPowerFromTheConstant) {
             "   CD( 0 ): ? 1\n"
             "   CD( 1 ): ? 0.5\n"
             "   CD( 2 ): ? 0.25\n\n\n");
-  EXPECT_EQ(setup.orderN, Real(0.0));
-  EXPECT_EQ(setup.orderD, Real(2.0));
-  EXPECT_EQ(setup.CN.c[1], Real(5.0));
-  EXPECT_EQ(setup.CD.c[2], Real(0.5));
-  EXPECT_EQ(setup.CD.c[3], Real(0.25));
+  EXPECT_EQ(setup.CN.count, 1);
+  EXPECT_EQ(setup.CN.coef[0], Real(5.0));
+  EXPECT_EQ(setup.CD.count, 3);
+  EXPECT_EQ(setup.CD.coef[1], Real(0.5));
+  EXPECT_EQ(setup.CD.coef[2], Real(0.25));
   EXPECT_TRUE(stage.tones().empty());
 }
 

@@ -5,10 +5,10 @@ namespace splane::complex {
 Real grid_frequency(const LocusSetup& setup, int row) { return exp(Real(double(row - 1)) * setup.step) * setup.wMin; }
 
 LocusRow locus_point(const LocusSetup& setup, Real w, Real pi) {
-  const ComplexValue n = value_at_jw(setup.CN, setup.orderN, w, pi);
+  const ComplexValue n = value_at_jw(setup.CN, w, pi);
   const Real magnitudeN = sqrt(n.x * n.x + n.y * n.y);
   const Real phaseN = phase_angle(n.x, n.y, magnitudeN, pi);
-  const ComplexValue d = value_at_jw(setup.CD, setup.orderD, w, pi);
+  const ComplexValue d = value_at_jw(setup.CD, w, pi);
   const Real magnitudeD = sqrt(d.x * d.x + d.y * d.y);
   const Real phaseD = phase_angle(d.x, d.y, magnitudeD, pi);
   const Real scaledN = setup.gainK * magnitudeN;

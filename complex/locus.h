@@ -12,10 +12,8 @@ namespace splane::complex {
 
 struct LocusSetup {
   // Kept across redraws.
-  Real orderN;
-  Real orderD;
-  CoefArray CN;
-  CoefArray CD;
+  Polynomial CN;  // of the order typed for N(s)
+  Polynomial CD;  // of the order typed for D(s)
   // Entered again on every pass.
   Real gainK;
   Real wMin;  // rad/s, after the replacement of values not above 0.001

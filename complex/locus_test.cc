@@ -7,23 +7,20 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/stage_console.h"
 #include "complex/g_entry.h"
 
 namespace splane::complex {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
 // G(s) = K*N(s)/D(s) from coefficients written from the constant term.
 LocusSetup make_setup(std::initializer_list<double> cn, std::initializer_list<double> cd, double k, double wMin = 0.01,
                       double wMax = 100) {
   LocusSetup setup;
-  int i = 1;
-  for (double c : cn) setup.CN.c[i++] = Real(c);
-  setup.orderN = Real(double(cn.size()) - 1);
-  i = 1;
-  for (double c : cd) setup.CD.c[i++] = Real(c);
-  setup.orderD = Real(double(cd.size()) - 1);
+  for (double c : cn) setup.CN.coef[setup.CN.count++] = Real(c);
+  for (double c : cd) setup.CD.coef[setup.CD.count++] = Real(c);
   setup.gainK = Real(k);
   setup.wMin = Real(wMin);
   setup.wMax = Real(wMax);
@@ -119,9 +116,11 @@ TEST(ComputeLocus, KeepsTheTinyTermsOfSinglePrecisionPi) {
   EXPECT_NEAR(past_resonance.im.value(), 0.0, 1e-7);
 }
 
-TEST(ComputeLocus, OrdersCountTheCoefficientsAsTheEntryDoes) {
-  LocusSetup fractional = make_setup({1, 2, 99}, {1, 1}, 1);
-  fractional.orderN = Real(1.5);  // reads two coefficients: the 99 is not part of N
+TEST(ComputeLocus, AnOrderAsTypedCountsTheCoefficientsOfTheLocus) {
+  // N(s) of order 1.5 reads two coefficients, 1 + 2s; D(s) = 1 + s.
+  StageConsole stage("1.5\n1\n1\n2\n1\n1\n");
+  LocusSetup fractional = make_setup({}, {}, 1);
+  enter_polynomials(stage.console(), fractional);
   const LocusRow row = locus_point(fractional, Real(1.0), kPi);
   EXPECT_NEAR(row.re.value(), 1.5, 1e-6);  // (1 + 2j)/(1 + j)
   EXPECT_NEAR(row.im.value(), 0.5, 1e-6);
@@ -140,10 +139,8 @@ TEST(ComputeLocus, MatchesADoublePrecisionEvaluationOfG) {
   };
   for (const Case& c : cases) {
     LocusSetup setup;
-    for (size_t i = 0; i < c.cn.size(); ++i) setup.CN.c[i + 1] = Real(c.cn[i]);
-    for (size_t i = 0; i < c.cd.size(); ++i) setup.CD.c[i + 1] = Real(c.cd[i]);
-    setup.orderN = Real(double(c.cn.size()) - 1);
-    setup.orderD = Real(double(c.cd.size()) - 1);
+    for (double cn : c.cn) setup.CN.coef[setup.CN.count++] = Real(cn);
+    for (double cd : c.cd) setup.CD.coef[setup.CD.count++] = Real(cd);
     setup.gainK = Real(c.k);
     setup.wMin = Real(c.wMin);
     setup.wMax = Real(c.wMax);

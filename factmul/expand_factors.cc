@@ -7,9 +7,9 @@ namespace {
 
 // product := product * factor, applied `count` times (r = 1, 2, ... while
 // r <= count), through a copy of the product as the first operand.
-void apply_factor(PolyWork& product, const PolyWork& factor, Real count) {
+void apply_factor(Polynomial& product, const Polynomial& factor, Real count) {
   for (Real r(1.0); r <= count; r += Real(1.0)) {
-    const PolyWork operand = product;
+    const Polynomial operand = product;
     poly_multiply(operand, factor, product);
   }
 }
@@ -27,8 +27,8 @@ double product_coefficient_count(const FactorLists& lists) {
   return count + 2.0 * lists.nQ;
 }
 
-PolyWork expand_factors(const FactorLists& lists) {
-  PolyWork product = make_poly({Real(1.0)});
+Polynomial expand_factors(const FactorLists& lists) {
+  Polynomial product = make_poly({Real(1.0)});
   for (int k = 0; k < lists.nL; ++k) {
     const LinearFactor& f = lists.linearFactors[k];
     apply_factor(product, make_poly({f.a, Real(1.0)}), f.m);

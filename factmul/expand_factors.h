@@ -21,6 +21,6 @@ double product_coefficient_count(const FactorLists& lists);
 // 1 * (s + a1)^m1 * ... * (s^2 + a1*s + b1) * ..., linear factors first in
 // entry order, then the quadratic ones, one poly_multiply per application.
 // The lists must fit: product_coefficient_count at most kProductCapacity.
-PolyWork expand_factors(const FactorLists& lists);
+Polynomial expand_factors(const FactorLists& lists);
 
 }  // namespace splane::factmul

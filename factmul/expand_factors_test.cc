@@ -15,9 +15,9 @@ FactorLists make_lists(std::vector<LinearFactor> linear, std::vector<QuadraticFa
   return lists;
 }
 
-std::vector<double> coefficients(const PolyWork& p) {
+std::vector<double> coefficients(const Polynomial& p) {
   std::vector<double> c;
-  for (int i = 1; i <= p.size(); ++i) c.push_back(p.coef[i].value());
+  for (int i = 0; i < p.count; ++i) c.push_back(p.coef[i].value());
   return c;
 }
 
@@ -62,7 +62,7 @@ TEST(ExpandFactors, SmallProductsFromTheConstantTermUpward) {
       {"s^3 from a = 0", {{0, 3}}, {}, {0, 0, 0, 1}},
   };
   for (const ExactCase& c : cases) {
-    const PolyWork product = expand_factors(make_lists(c.linear, c.quadratic));
+    const Polynomial product = expand_factors(make_lists(c.linear, c.quadratic));
     EXPECT_EQ(coefficients(product), c.expected) << c.what;
   }
 }
@@ -105,7 +105,7 @@ TEST(ExpandFactors, CoefficientCountCountsEachApplication) {
        {make_lists({{1, 19}}, {}),
         make_lists({{1, 1}}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}})}) {
     EXPECT_EQ(product_coefficient_count(lists), double(kProductCapacity));
-    EXPECT_EQ(expand_factors(lists).size(), kProductCapacity);
+    EXPECT_EQ(expand_factors(lists).count, kProductCapacity);
   }
 }
 

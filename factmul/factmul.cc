@@ -1,6 +1,8 @@
 #include "factmul/factmul.h"
 
+#include "common/csv_file.h"
 #include "common/program_runner.h"
+#include "factmul/csv_tables.h"
 #include "factmul/expand_factors.h"
 #include "factmul/factor_entry.h"
 #include "factmul/product_output.h"
@@ -35,7 +37,7 @@ void ask_quadratic_factors(Console& console, FactorLists& lists) {
   console.print_text("   ");
 }
 
-void show_product(Console& console, const PolyWork& product) {
+void show_product(Console& console, const Polynomial& product) {
   console.print_text("");
   console.tone(350, Real(5.0));
   print_order(console, product);
@@ -56,7 +58,8 @@ int run_factmul(Console& console) {
   FactorLists lists;
   in_stage("entry of the linear factors", [&] { ask_linear_factors(console, lists); });
   in_stage("entry of the quadratic factors", [&] { ask_quadratic_factors(console, lists); });
-  const PolyWork product = in_stage("expansion of the factors", [&] { return expand_factors(lists); });
+  const Polynomial product = in_stage("expansion of the factors", [&] { return expand_factors(lists); });
+  console.export_table("coefficients", coefficient_table(product));
   in_stage("output of the polynomial", [&] { show_product(console, product); });
   return kExitNormal;
 }

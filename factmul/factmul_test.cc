@@ -3,28 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "common/program_pipe.h"
 #include "common/scripted_session.h"
+#include "common/transcript_text.h"
 #include "factmul/factor_entry.h"
 
 namespace splane::factmul {
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string testdata(const std::string& name) {
-  const char* source = std::getenv("SPLANE_SOURCE");
-  return std::string(source ? source : ".") + "/factmul/testdata/" + name;
-}
 
 // The part of the transcript after the last list, from the order line on.
 std::string result_part(const std::string& transcript) {
@@ -70,16 +58,11 @@ TEST(Factmul, DialoguesGiveTheProductHighestPowerFirst) {
 }
 
 TEST(Factmul, TheExampleSessionIsReproducedWithItsTones) {
-  ScriptedSession session(read_file(testdata("factmul-input.txt")));
+  const GoldenSession golden = golden_session("factmul");
+  ScriptedSession session(golden.input);
   EXPECT_EQ(session.run(run_factmul), 0);
-  EXPECT_EQ(session.transcript(), read_file(testdata("factmul-output.txt")));
+  EXPECT_EQ(session.transcript(), golden.output);
   EXPECT_EQ(session.tones(), (std::vector<Tone>{{350, 5}, {400, 5}, {350, 5}}));
-}
-
-int count_of(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 TEST(Factmul, EachListClosesAfterItsTenthEntry) {
@@ -89,8 +72,8 @@ TEST(Factmul, EachListClosesAfterItsTenthEntry) {
   script += "999,0\n";
   ScriptedSession session(script);
   EXPECT_EQ(session.run(run_factmul), 0);
-  EXPECT_EQ(count_of(session.transcript(), "a and m :"), 10);
-  EXPECT_EQ(count_of(session.transcript(), "a and b :"), 5);
+  EXPECT_EQ(count_of(session.transcript(), "a and m :"), 10u);
+  EXPECT_EQ(count_of(session.transcript(), "a and b :"), 5u);
   EXPECT_NE(result_part(session.transcript()).find("* Order of Polynomial :  18 "), std::string::npos);
 
   std::string quadratic_script = "999,0\n";
@@ -99,7 +82,7 @@ TEST(Factmul, EachListClosesAfterItsTenthEntry) {
   quadratic_script += "999,0\n";
   ScriptedSession full(quadratic_script);
   EXPECT_EQ(full.run(run_factmul), 0);
-  EXPECT_EQ(count_of(full.transcript(), "a and b :"), 11);
+  EXPECT_EQ(count_of(full.transcript(), "a and b :"), 11u);
   EXPECT_NE(result_part(full.transcript()).find("* Order of Polynomial :  18 "), std::string::npos);
 }
 
@@ -153,10 +136,11 @@ TEST(Factmul, ACoefficientBeyondSinglePrecisionStopsTheProgram) {
 }
 
 TEST(FactmulBinary, TheExampleThroughAPipeGivesTheExampleTranscript) {
-  const ProgramRun run = run_program_binary("factmul", read_file(testdata("factmul-input.txt")));
+  const GoldenSession golden = golden_session("factmul");
+  const ProgramRun run = run_program_binary("factmul", golden.input);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, read_file(testdata("factmul-output.txt")));
+  EXPECT_EQ(run.output, golden.output);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 namespace splane::factmul {
 
 // "* Order of Polynomial : " and the order, ending the line.
-void print_order(Console& console, const PolyWork& product);
+void print_order(Console& console, const Polynomial& product);
 
 // All terms on one run of output without line ends; the last term is
 // followed by one blank instead of " + ".
-void print_polynomial(Console& console, const PolyWork& product);
+void print_polynomial(Console& console, const Polynomial& product);
 
 }  // namespace splane::factmul

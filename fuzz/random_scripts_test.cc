@@ -3,20 +3,16 @@
 // within the pipe's time limit with status 0 or 1 and without a sanitizer
 // report.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 
 #include "common/program_pipe.h"
+#include "common/scratch_folder.h"
 
 namespace splane {
 namespace {
-
-namespace fs = std::filesystem;
 
 // One random line: a number of any size, a list, a yes/no letter, garbage
 // or a key sequence. No path separators, so colpick names stay in the folder.
@@ -43,15 +39,13 @@ std::string random_script(std::mt19937& random) {
 }
 
 TEST(RandomScripts, EveryProgramEndsCleanlyOnAnyScript) {
-  for (const char* program : {"timeresp", "gainphase", "complex", "rootfind", "factmul", "colpick"}) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("splane-random-" + std::string(program) + "-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    std::ofstream(folder / "data.txt") << "1 2 3\n4,5,6\n";
+  for (const char* program : kProgramNames) {
+    const ScratchFolder folder("splane-random");
+    folder.write("data.txt", "1 2 3\n4,5,6\n");
     std::mt19937 random(12345);
     for (int run = 0; run < 40; ++run) {
       const std::string script = random_script(random);
-      const ProgramRun result = run_program_binary(program, script, folder);
+      const ProgramRun result = run_program_binary(program, script, folder.path());
       ASSERT_FALSE(result.timed_out) << program << " did not end on script:\n" << script;
       EXPECT_TRUE(result.status == 0 || result.status == 1)
           << program << " ended with status " << result.status << " on script:\n"
@@ -60,7 +54,6 @@ TEST(RandomScripts, EveryProgramEndsCleanlyOnAnyScript) {
       EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << program << ":\n" << result.errors;
       EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << program << ":\n" << result.errors;
     }
-    fs::remove_all(folder);
   }
 }
 

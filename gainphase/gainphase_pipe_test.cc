@@ -4,16 +4,15 @@
 #include <string>
 
 #include "common/program_pipe.h"
+#include "common/transcript_text.h"
 
 namespace splane::gainphase {
 namespace {
 
 TEST(GainPhasePipe, ABodePlotOfALagThroughAPipeReadsOutTheLastPoint) {
-  std::string keys;
-  for (int i = 0; i < 100; ++i) keys += "\x1b[C\n";
   // 10/(s + 1) from 0.1 to 1000 rad/s in dB.
-  const ProgramRun run =
-      run_program_binary("gainphase", "0\n1\n10\n1\n1\nB\n1\n0.1\n1000\n\nG\nLag\n" + keys + "\x1b\nn\n");
+  const ProgramRun run = run_program_binary(
+      "gainphase", "0\n1\n10\n1\n1\nB\n1\n0.1\n1000\n\nG\nLag\n" + repeated(kRightKey, 100) + kEscKey + "n\n");
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_NE(run.output.find("           *   Frequency Response Plot  *\n"), std::string::npos);

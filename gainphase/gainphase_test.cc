@@ -7,20 +7,12 @@
 
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
 
 namespace splane::gainphase {
 namespace {
 
 // Keys as a script sends them, each on a line of its own.
-const std::string kRight = "\x1b[C\n";
-const std::string kLeft = "\x1b[D\n";
-const std::string kEsc = "\x1b\n";
-
-std::string repeated(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
 
 // T(s) = K/(s + 1): orders 0 and 1, CN(0) = 1, CD(0) = CD(1) = 1.
 const std::string kLag = "0\n1\n1\n1\n1\n";
@@ -54,12 +46,6 @@ struct Readout {
 
 Readout readout_of(const Screen& screen) { return {row_from(screen, "w = ", 15), row_from(screen, "Y = ", 15)}; }
 
-size_t count_of(const std::string& text, const std::string& piece) {
-  size_t count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
-  return count;
-}
-
 TEST(GainPhaseDialogue, BodeGainIsPlottedInDbOverTheIndexWithTheFrequencyReadOut) {
   const struct {
     std::string keys;
@@ -67,13 +53,13 @@ TEST(GainPhaseDialogue, BodeGainIsPlottedInDbOverTheIndexWithTheFrequencyReadOut
     int end_tones;
   } cases[] = {
       {"M\n", {"w =   1.000E+00", "Y =  -3.010E+00"}, 0},
-      {kRight + kLeft + kLeft, {"w =   1.000E+00", "Y =  -3.010E+00"}, 1},
-      {repeated(kRight, 50), {"w =   3.162E+01", "Y =  -3.000E+01"}, 0},
-      {repeated(kRight, 100), {"w =   1.000E+03", "Y =  -6.000E+01"}, 0},
-      {repeated(kRight, 102), {"w =   1.000E+03", "Y =  -6.000E+01"}, 2},
+      {kRightKey + kLeftKey + kLeftKey, {"w =   1.000E+00", "Y =  -3.010E+00"}, 1},
+      {repeated(kRightKey, 50), {"w =   3.162E+01", "Y =  -3.000E+01"}, 0},
+      {repeated(kRightKey, 100), {"w =   1.000E+03", "Y =  -6.000E+01"}, 0},
+      {repeated(kRightKey, 102), {"w =   1.000E+03", "Y =  -6.000E+01"}, 2},
   };
   for (const auto& c : cases) {
-    ScriptedSession session(kLag + sweep("b", "1", "1", "1000") + "G\nLag\n" + c.keys + kEsc + "n\n");
+    ScriptedSession session(kLag + sweep("b", "1", "1", "1000") + "G\nLag\n" + c.keys + kEscKey + "n\n");
     ASSERT_EQ(session.run(run_gainphase), 0) << session.errors();
     ASSERT_EQ(session.graphics_screens().size(), 1u);
     const Screen& plot = session.graphics_screens()[0];
@@ -98,7 +84,7 @@ TEST(GainPhaseDialogue, BodeGainIsPlottedInDbOverTheIndexWithTheFrequencyReadOut
 }
 
 TEST(GainPhaseDialogue, TheDialogueOfOnePassAsTheScreenShowsIt) {
-  ScriptedSession session(kLag + sweep("n", "1", "0", "0") + "g\nd\nLag\n" + kEsc + "\n");
+  ScriptedSession session(kLag + sweep("n", "1", "0", "0") + "g\nd\nLag\n" + kEscKey + "\n");
   ASSERT_EQ(session.run(run_gainphase), 0);
   const std::string& transcript = session.transcript();
   const std::string dialogue =
@@ -119,10 +105,11 @@ TEST(GainPhaseDialogue, TheDialogueOfOnePassAsTheScreenShowsIt) {
 }
 
 TEST(GainPhaseDialogue, NothingOfAnEarlierPassDecidesALaterOne) {
-  const std::string script = kLag + sweep("N", "1", "1", "11") + "g\nd\nDb\n" + repeated(kRight, 100) + kEsc + "Y\n" +
-                             sweep("N", "1", "1", "11") + "P\nPhase\n" + repeated(kRight, 100) + kEsc + "y\n" +
-                             sweep("B", "1", "0.1", "1000") + "G\nBode\n" + repeated(kRight, 100) + kEsc + "Y\n" +
-                             sweep("", "1", "1", "11") + "G\nPlain\n" + repeated(kRight, 100) + kEsc + "yes\n";
+  const std::string script = kLag + sweep("N", "1", "1", "11") + "g\nd\nDb\n" + repeated(kRightKey, 100) + kEscKey +
+                             "Y\n" + sweep("N", "1", "1", "11") + "P\nPhase\n" + repeated(kRightKey, 100) + kEscKey +
+                             "y\n" + sweep("B", "1", "0.1", "1000") + "G\nBode\n" + repeated(kRightKey, 100) + kEscKey +
+                             "Y\n" + sweep("", "1", "1", "11") + "G\nPlain\n" + repeated(kRightKey, 100) + kEscKey +
+                             "yes\n";
   ScriptedSession session(script);
   ASSERT_EQ(session.run(run_gainphase), 0) << session.errors();
   const auto& plots = session.graphics_screens();
@@ -163,7 +150,7 @@ TEST(GainPhaseDialogue, OnlyAnUppercaseNAtTheCheckLeadsBackToTheOrders) {
   // After "N" the polynomials are asked again without title, clearing or
   // tone; the plot then shows T(s) = 2/4 of the second entry.
   ScriptedSession back(kLag + sweep("N", "1", "1", "2", "N") + "0\n0\n2\n4\n" + sweep("x", "1", "1", "2") +
-                       "G\nHalf\nM\n" + kEsc + "n\n");
+                       "G\nHalf\nM\n" + kEscKey + "n\n");
   ASSERT_EQ(back.run(run_gainphase), 0) << back.errors();
   EXPECT_NE(back.transcript().find("* Check Input : Type N if error :: ? N\n\n* Order of N(s) : ? 0\n"),
             std::string::npos);
@@ -181,7 +168,7 @@ TEST(GainPhaseDialogue, OnlyAnUppercaseNAtTheCheckLeadsBackToTheOrders) {
   EXPECT_EQ(readout_of(back.graphics_screens().at(0)).y, "Y =   5.000E-01");
 
   for (const char* answer : {"n", "Y", ""}) {
-    ScriptedSession on(kLag + sweep("N", "1", "1", "2", answer) + "G\n\nT\n" + kEsc + "n\n");
+    ScriptedSession on(kLag + sweep("N", "1", "1", "2", answer) + "G\n\nT\n" + kEscKey + "n\n");
     ASSERT_EQ(on.run(run_gainphase), 0) << answer;
     EXPECT_NE(on.transcript().find(std::string("Type N if error :: ? ") + answer + "\n\n\n\n **  Computing Data  ** "),
               std::string::npos)
@@ -191,7 +178,7 @@ TEST(GainPhaseDialogue, OnlyAnUppercaseNAtTheCheckLeadsBackToTheOrders) {
 }
 
 TEST(GainPhaseDialogue, AnOrderAboveNineteenIsRefusedAndAskedAgain) {
-  ScriptedSession session("20\n0\n1\n1\n1\n1\n" + sweep("N", "1", "1", "2") + "G\n\nT\n" + kEsc + "n\n");
+  ScriptedSession session("20\n0\n1\n1\n1\n1\n" + sweep("N", "1", "1", "2") + "G\n\nT\n" + kEscKey + "n\n");
   ASSERT_EQ(session.run(run_gainphase), 0) << session.errors();
   EXPECT_NE(session.transcript().find("* Order of N(s) : ? 20\n Orders above 19 do not fit: the highest order is 19\n"
                                       "* Order of N(s) : ? 0\n"),
@@ -219,7 +206,8 @@ TEST(GainPhaseDialogue, ArithmeticFailuresStopWithTheStageNamed) {
         << c.name << "\n"
         << session.transcript();
     EXPECT_TRUE(session.graphics_screens().empty()) << c.name;
-    EXPECT_EQ(session.errors(), "") << c.name;
+    // Through a pipe the stop is told on standard error as well.
+    EXPECT_EQ(session.errors(), "test: " + c.message + "\n") << c.name;
   }
 }
 

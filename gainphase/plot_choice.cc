@@ -1,6 +1,8 @@
 #include "gainphase/plot_choice.h"
 
+#include "common/csv_file.h"
 #include "common/program_runner.h"
+#include "gainphase/csv_tables.h"
 
 namespace splane::gainphase {
 namespace {
@@ -40,7 +42,7 @@ PlotData plot_data(const GainPhaseSetup& setup, const ResponseTable& table, cons
     const ResponseRow& row = table.rows[i];
     data.x[i] = row.w;
     data.y[i] = plots_phase(choice) ? row.phaseDeg : row.gain;
-    if (convert_to_db) data.y[i] = Real(20.0) * common_log(data.y[i]);
+    if (convert_to_db) data.y[i] = decibels(data.y[i]);
   }
   return data;
 }
@@ -77,6 +79,7 @@ bool choose_and_plot(Console& console, const GainPhaseSetup& setup, const Respon
   const PlotData data = plot_data(setup, table, choice);
   choice.title = ask_title(console);
   PlotRequest request = make_plot_request(setup, choice, data);
+  console.export_table("frequency response", frequency_response_table(setup, table));
   return in_stage("plot display", [&] { return show_plot(console, request); });
 }
 

@@ -5,17 +5,10 @@
 #include <cmath>
 
 #include "common/stage_console.h"
+#include "gainphase/test_setups.h"
 
 namespace splane::gainphase {
 namespace {
-
-GainPhaseSetup sweep(const char* kind, double wMin = 0.1, double wMax = 1000) {
-  GainPhaseSetup setup;
-  setup.sweepAnswer = kind;
-  setup.wMin = Real(wMin);
-  setup.wMax = Real(wMax);
-  return setup;
-}
 
 TEST(PlotChoice, TheDbQuestionIsAskedOnlyForTheGainOfAnNSweep) {
   const struct {
@@ -35,8 +28,8 @@ TEST(PlotChoice, TheDbQuestionIsAskedOnlyForTheGainOfAnNSweep) {
   };
   for (const auto& c : cases) {
     StageConsole stage(c.answers);
-    const PlotChoice choice = ask_quantity(stage.console(), sweep(c.kind));
-    const PlotRequest request = make_plot_request(sweep(c.kind), choice, PlotData{});
+    const PlotChoice choice = ask_quantity(stage.console(), sweep_setup(c.kind));
+    const PlotRequest request = make_plot_request(sweep_setup(c.kind), choice, PlotData{});
     SCOPED_TRACE(std::string(c.kind) + " / " + c.answers);
     EXPECT_EQ(choice.inDb, c.inDb);
     EXPECT_EQ(stage.transcript().find("   (N)ormal or (d)B : ? ") != std::string::npos, c.asksDb);
@@ -46,7 +39,7 @@ TEST(PlotChoice, TheDbQuestionIsAskedOnlyForTheGainOfAnNSweep) {
 
 TEST(PlotChoice, QuestionsAsTheScreenShowsThem) {
   StageConsole stage("g\nd\nBode of 1/(s+1)\n");
-  const PlotChoice choice = ask_quantity(stage.console(), sweep("N"));
+  const PlotChoice choice = ask_quantity(stage.console(), sweep_setup("N"));
   EXPECT_EQ(choice.quantityAnswer, "G");
   EXPECT_EQ(ask_title(stage.console()), "Bode of 1/(s+1)");
   EXPECT_EQ(stage.transcript(),
@@ -59,7 +52,7 @@ TEST(PlotChoice, QuestionsAsTheScreenShowsThem) {
 ResponseTable table_of(double (*gain)(int), double (*phase)(int)) {
   ResponseTable table;
   for (int i = 1; i <= kResponseRows; ++i) {
-    table.rows[i] = {Real(0.5 * i), Real(gain(i)), Real(phase(i))};
+    table.rows[i] = {Real(0.5 * i), Real(gain(i)), Real(phase(i)), Real(gain(i))};
   }
   return table;
 }
@@ -79,7 +72,7 @@ TEST(PlotData, TheChosenColumnAgainstFrequencyWithTheDbOfAnNSweep) {
       {"N", {"x", false, ""}, 10.0, 1010.0},
   };
   for (const auto& c : cases) {
-    const PlotData data = plot_data(sweep(c.kind), table, c.choice);
+    const PlotData data = plot_data(sweep_setup(c.kind), table, c.choice);
     SCOPED_TRACE(std::string(c.kind) + " " + c.choice.quantityAnswer);
     EXPECT_EQ(data.x[1].value(), 0.5f);
     EXPECT_EQ(data.x[101].value(), 50.5f);
@@ -93,12 +86,12 @@ TEST(PlotData, TheDbOfAGainNotAboveZeroIsAnIllegalFunctionCall) {
     ResponseTable table = table_of([](int) { return 1.0; }, [](int) { return 0.0; });
     table.rows[51].gain = Real(gain);
     try {
-      plot_data(sweep("N"), table, {"G", true, ""});
+      plot_data(sweep_setup("N"), table, {"G", true, ""});
       ADD_FAILURE() << gain;
     } catch (const FailureStop& failure) {
       EXPECT_EQ(failure.message, kIllegalFunctionCall);
     }
-    EXPECT_NO_THROW(plot_data(sweep("N"), table, {"G", false, ""}));
+    EXPECT_NO_THROW(plot_data(sweep_setup("N"), table, {"G", false, ""}));
   }
 }
 
@@ -115,7 +108,7 @@ TEST(PlotRequest, ABodeCurveSpreadsTheDecadesEvenlyAcrossThePlotArea) {
       data.x[i] = Real(i == 51 ? c.w51 : i == 101 ? 1000.0 : 0.1);
       data.y[i] = Real(double(i));
     }
-    const GainPhaseSetup setup = sweep(c.kind, 0.1, 1000);
+    const GainPhaseSetup setup = sweep_setup(c.kind, 0.1, 1000);
     const PlotRequest request = make_plot_request(setup, {"G", false, "T"}, data);
     const ScaledPoints points = scale_point(request, find_ranges(request));
     SCOPED_TRACE(c.kind);

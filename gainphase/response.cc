@@ -8,13 +8,15 @@ struct Polar {
   Real phase;  // radians, in (-pi, pi]
 };
 
-Polar polynomial_at_jw(const CoefArray& coefficients, Real order, Real w, Real pi) {
-  const ComplexValue v = value_at_jw(coefficients, order, w, pi);
+Polar polynomial_at_jw(const Polynomial& coefficients, Real w, Real pi) {
+  const ComplexValue v = value_at_jw(coefficients, w, pi);
   const Real magnitude = sqrt(v.x * v.x + v.y * v.y);
   return {magnitude, phase_angle(v.x, v.y, magnitude, pi)};
 }
 
 }  // namespace
+
+Real decibels(Real gain) { return Real(20.0) * common_log(gain); }
 
 Real sweep_frequency(const GainPhaseSetup& setup, int row) {
   const Real n(double(row - 1));
@@ -23,11 +25,12 @@ Real sweep_frequency(const GainPhaseSetup& setup, int row) {
 }
 
 ResponseRow response_at(const GainPhaseSetup& setup, Real w, Real pi) {
-  const Polar n = polynomial_at_jw(setup.CN, setup.orderN, w, pi);
-  const Polar d = polynomial_at_jw(setup.CD, setup.orderD, w, pi);
+  const Polar n = polynomial_at_jw(setup.CN, w, pi);
+  const Polar d = polynomial_at_jw(setup.CD, w, pi);
   ResponseRow row;
   row.w = w;
   row.gain = (setup.gainK * n.magnitude) / d.magnitude;
+  row.plainGain = row.gain;
   row.phaseDeg = (n.phase - d.phase) * Real(180.0) / pi;
   return row;
 }
@@ -41,7 +44,7 @@ ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Re
   for (int i = 1; i <= kResponseRows; ++i) {
     ResponseRow& row = table.rows[i];
     row = response_at(setup, sweep_frequency(setup, i), pi);
-    if (is_bode(setup)) row.gain = Real(20.0) * common_log(row.gain);
+    if (is_bode(setup)) row.gain = decibels(row.gain);
   }
   console.tone(400, Real(7.0));
   return table;

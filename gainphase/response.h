@@ -14,14 +14,18 @@ namespace splane::gainphase {
 inline constexpr int kResponseRows = 101;
 
 struct ResponseRow {
-  Real w;         // rad/s
-  Real gain;      // K*|N|/|D|; 20*log10 of it over a Bode sweep
-  Real phaseDeg;  // phase of N minus phase of D, not unwrapped
+  Real w;          // rad/s
+  Real gain;       // K*|N|/|D|; 20*log10 of it over a Bode sweep
+  Real phaseDeg;   // phase of N minus phase of D, not unwrapped
+  Real plainGain;  // K*|N|/|D|, kept also where gain holds its dB
 };
 
 struct ResponseTable {
   std::array<ResponseRow, kResponseRows + 1> rows{};  // rows 1 to 101; row 0 is never used
 };
+
+// A gain in dB, 20*log10 of it; "Illegal function call" for a gain <= 0.
+Real decibels(Real gain);
 
 // The frequency of row i: wMin * 10^((i-1)*step) over a Bode sweep,
 // (i-1)*step + wMin otherwise.

@@ -11,20 +11,19 @@
 namespace splane::gainphase {
 namespace {
 
-const Real kPi = Real(4.0) * atan(Real(1.0));
+const Real kPi = single_precision_pi();
 
-CoefArray coefficients(const std::vector<double>& from_constant) {
-  CoefArray array;
-  for (size_t i = 0; i < from_constant.size(); ++i) array.c[i + 1] = Real(from_constant[i]);
-  return array;
+Polynomial coefficients(const std::vector<double>& from_constant) {
+  Polynomial p;
+  for (double c : from_constant) p.coef[p.count++] = Real(c);
+  return p;
 }
 
-// T(s) = K*N(s)/D(s) over a sweep; an empty coefficient list is given the order -1.
+// T(s) = K*N(s)/D(s) over a sweep; an empty coefficient list is the empty
+// polynomial, as an order of -1 gives.
 GainPhaseSetup transfer(double gainK, const std::vector<double>& num, const std::vector<double>& den,
                         const char* kind = "N", double wMin = 1, double wMax = 2) {
   GainPhaseSetup setup;
-  setup.orderN = Real(double(num.size()) - 1.0);
-  setup.orderD = Real(double(den.size()) - 1.0);
   setup.CN = coefficients(num);
   setup.CD = coefficients(den);
   setup.gainK = Real(gainK);

@@ -20,7 +20,7 @@ bool is_bode(const GainPhaseSetup& setup) { return setup.sweepAnswer == "B"; }
 
 Real show_title(Console& console) {
   console.clear_screen();
-  const Real pi = Real(4.0) * atan(Real(1.0));
+  const Real pi = single_precision_pi();
   console.blank_lines();
   console.blank_lines();
   console.print_text("           ******************************");
@@ -35,19 +35,19 @@ Real show_title(Console& console) {
 }
 
 void enter_polynomials(Console& console, GainPhaseSetup& setup) {
-  setup.orderN = ask_order(console, "* Order of N(s) : ");
+  const Real orderN = ask_order(console, "* Order of N(s) : ");
   console.blank_lines();
-  setup.orderD = ask_order(console, "* Order of D(s) : ");
+  const Real orderD = ask_order(console, "* Order of D(s) : ");
   console.blank_lines();
   question_tone(console);
   console.print_text("* Coef. of N(s) from Constant *");
   console.blank_lines();
-  enter_coefficients(console, "   CN(", setup.orderN, setup.CN);
+  setup.CN = enter_coefficients(console, "   CN(", orderN);
   console.blank_lines();
   question_tone(console);
   console.print_text("* Coef. of D(s) from Constant *");
   console.blank_lines();
-  enter_coefficients(console, "   CD(", setup.orderD, setup.CD);
+  setup.CD = enter_coefficients(console, "   CD(", orderD);
   console.blank_lines();
 }
 

@@ -13,10 +13,8 @@ namespace splane::gainphase {
 
 struct GainPhaseSetup {
   // Kept across redraws.
-  Real orderN;
-  Real orderD;
-  CoefArray CN;
-  CoefArray CD;
+  Polynomial CN;  // of the order typed for N(s)
+  Polynomial CD;  // of the order typed for D(s)
   // Entered again on every pass.
   std::string sweepAnswer;  // "B", "N" or the text as typed
   Real gainK;

@@ -6,21 +6,11 @@
 #include <string>
 
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
+#include "gainphase/test_setups.h"
 
 namespace splane::gainphase {
 namespace {
-
-size_t count_of(const std::string& text, const std::string& piece) {
-  size_t count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
-  return count;
-}
-
-std::string repeated(const std::string& line, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += line;
-  return text;
-}
 
 TEST(PolynomialEntry, TitleOrdersAndCoefficientsAsTheScreenShowsThem) {
   StageConsole stage("1\n1\n2\n3\n4\n5\n");
@@ -46,10 +36,12 @@ TEST(PolynomialEntry, TitleOrdersAndCoefficientsAsTheScreenShowsThem) {
             "   CD( 1 ): ? 5\n\n");
   EXPECT_EQ(stage.tones(), (std::vector<Tone>{{400, 7}, {400, 7}, {400, 7}}));
   EXPECT_EQ(pi.value(), 3.14159274f);  // 4*atan(1) rounded to single precision
-  EXPECT_EQ(setup.CN.c[1].value(), 2.0f);
-  EXPECT_EQ(setup.CN.c[2].value(), 3.0f);
-  EXPECT_EQ(setup.CD.c[1].value(), 4.0f);
-  EXPECT_EQ(setup.CD.c[2].value(), 5.0f);
+  EXPECT_EQ(setup.CN.count, 2);
+  EXPECT_EQ(setup.CN.coef[0].value(), 2.0f);
+  EXPECT_EQ(setup.CN.coef[1].value(), 3.0f);
+  EXPECT_EQ(setup.CD.count, 2);
+  EXPECT_EQ(setup.CD.coef[0].value(), 4.0f);
+  EXPECT_EQ(setup.CD.coef[1].value(), 5.0f);
 }
 
 TEST(PolynomialEntry, TheOrderAsTypedDecidesHowManyCoefficientsAreRead) {
@@ -63,7 +55,8 @@ TEST(PolynomialEntry, TheOrderAsTypedDecidesHowManyCoefficientsAreRead) {
     enter_polynomials(stage.console(), setup);
     const std::string transcript = stage.transcript();
     SCOPED_TRACE(c.order);
-    EXPECT_EQ(setup.orderN.value(), std::stof(c.order));
+    EXPECT_EQ(setup.CN.count, c.coefficients);
+    EXPECT_EQ(setup.CD.count, 0);
     EXPECT_EQ(count_of(transcript, "   CN("), size_t(c.coefficients));
     EXPECT_EQ(count_of(transcript, "   CD("), 0u);
     if (c.coefficients > 0) {
@@ -136,14 +129,6 @@ TEST(SweepEntry, OnlyAnUppercaseNAtTheCheckLeadsBack) {
   }
 }
 
-GainPhaseSetup sweep(const char* kind, double wMin, double wMax) {
-  GainPhaseSetup setup;
-  setup.sweepAnswer = kind;
-  setup.wMin = Real(wMin);
-  setup.wMax = Real(wMax);
-  return setup;
-}
-
 TEST(SweepStep, HundredStepsOfLog10WOrOfW) {
   const struct {
     const char* kind;
@@ -153,7 +138,8 @@ TEST(SweepStep, HundredStepsOfLog10WOrOfW) {
       {"N", 0.01, 100, 0.9999}, {"", 10, 0, -0.1},      {"x", -2, 2, 0.04},
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(sweep_step(sweep(c.kind, c.wMin, c.wMax)).value(), c.step, 1e-6 * std::max(1.0, std::fabs(c.step)))
+    EXPECT_NEAR(sweep_step(sweep_setup(c.kind, c.wMin, c.wMax)).value(), c.step,
+                1e-6 * std::max(1.0, std::fabs(c.step)))
         << c.kind << " " << c.wMin << " " << c.wMax;
   }
 }
@@ -161,13 +147,13 @@ TEST(SweepStep, HundredStepsOfLog10WOrOfW) {
 TEST(SweepStep, ABodeSweepOverARatioNotAboveZeroIsAnIllegalFunctionCall) {
   for (const auto& [wMin, wMax] : {std::pair{-1.0, 10.0}, std::pair{1.0, -10.0}}) {
     try {
-      sweep_step(sweep("B", wMin, wMax));
+      sweep_step(sweep_setup("B", wMin, wMax));
       ADD_FAILURE() << wMin << " " << wMax;
     } catch (const FailureStop& failure) {
       EXPECT_EQ(failure.message, kIllegalFunctionCall);
     }
   }
-  EXPECT_NO_THROW(sweep_step(sweep("N", -1.0, 10.0)));  // an even sweep takes any range
+  EXPECT_NO_THROW(sweep_step(sweep_setup("N", -1.0, 10.0)));  // an even sweep takes any range
 }
 
 TEST(CommonLog, Log10InSinglePrecision) {

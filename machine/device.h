@@ -13,6 +13,13 @@ namespace splane {
 // when the input ran out.
 enum class RunEnding { normal, failure_stop, input_ended };
 
+// A device could not take what it was to show: its output's reader has
+// gone (EPIPE), the disk is full, the descriptor is closed. Nothing more
+// can be shown, so the program ends.
+struct OutputFailed {
+  int error = 0;  // the errno of the failed write
+};
+
 class Device {
  public:
   virtual ~Device() = default;

@@ -1,6 +1,8 @@
 #include "rootfind/rootfind.h"
 
+#include "common/csv_file.h"
 #include "common/program_runner.h"
+#include "rootfind/csv_tables.h"
 #include "rootfind/find_roots.h"
 #include "rootfind/polynomial_entry.h"
 #include "rootfind/root_table_output.h"
@@ -40,7 +42,9 @@ int run_rootfind(Console& console) {
   show_title(console);
   const EnteredPolynomial entered = in_stage("entry of the polynomial", [&] { return enter_polynomial(console); });
   const RootSearch search = in_stage("root search", [&] { return find_roots(entered); });
-  in_stage("output of the roots", [&] { print_roots(console, search, entered.order); });
+  // A failed search has no result to keep.
+  if (search.outcome != SearchOutcome::no_solution) console.export_table("roots", root_table(search, entered.order));
+  in_stage("output of the roots", [&] { print_roots(console, search, entered); });
   console.print_text("   ");
   return kExitNormal;
 }

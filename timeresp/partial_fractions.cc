@@ -7,30 +7,23 @@
 namespace splane::timeresp {
 namespace {
 
-// P' or Q': element i is i * E(i + 1); empty for a constant.
-PolyWork derivative(const PolyWork& e) {
-  PolyWork d;
-  d.count = e.count - Real(1.0);
-  if (d.count <= Real(0.0)) {
-    d.count = Real(0.0);
-    return d;
-  }
-  const int n = d.size();
-  for (int i = 1; i <= n; ++i) d.coef[i] = Real(double(i)) * e.coef[i + 1];
+// P' or Q': the coefficient of s^i is (i + 1) * E(i + 1); empty for a
+// constant.
+Polynomial derivative(const Polynomial& e) {
+  Polynomial d;
+  d.count = std::max(e.count - 1, 0);
+  for (int i = 0; i < d.count; ++i) d.coef[i] = Real(double(i + 1)) * e.coef[i + 1];
   return d;
 }
 
 // U - T over the longer of the two, each missing cell taken as absent.
-PolyWork difference(const PolyWork& u, const PolyWork& t) {
-  PolyWork q;
-  const int nu = u.size();
-  const int nt = t.size();
-  const int n = std::max(nu, nt);
-  q.count = Real(double(n));
-  for (int i = 1; i <= n; ++i) {
-    if (i <= nu && i <= nt) {
+Polynomial difference(const Polynomial& u, const Polynomial& t) {
+  Polynomial q;
+  q.count = std::max(u.count, t.count);
+  for (int i = 0; i < q.count; ++i) {
+    if (i < u.count && i < t.count) {
       q.coef[i] = u.coef[i] - t.coef[i];
-    } else if (i > nu) {
+    } else if (i >= u.count) {
       q.coef[i] = -t.coef[i];
     } else {
       q.coef[i] = u.coef[i];
@@ -40,27 +33,27 @@ PolyWork difference(const PolyWork& u, const PolyWork& t) {
 }
 
 // Q/P := (Q/P)' = (Q'P - QP') / P^2.
-void derivative_step(PolyWork& q, PolyWork& p) {
-  PolyWork t;
+void derivative_step(Polynomial& q, Polynomial& p) {
+  Polynomial t;
   poly_multiply(q, derivative(p), t);
-  PolyWork u;
+  Polynomial u;
   poly_multiply(derivative(q), p, u);
   q = difference(u, t);
-  PolyWork square;
+  Polynomial square;
   poly_multiply(p, p, square);
   p = square;
 }
 
 // D(s) without the factor of pole k: the other real poles (s + a)^m and
 // pairs (s + a)^2 + w^2, multiplied in pole-number order.
-PolyWork other_factors(const Term& term, int k) {
-  const int realCount = term.real_count();
-  const int poleCount = realCount + term.pair_count();
-  PolyWork p = make_poly({Real(1.0)});
+Polynomial other_factors(const Term& term, int k) {
+  const int realCount = term.realCount;
+  const int poleCount = realCount + term.pairCount;
+  Polynomial p = make_poly({Real(1.0)});
   if (poleCount <= 1) return p;
   for (int l = 1; l <= poleCount; ++l) {
     if (l == k) continue;
-    PolyWork factor;
+    Polynomial factor;
     int times = 1;
     if (l <= realCount) {
       factor = make_poly({term.realPoles[l].a, Real(1.0)});
@@ -70,7 +63,7 @@ PolyWork other_factors(const Term& term, int k) {
       factor = make_poly({pair.a * pair.a + pair.w * pair.w, Real(2.0) * pair.a, Real(1.0)});
     }
     for (int i = 1; i <= times; ++i) {
-      PolyWork product;
+      Polynomial product;
       poly_multiply(p, factor, product);
       p = product;
     }
@@ -79,8 +72,8 @@ PolyWork other_factors(const Term& term, int k) {
 }
 
 void real_pole_coefficients(const Term& term, int k, PartialFractions& fractions) {
-  PolyWork p = other_factors(term, k);
-  PolyWork q = term.numerator;
+  Polynomial p = other_factors(term, k);
+  Polynomial q = term.numerator;
   const Real x = -term.realPoles[k].a;
   const int m = term.multiplicity(k);
   for (int j = 1; j <= m; ++j) {
@@ -96,20 +89,20 @@ void real_pole_coefficients(const Term& term, int k, PartialFractions& fractions
 // pi/2 off the angle.
 void complex_pair_coefficient(const Term& term, int c, Real pi, PartialFractions& fractions) {
   const ComplexPair& pair = term.complexPairs[c];
-  const PolyWork p = other_factors(term, term.real_count() + c);
+  const Polynomial p = other_factors(term, term.realCount + c);
   const Real f = factorial(Real(0.0));
   const PolarValue valueQ = poly_eval_polar(term.numerator, -pair.a, pair.w, pi);
   const PolarValue valueP = poly_eval_polar(p, -pair.a, pair.w, pi);
   fractions.complexMag[c] = (valueQ.magnitude / valueP.magnitude) / (pair.w * Real(2.0) * f);
-  fractions.complexAngle[c] = (valueQ.angle - valueP.angle) - Real(2.0) * atan(Real(1.0));
+  fractions.complexAngle[c] = (valueQ.angle - valueP.angle) - pi / Real(2.0);
 }
 
 }  // namespace
 
 PartialFractions compute_partial_fractions(const Term& term, Real pi) {
   PartialFractions fractions;
-  for (int k = 1; k <= term.real_count(); ++k) real_pole_coefficients(term, k, fractions);
-  for (int c = 1; c <= term.pair_count(); ++c) complex_pair_coefficient(term, c, pi, fractions);
+  for (int k = 1; k <= term.realCount; ++k) real_pole_coefficients(term, k, fractions);
+  for (int c = 1; c <= term.pairCount; ++c) complex_pair_coefficient(term, c, pi, fractions);
   return fractions;
 }
 
@@ -130,7 +123,7 @@ void print_partial_fractions(Console& console, const Term& term, const PartialFr
   console.print_text("");
   console.print_text("** P-F Coefficients **");
   console.print_text("");
-  const int realCount = term.real_count();
+  const int realCount = term.realCount;
   if (realCount > 0) {
     console.print_text("");
     console.print_text(" * Coef. for Real Poles");
@@ -146,7 +139,7 @@ void print_partial_fractions(Console& console, const Term& term, const PartialFr
     }
     console.print_text("   ");
   }
-  const int pairCount = term.pair_count();
+  const int pairCount = term.pairCount;
   if (pairCount > 0) {
     console.print_text("");
     console.print_text(" * Coef. for Complx Poles");

@@ -26,14 +26,12 @@ struct ComplexPair {
 };
 
 struct Term {
-  PolyWork numerator;                                         // at most 10 coefficients; count 0 is the zero polynomial
+  Polynomial numerator;                                       // at most 10 coefficients; count 0 is the zero polynomial
   std::array<RealPole, kListCapacity + 1> realPoles{};        // element 0 is never used
-  Real realCount;                                             // R
+  int realCount = 0;                                          // R
   std::array<ComplexPair, kListCapacity + 1> complexPairs{};  // element 0 is never used
-  Real pairCount;                                             // C
+  int pairCount = 0;                                          // C
 
-  int real_count() const { return static_cast<int>(round_half_even(realCount)); }
-  int pair_count() const { return static_cast<int>(round_half_even(pairCount)); }
   int multiplicity(int k) const { return static_cast<int>(round_half_even(realPoles[k].m)); }
 };
 

@@ -15,13 +15,13 @@ inline Term make_term(std::initializer_list<Real> numerator, std::initializer_li
   term.numerator = make_poly(numerator);
   int k = 0;
   for (const RealPole& pole : realPoles) term.realPoles[++k] = pole;
-  term.realCount = Real(double(k));
+  term.realCount = k;
   int c = 0;
   for (const ComplexPair& pair : complexPairs) term.complexPairs[++c] = pair;
-  term.pairCount = Real(double(c));
+  term.pairCount = c;
   return term;
 }
 
-inline const Real kTestPi = Real(4.0) * atan(Real(1.0));
+inline const Real kTestPi = single_precision_pi();
 
 }  // namespace splane::timeresp

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/csv_file.h"
 #include "common/polynomial.h"
+#include "timeresp/csv_tables.h"
 
 namespace splane::timeresp {
 namespace {
@@ -47,7 +49,7 @@ Real delay_in_steps(Real delay, Real step) {
 Real term_value(const Term& term, const PartialFractions& fractions, Real tau) {
   Real y(0.0);
   if (tau < Real(0.0)) return y;
-  for (int k = 1; k <= term.real_count(); ++k) {
+  for (int k = 1; k <= term.realCount; ++k) {
     const Real a = term.realPoles[k].a;
     const int m = term.multiplicity(k);
     for (int j = 1; j <= m; ++j) {
@@ -56,7 +58,7 @@ Real term_value(const Term& term, const PartialFractions& fractions, Real tau) {
       y = power(tau, e) * fractions.realCoef[k][j] * exp(-a * tau) / factorial(e) + y;
     }
   }
-  for (int c = 1; c <= term.pair_count(); ++c) {
+  for (int c = 1; c <= term.pairCount; ++c) {
     const ComplexPair& pair = term.complexPairs[c];
     // r/(s + a - jw) + conj(r)/(s + a + jw) transforms to 2|r| e^(-a tau) cos(w tau + angle r).
     y = fractions.complexMag[c] * exp(-pair.a * tau) * cos(pair.w * tau + fractions.complexAngle[c]) * Real(2.0) + y;
@@ -106,6 +108,7 @@ PlotRequest response_plot_request(const RunState& run) {
 bool plot_stage(Console& console, RunState& run) {
   console.blank_lines(4);
   PlotRequest request = response_plot_request(run);
+  console.export_table("time response", time_response_table(request));
   return show_plot(console, request);
 }
 

@@ -1,6 +1,7 @@
 #include "timeresp/timeresp.h"
 
 #include "common/program_runner.h"
+#include "timeresp/csv_tables.h"
 #include "timeresp/partial_fractions.h"
 #include "timeresp/run_state.h"
 #include "timeresp/time_response.h"
@@ -21,6 +22,7 @@ int run_timeresp(Console& console) {
       const Term term = in_stage("entry of Y(s)", [&] { return enter_term(console, run); });
       const PartialFractions fractions =
           in_stage("partial fractions", [&] { return compute_partial_fractions(term, run.pi); });
+      export_partial_fractions(console, run, term, fractions);
       in_stage("partial fractions", [&] {
         if (wants_coefficients(console)) print_partial_fractions(console, term, fractions, run.pi);
       });

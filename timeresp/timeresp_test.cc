@@ -8,28 +8,20 @@
 #include "common/program_pipe.h"
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
+#include "common/transcript_text.h"
 
 namespace splane::timeresp {
 namespace {
-
-constexpr const char* kRight = "\x1b[C\n";
-constexpr const char* kEsc = "\x1b\n";
 
 // One term 1/(s + 1) over 0 to 5 without delay, its coefficients printed.
 std::string one_lag_term() { return "1\n1\n999\n1,1\n999,0\n999,0\n\ny\n0\n5\n0\n"; }
 
 std::string plot_keys(const std::string& keys, const std::string& repeat) {
-  return "Lag\ntime\ny\n" + keys + kEsc + repeat + "\n";
-}
-
-size_t count(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
+  return "Lag\ntime\ny\n" + keys + kEscKey + repeat + "\n";
 }
 
 TEST(Timeresp, OneTermFromTitleToTheReadOutAndTheEnd) {
-  ScriptedSession session(one_lag_term() + plot_keys(kRight, "n"));
+  ScriptedSession session(one_lag_term() + plot_keys(kRightKey, "n"));
   EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
   const std::string& out = session.transcript();
   EXPECT_EQ(out.rfind("\f\n      Inverse Laplace Transform\n      =========================\n\n", 0), 0u);
@@ -71,12 +63,12 @@ TEST(Timeresp, TwoTermsAskTheTimesOnceAndTheDelayForEach) {
   // 1/s delayed by 0 and by 1 over 0 to 25: the sum steps from 1 to 2 at t = 1, point 5.
   const std::string term = "1\n999\n0,1\n999,0\n999,0\nN\n";
   ScriptedSession session("2\n" + term + "y\n0\n25\n0\n" + term + "1\n" +
-                          plot_keys(std::string(kRight) + kRight + kRight + kRight, "n"));
+                          plot_keys(kRightKey + kRightKey + kRightKey + kRightKey, "n"));
   EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
   const std::string& out = session.transcript();
-  EXPECT_EQ(count(out, "Time Response ?"), 1u);
-  EXPECT_EQ(count(out, " Delay Time   : ?"), 2u);
-  EXPECT_EQ(count(out, "** P-F Coefficients **"), 0u);
+  EXPECT_EQ(count_of(out, "Time Response ?"), 1u);
+  EXPECT_EQ(count_of(out, " Delay Time   : ?"), 2u);
+  EXPECT_EQ(count_of(out, "** P-F Coefficients **"), 0u);
   EXPECT_NE(out.find("** Parameters for Term #  2 \n"), std::string::npos);
   ASSERT_EQ(session.graphics_screens().size(), 1u);
   EXPECT_EQ(screen_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+00");
@@ -85,14 +77,14 @@ TEST(Timeresp, TwoTermsAskTheTimesOnceAndTheDelayForEach) {
 
 TEST(Timeresp, RepeatStartsANewRunAtTheNumberOfTermsWithoutTheTitle) {
   ScriptedSession session(one_lag_term() + plot_keys("", "y") + "1\n2\n999\n1,2\n999,0\n999,0\nn\ny\n0\n10\n0\n" +
-                          plot_keys(kRight, "Y") + "1\n1\n999\n0,1\n999,0\n999,0\nn\nn\n");
+                          plot_keys(kRightKey, "Y") + "1\n1\n999\n0,1\n999,0\n999,0\nn\nn\n");
   EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
   const std::string& out = session.transcript();
-  EXPECT_EQ(count(out, "Inverse Laplace Transform"), 1u);
-  EXPECT_EQ(count(out, "* Number of terms of Y(s) : ?"), 3u);
-  EXPECT_EQ(count(out, " Time Response ? : Type N if no ?"), 3u);
+  EXPECT_EQ(count_of(out, "Inverse Laplace Transform"), 1u);
+  EXPECT_EQ(count_of(out, "* Number of terms of Y(s) : ?"), 3u);
+  EXPECT_EQ(count_of(out, " Time Response ? : Type N if no ?"), 3u);
   EXPECT_NE(out.find(" Repeat ? Type Y if yes ? y\n\n* Number of terms of Y(s) : ? 1\n"), std::string::npos) << out;
-  EXPECT_EQ(count(out, " Repeat ? Type Y if yes ?"), 2u);  // "n" at the time question ends at once
+  EXPECT_EQ(count_of(out, " Repeat ? Type Y if yes ?"), 2u);  // "n" at the time question ends at once
   // The second run's own response, 2 t e^-t, with nothing left of the first: at t = 0.1, .1809675.
   ASSERT_EQ(session.graphics_screens().size(), 2u);
   EXPECT_EQ(screen_text(session.graphics_screens()[1], 16, 1, 15), "Y =   1.810E-01");
@@ -131,8 +123,11 @@ TEST(Timeresp, FailureStopsNameTheirStage) {
     std::string script;
     std::string stop;
   } cases[] = {
-      {"a real pole entered twice", "1\n1\n999\n1,1\n1,1\n999,0\n999,0\nx\n", "Division by zero in partial fractions"},
-      {"an empty numerator over a pole entered twice", "1\n999\n2,1\n2,1\n999,0\n999,0\nx\n",
+      // Two pairs one rounding step apart are two poles, so they are
+      // accepted, but the product of the other factors rounds to 0 at each.
+      {"pairs a rounding step apart", "1\n1\n999\n999,0\n10,0.5\n10,0.50000006\n999,0\nx\n",
+       "Division by zero in partial fractions"},
+      {"an empty numerator over pairs a rounding step apart", "1\n999\n999,0\n10,0.5\n10,0.50000006\n999,0\nx\n",
        "Overflow in partial fractions"},
       {"initial 1, final 0: zero step, delay 0", lag + "1\n0\n0\nx\n", "Overflow in time response"},
       {"equal times, delay 2", lag + "3\n3\n2\nx\n", "Division by zero in time response"},
@@ -156,16 +151,50 @@ TEST(Timeresp, RefusalsAskAgainAndTheRunGoesOn) {
                           "N\ny\n0\n5\n0\n" + plot_keys("", "n"));
   EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
   const std::string& out = session.transcript();
-  EXPECT_EQ(count(out, " The number of terms is a whole number, at least 1\n"), 2u);
-  EXPECT_EQ(count(out, " A multiplicity is a whole number from 1 to 10\n"), 1u);
-  EXPECT_EQ(count(out, " Multiplicities above 10 do not fit: the highest is 10\n"), 1u);
-  EXPECT_EQ(count(out, " A term needs at least one pole: enter its poles again\n"), 1u);
+  EXPECT_EQ(count_of(out, " The number of terms is a whole number, at least 1\n"), 2u);
+  EXPECT_EQ(count_of(out, " A multiplicity is a whole number from 1 to 10\n"), 1u);
+  EXPECT_EQ(count_of(out, " Multiplicities above 10 do not fit: the highest is 10\n"), 1u);
+  EXPECT_EQ(count_of(out, " A term needs at least one pole: enter its poles again\n"), 1u);
   EXPECT_EQ(session.graphics_screens().size(), 1u);
+}
+
+// 1/((s + 1)^2 + 4)^2 typed as the pair 1,2 twice: the second entry is
+// refused, the run goes on with the one pair, and its coefficient is that
+// of 1/((s + 1)^2 + 4), not a huge value.
+TEST(Timeresp, APairEnteredTwiceIsRefusedAndTheRunGoesOn) {
+  ScriptedSession session("1\n1\n999\n999,0\n1,2\n1,2\n999,0\n\ny\n0\n5\n0\n" + plot_keys("", "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_NE(out.find("   a and w : ? 1,2\n   a and w : ? 1,2\n"
+                     " This pair is already entered: this program cannot expand a repeated pair\n"
+                     "   a and w : ? 999,0\n   \n PF-Coef. ? Type N if no ? \n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" K 1 :  .25 -90 \n"), std::string::npos) << out;
+  EXPECT_EQ(count_of(out, " K "), 1u);
+  EXPECT_EQ(session.graphics_screens().size(), 1u);
+}
+
+// s/(s + 1) = 1 - 1/(s + 1): the coefficient and the plot are those of
+// -1/(s + 1), and a line says that the impulse is not in them.
+TEST(Timeresp, AnImproperTermSaysItsImpulseIsLeftOut) {
+  ScriptedSession session("1\n0\n1\n999\n1,1\n999,0\n999,0\n\ny\n0\n5\n0\n" + plot_keys(kRightKey, "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_NE(out.find("   a and w : ? 999,0\n"
+                     " Degree of N(s) not below D(s): impulse part at t = 0 not in P-F Coef. or plot\n"
+                     "   \n PF-Coef. ? Type N if no ? \n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(count_of(out, "impulse part"), 1u);
+  EXPECT_NE(out.find(" K 1  1 : -1 \n"), std::string::npos) << out;
+  ASSERT_EQ(session.graphics_screens().size(), 1u);
+  EXPECT_EQ(screen_text(session.graphics_screens()[0], 16, 1, 15), "Y =  -9.512E-01");
 }
 
 TEST(Timeresp, AGridThatCannotAdvanceStillEndsAndPlots) {
   // Floats near 1e8 lie 8 apart, so the step of 2 never moves t.
-  ScriptedSession session("1\n1\n999\n0,1\n999,0\n999,0\nN\ny\n1e8\n100000200\n0\n" + plot_keys(kRight, "n"));
+  ScriptedSession session("1\n1\n999\n0,1\n999,0\n999,0\nN\ny\n1e8\n100000200\n0\n" + plot_keys(kRightKey, "n"));
   EXPECT_EQ(session.run(run_timeresp), 0) << session.transcript();
   ASSERT_EQ(session.graphics_screens().size(), 1u);
   EXPECT_EQ(screen_text(session.graphics_screens()[0], 15, 1, 15), "X =   1.000E+08");
@@ -182,7 +211,7 @@ TEST(Timeresp, InputEndingMidDialogueEndsWithStatusOne) {
 // The built program through a pipe, the plot keys included.
 TEST(TimerespBinary, RunsAWholeScriptThroughAPipe) {
   const ProgramRun run = run_program_binary(
-      "timeresp", "1\n1\n999\n1,2\n999,0\n999,0\n\ny\n0\n5\n0\n" + plot_keys(std::string(kRight) + kRight, "n"));
+      "timeresp", "1\n1\n999\n1,2\n999,0\n999,0\n\ny\n0\n5\n0\n" + plot_keys(kRightKey + kRightKey, "n"));
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_NE(run.output.find(" K 1  1 :  1 \n K 1  2 :  0 \n"), std::string::npos) << run.output;

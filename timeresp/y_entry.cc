@@ -7,28 +7,49 @@ namespace {
 
 constexpr std::string_view kNoPoles = " A term needs at least one pole: enter its poles again";
 constexpr std::string_view kPoleTooLarge = " This pole does not fit: the work polynomials hold 50 coefficients";
+constexpr std::string_view kRepeatedPole = " This pole is already entered: enter it once with the summed multiplicity";
+constexpr std::string_view kRepeatedPair = " This pair is already entered: this program cannot expand a repeated pair";
+constexpr std::string_view kImproper = " Degree of N(s) not below D(s): impulse part at t = 0 not in P-F Coef. or plot";
 
 bool is_whole(Real x) { return floor(x) == x; }
 
 bool ends_list(Real first, Real second) { return first == Real(999.0) || second == Real(0.0); }
 
 // The numerator from the constant term: C(0), C(1), ... until 999 or the tenth.
-PolyWork enter_numerator(Console& console) {
+Polynomial enter_numerator(Console& console) {
   console.tone(250, Real(5.0));
   console.print_text(" * Coef. of Num. Polyn'al");
   console.print_text("    from Const. : End with 999");
   console.blank_lines();
-  PolyWork numerator;
-  for (int i = 1; i <= kListCapacity; ++i) {
+  Polynomial numerator;
+  for (int i = 0; i < kListCapacity; ++i) {
     console.print_text("    C(", LineEnding::none);
-    console.print_number(Real(double(i - 1)), LineEnding::none);
+    console.print_number(Real(double(i)), LineEnding::none);
     console.print_text("): ", LineEnding::none);
     const Real c = console.input_real("");
     if (c == Real(999.0)) break;
     numerator.coef[i] = c;
-    numerator.count = Real(double(i));
+    numerator.count = i + 1;
   }
   return numerator;
+}
+
+// A pole entered twice leaves the product of the other factors zero at
+// the pole itself: the coefficients would come out as a division by zero,
+// or, when rounding leaves a trace, as huge values.
+bool has_real_pole(const Term& term, Real a) {
+  for (int k = 1; k <= term.realCount; ++k) {
+    if (term.realPoles[k].a == a) return true;
+  }
+  return false;
+}
+
+// A pair lies at -a +- jw, so w and -w are the same pair.
+bool has_pair(const Term& term, Real a, Real w) {
+  for (int c = 1; c <= term.pairCount; ++c) {
+    if (term.complexPairs[c].a == a && abs(term.complexPairs[c].w) == abs(w)) return true;
+  }
+  return false;
 }
 
 // A pole is refused when the work polynomials of the term with it would
@@ -47,7 +68,7 @@ void enter_real_poles(Console& console, Term& term) {
   console.print_text("  (s + a)^m : Enter a and m");
   console.print_text("  End with 999,*");
   console.blank_lines();
-  term.realCount = Real(0.0);
+  term.realCount = 0;
   for (int i = 1; i <= kListCapacity;) {
     console.print_text("  a and m : ", LineEnding::none);
     const auto [a, m] = console.input_two_reals("");
@@ -56,9 +77,13 @@ void enter_real_poles(Console& console, Term& term) {
       console.print_text(refusal);
       continue;
     }
+    if (has_real_pole(term, a)) {
+      console.print_text(kRepeatedPole);
+      continue;
+    }
     Term with = term;
     with.realPoles[i] = RealPole{a, m};
-    with.realCount = Real(double(i));
+    with.realCount = i;
     if (!pole_fits(console, with)) continue;
     term = with;
     ++i;
@@ -73,18 +98,39 @@ void enter_complex_pairs(Console& console, Term& term) {
   console.print_text("  (s + a)^2 + w^2 : Enter a and w");
   console.print_text("  End with 999,* ");
   console.blank_lines();
-  term.pairCount = Real(0.0);
+  term.pairCount = 0;
   for (int i = 1; i <= kListCapacity;) {
     console.print_text("   a and w : ", LineEnding::none);
     const auto [a, w] = console.input_two_reals("");
     if (ends_list(a, w)) return;
+    if (has_pair(term, a, w)) {
+      console.print_text(kRepeatedPair);
+      continue;
+    }
     Term with = term;
     with.complexPairs[i] = ComplexPair{a, w};
-    with.pairCount = Real(double(i));
+    with.pairCount = i;
     if (!pole_fits(console, with)) continue;
     term = with;
     ++i;
   }
+}
+
+// The degree of the numerator as a polynomial: zero coefficients entered
+// above the highest nonzero one add nothing to it; the zero polynomial has
+// none (-1).
+int numerator_degree(const Polynomial& numerator) {
+  for (int i = numerator.count - 1; i >= 0; --i) {
+    if (numerator.coef[i] != Real(0.0)) return i;
+  }
+  return -1;
+}
+
+// Each real pole counts with its multiplicity, each pair as 2.
+int denominator_degree(const Term& term) {
+  int degree = 2 * term.pairCount;
+  for (int k = 1; k <= term.realCount; ++k) degree += term.multiplicity(k);
+  return degree;
 }
 
 }  // namespace
@@ -113,7 +159,7 @@ std::string_view multiplicity_refusal(Real m) {
 }
 
 void start_run(Console& console, RunState& run) {
-  run.pi = Real(4.0) * atan(Real(1.0));
+  run.pi = single_precision_pi();
   run.termNumber = Real(0.0);
   run.sum = ResponseSum{};
   console.blank_lines();
@@ -140,15 +186,19 @@ Term enter_term(Console& console, RunState& run) {
   for (;;) {
     enter_real_poles(console, term);
     enter_complex_pairs(console, term);
-    if (term.real_count() + term.pair_count() > 0) return term;
+    if (term.realCount + term.pairCount > 0) break;
     console.print_text(kNoPoles);
   }
+  if (is_improper(term)) console.print_text(kImproper);
+  return term;
 }
 
+bool is_improper(const Term& term) { return numerator_degree(term.numerator) >= denominator_degree(term); }
+
 int largest_work_count(const Term& term) {
-  const int realCount = term.real_count();
-  const int poleCount = realCount + term.pair_count();
-  int most = term.numerator.size();
+  const int realCount = term.realCount;
+  const int poleCount = realCount + term.pairCount;
+  int most = term.numerator.count;
   for (int k = 1; k <= poleCount; ++k) {
     // The product of the other factors: s + a adds one coefficient per
     // power, a quadratic factor two.
@@ -160,7 +210,7 @@ int largest_work_count(const Term& term) {
     most = std::max(most, countP);
     // Each derivative step forms Q*P', Q'*P and P*P.
     const int m = k <= realCount ? term.multiplicity(k) : 1;
-    int countQ = term.numerator.size();
+    int countQ = term.numerator.count;
     for (int j = 1; j < m; ++j) {
       const int countDP = std::max(countP - 1, 0);
       const int countDQ = std::max(countQ - 1, 0);

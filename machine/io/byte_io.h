@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/device.h"
+
 namespace splane {
 
 class ByteSource {
@@ -79,8 +81,9 @@ class StringSink : public ByteSink {
   std::string text_;
 };
 
-// Writes everything it is given; a reader that has gone away is not an error
-// the program can do anything about, so failed writes are dropped.
+// Writes everything it is given. The first failed write throws
+// OutputFailed; every later write is dropped, so ending the program can
+// still try to finish its view without failing again.
 class FdSink : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
@@ -88,6 +91,7 @@ class FdSink : public ByteSink {
 
  private:
   int fd_;
+  bool failed_ = false;
 };
 
 }  // namespace splane

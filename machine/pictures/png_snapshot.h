@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "machine/pictures/raster.h"
 
@@ -24,9 +25,19 @@ struct Colour {
 inline constexpr Colour kBackgroundColour{16, 16, 16};
 inline constexpr Colour kForegroundColour{232, 232, 232};
 
-// Writes the picture to path, replacing a regular file that is there but
-// never following a symbolic link or writing to a device. Returns the empty text on success, or why the
-// picture could not be written; a failed write leaves no file behind.
-std::string write_png(const Raster& raster, const std::string& path);
+// A picture written as a new numbered file.
+struct NumberedPicture {
+  std::string path;   // the file written, or the one that could not be made
+  int number = 0;     // the N in its name
+  std::string error;  // empty when the picture was saved, else why not
+};
+
+// Writes the picture as the new file DIRECTORY/STEM-N.png, N the first
+// number from `first` whose name nothing in the directory takes yet (a
+// file, a link, a directory). The file is created exclusively, so neither a
+// picture of an earlier run nor one that another program saves there at the
+// same moment is ever overwritten. A failed write leaves no file behind.
+NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem,
+                                   int first);
 
 }  // namespace splane

@@ -1,23 +1,12 @@
 #include "machine/pictures/snapshot_saver.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "machine/pictures/png_snapshot.h"
 #include "machine/pictures/raster.h"
 
 namespace splane {
-
-std::string snapshot_file_stem(std::string_view program) {
-  std::string stem;
-  for (const char c : program) {
-    const bool plain =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    stem.push_back(plain ? c : '_');
-  }
-  return stem.empty() ? "screen" : stem;
-}
 
 SnapshotSaver::SnapshotSaver(std::string_view program, std::optional<std::string> directory, std::ostream& report)
     : file_stem_(snapshot_file_stem(program)),
@@ -35,12 +24,9 @@ void SnapshotSaver::present(const Model&, std::span<const ScreenEvent> events) {
 void SnapshotSaver::finish(RunEnding) { report_records(); }
 
 SnapshotRecord SnapshotSaver::save_snapshot(const Screen& screen) {
-  ++count_;
-  const std::string name = file_stem_ + "-" + std::to_string(count_) + ".png";
-  SnapshotRecord record;
-  record.path = (std::filesystem::path(directory_) / name).string();
-  record.error = write_png(raster_of(screen), record.path);
-  records_.push_back(std::move(record));
+  NumberedPicture picture = write_numbered_png(raster_of(screen), directory_, file_stem_, next_number_);
+  next_number_ = picture.number + 1;
+  records_.push_back({std::move(picture.path), std::move(picture.error)});
   return records_.back();
 }
 

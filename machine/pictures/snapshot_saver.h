@@ -1,6 +1,7 @@
 // Pictures of the screen as PNG files. Given a directory, the saver keeps
 // each graphics screen as the program leaves it, as DIR/PROGRAM-N.png with
-// N counting from 1 in each run; and whenever the snapshot key (F12) is
+// N the next number that no file in DIR takes yet, so the pictures of
+// earlier runs are kept; and whenever the snapshot key (F12) is
 // pressed, it saves the screen as it stands, into the directory or else
 // the current directory. It lists what it saved (and what it could not
 // save, and why) on the report stream when the program ends.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "machine/device.h"
+#include "machine/file_stem.h"
 
 namespace splane {
 
@@ -42,14 +44,10 @@ class SnapshotSaver : public Device {
   std::string directory_;
   bool save_on_leaving_graphics_;
   std::ostream& report_;
-  int count_ = 0;
+  int next_number_ = 1;  // where the search for a free name starts
   std::vector<SnapshotRecord> records_;
   size_t reported_ = 0;  // records already listed on the report stream
 };
-
-// The program's name made a plain file name: every character but letters,
-// digits, '-' and '_' becomes '_', so no name can lead out of the directory.
-std::string snapshot_file_stem(std::string_view program);
 
 // The snapshot saver of a program on this process's standard output,
 // reporting on standard error: when SPLANE_SNAPSHOT_DIR names a directory,

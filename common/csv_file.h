@@ -1,0 +1,34 @@
+// Tables of computed values as CSV text and as the files that hold it.
+// The text follows RFC 4180 with one difference: every record ends with a
+// line feed alone. A field holding a comma, a double quote or a line end
+// is put in double quotes with its quotes doubled; every other field,
+// every number among them, stands as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace splane {
+
+struct CsvTable {
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;  // an empty field where a value is not defined
+};
+
+// The shortest text that reads back as the same single-precision value:
+// "0.1", "-3", "1e-08", "1.2345678e+20".
+std::string csv_number(float value);
+
+std::string csv_field(std::string_view text);
+
+// The header record, then one record per row.
+std::string csv_text(const CsvTable& table);
+
+// Creates the file `path` and writes the table into it. The file must not
+// exist yet, not even as a link, so nothing is ever overwritten. Returns 0,
+// or the error number of the failure (EEXIST when the name is taken); a
+// file that could not be written whole is removed again.
+int create_csv_file(const std::string& path, const CsvTable& table);
+
+}  // namespace splane

@@ -1,0 +1,126 @@
+#include "common/csv_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/csv_test_support.h"
+
+namespace splane {
+namespace {
+
+TEST(CsvNumber, IsTheShortestTextOfTheSameSinglePrecisionValue) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.0f, "0"}, Case{-0.0f, "-0"}, Case{1.0f, "1"}, Case{-3.0f, "-3"}, Case{0.1f, "0.1"},
+                        Case{0.5f, "0.5"}, Case{-0.70710677f, "-0.70710677"}, Case{1e-8f, "1e-08"},
+                        Case{16777216.0f, "16777216"}, Case{3.4028235e38f, "3.4028235e+38"}, Case{1.4e-45f, "1e-45"}}) {
+    EXPECT_EQ(csv_number(c.value), c.text) << c.text;
+  }
+}
+
+// Over a wide spread of single-precision values: the text reads back as
+// the same value, bit for bit, and is no longer than the fewest
+// significant digits that read back would need.
+TEST(CsvNumber, ReadsBackExactlyAndIsNoLongerThanNeeded) {
+  uint32_t bits = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = csv_number(value);
+    const float back = std::strtof(text.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    char fewest[320];
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(fewest, sizeof fewest, "%.*g", digits, double(value));
+      if (std::strtof(fewest, nullptr) == value) break;
+    }
+    EXPECT_LE(text.size(), std::strlen(fewest)) << text << " could be " << fewest;
+  }
+}
+
+TEST(CsvField, QuotesOnlyWhatWouldBreakTheRecord) {
+  struct Case {
+    const char* field;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"", ""}, Case{"real", "real"}, Case{"-1.5e-07", "-1.5e-07"}, Case{"a,b", "\"a,b\""},
+        Case{"say \"hi\"", "\"say \"\"hi\"\"\""}, Case{"two\nlines", "\"two\nlines\""}, Case{"cr\r", "\"cr\r\""}}) {
+    EXPECT_EQ(csv_field(c.field), c.text) << c.field;
+  }
+}
+
+TEST(CsvText, HeaderThenRowsEachEndedByALineFeedAndReadBackWhole) {
+  CsvTable table;
+  table.header = {"w", "gain_db", "note"};
+  table.rows = {{"0.1", "-3.0103", ""}, {"1", "", "a, \"quoted\"\nnote"}};
+  const std::string text = csv_text(table);
+  EXPECT_EQ(text, "w,gain_db,note\n0.1,-3.0103,\n1,,\"a, \"\"quoted\"\"\nnote\"\n");
+  const CsvTable back = parse_csv(text);
+  EXPECT_EQ(back.header, table.header);
+  EXPECT_EQ(back.rows, table.rows);
+}
+
+class CsvFile : public ::testing::Test {
+ protected:
+  CsvTable small_table() const {
+    CsvTable table;
+    table.header = {"real", "imag"};
+    table.rows = {{"1", "0"}, {"-1", "2"}};
+    return table;
+  }
+  ScratchFolder folder_;
+};
+
+TEST_F(CsvFile, IsCreatedWithTheTable) {
+  EXPECT_EQ(create_csv_file(folder_.file("roots.csv"), small_table()), 0);
+  EXPECT_EQ(folder_.read("roots.csv"), "real,imag\n1,0\n-1,2\n");
+}
+
+TEST_F(CsvFile, NeverReplacesAFileOrFollowsALink) {
+  std::ofstream(folder_.file("taken.csv")) << "someone else's data\n";
+  EXPECT_EQ(create_csv_file(folder_.file("taken.csv"), small_table()), EEXIST);
+  EXPECT_EQ(folder_.read("taken.csv"), "someone else's data\n");
+  // A link to a name that does not exist yet would create its target.
+  std::filesystem::create_symlink(folder_.file("target.csv"), folder_.file("link.csv"));
+  EXPECT_EQ(create_csv_file(folder_.file("link.csv"), small_table()), EEXIST);
+  EXPECT_FALSE(std::filesystem::exists(folder_.file("target.csv")));
+}
+
+TEST_F(CsvFile, ReportsWhyItCannotBeCreated) {
+  EXPECT_EQ(create_csv_file(folder_.file("missing/roots.csv"), small_table()), ENOENT);
+  std::ofstream(folder_.file("plain")) << "";
+  EXPECT_EQ(create_csv_file(folder_.file("plain/roots.csv"), small_table()), ENOTDIR);
+}
+
+// A file cut short (a full disk, a size limit) is not left behind as if it
+// held the table.
+TEST_F(CsvFile, AFileThatCannotBeWrittenWholeIsRemoved) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const sighandler_t previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int error = create_csv_file(folder_.file("roots.csv"), small_table());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(folder_.names(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace splane

@@ -1,0 +1,47 @@
+// The export service of one program run: every table a stage hands over
+// (the partial-fraction coefficients of a term, the points of a plot, the
+// roots, the coefficients of a product) is written as a CSV file
+// DIR/PROGRAM-N.csv, N the next number not yet taken in DIR, so two runs
+// into one directory never overwrite each other's files. Without a
+// directory it writes nothing. What was saved, and what could not be and
+// why, is listed on the error stream when the program ends, one line a
+// table, so the dialogue on the screen is never written into.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/csv_file.h"
+
+namespace splane {
+
+struct ExportRecord {
+  std::string what;   // "time response", "partial fractions of term 2"
+  std::string path;   // the file written, or the name it would have had
+  std::string error;  // empty when the file was written
+};
+
+class TableExporter {
+ public:
+  TableExporter(std::string_view program, std::optional<std::string> directory);
+
+  void export_table(std::string_view what, const CsvTable& table);
+  const std::vector<ExportRecord>& records() const { return records_; }
+  // "timeresp: time response saved as DIR/timeresp-2.csv", or "... not
+  // saved as PATH: REASON", for every table handed over.
+  void report(std::ostream& errors) const;
+
+ private:
+  std::string file_stem_;
+  std::optional<std::string> directory_;
+  int next_number_ = 1;
+  std::vector<ExportRecord> records_;
+};
+
+// The directory that SPLANE_EXPORT_DIR names; none when it is unset or empty.
+std::optional<std::string> export_directory_setting();
+
+}  // namespace splane

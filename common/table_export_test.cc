@@ -1,0 +1,105 @@
+#include "common/table_export.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <sstream>
+
+#include "common/csv_test_support.h"
+#include "common/scripted_session.h"
+
+namespace splane {
+namespace {
+
+CsvTable roots_table(const char* first_real) {
+  CsvTable table;
+  table.header = {"real", "imag"};
+  table.rows = {{first_real, "0"}};
+  return table;
+}
+
+std::string report_of(const TableExporter& exporter) {
+  std::ostringstream report;
+  exporter.report(report);
+  return report.str();
+}
+
+TEST(TableExporter, WithoutADirectoryWritesAndListsNothing) {
+  ScratchFolder folder;
+  TableExporter exporter("rootfind", std::nullopt);
+  exporter.export_table("roots", roots_table("1"));
+  EXPECT_TRUE(exporter.records().empty());
+  EXPECT_EQ(report_of(exporter), "");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{});
+}
+
+// Each run counts from 1 and takes the next name not yet taken, so a
+// second run into the same directory continues after the first, and a
+// file of someone else's is passed over and kept as it was.
+TEST(TableExporter, RunsIntoOneDirectoryTakeTheNextFreeNumbers) {
+  ScratchFolder folder;
+  {
+    TableExporter first("rootfind", folder.path());
+    first.export_table("roots", roots_table("1"));
+    first.export_table("roots", roots_table("2"));
+    EXPECT_EQ(report_of(first), "rootfind: roots saved as " + folder.file("rootfind-1.csv") +
+                                    "\nrootfind: roots saved as " + folder.file("rootfind-2.csv") + "\n");
+  }
+  std::ofstream(folder.file("rootfind-3.csv")) << "kept\n";
+  TableExporter second("rootfind", folder.path());
+  second.export_table("roots", roots_table("3"));
+  EXPECT_EQ(report_of(second), "rootfind: roots saved as " + folder.file("rootfind-4.csv") + "\n");
+  EXPECT_EQ(folder.names(),
+            (std::vector<std::string>{"rootfind-1.csv", "rootfind-2.csv", "rootfind-3.csv", "rootfind-4.csv"}));
+  EXPECT_EQ(folder.read("rootfind-1.csv"), "real,imag\n1,0\n");
+  EXPECT_EQ(folder.read("rootfind-2.csv"), "real,imag\n2,0\n");
+  EXPECT_EQ(folder.read("rootfind-3.csv"), "kept\n");
+  EXPECT_EQ(folder.read("rootfind-4.csv"), "real,imag\n3,0\n");
+}
+
+TEST(TableExporter, ATableThatCannotBeWrittenIsListedWithTheReason) {
+  ScratchFolder folder;
+  const std::string missing = folder.file("missing");
+  TableExporter exporter("factmul", missing);
+  exporter.export_table("coefficients", roots_table("1"));
+  ASSERT_EQ(exporter.records().size(), 1u);
+  EXPECT_EQ(report_of(exporter),
+            "factmul: coefficients not saved as " + missing + "/factmul-1.csv: No such file or directory\n");
+}
+
+TEST(TableExporter, TheDirectoryComesFromTheEnvironment) {
+  ::setenv("SPLANE_EXPORT_DIR", "/some/where", 1);
+  EXPECT_EQ(export_directory_setting(), "/some/where");
+  ::setenv("SPLANE_EXPORT_DIR", "", 1);
+  EXPECT_EQ(export_directory_setting(), std::nullopt);
+  ::unsetenv("SPLANE_EXPORT_DIR");
+  EXPECT_EQ(export_directory_setting(), std::nullopt);
+}
+
+// Through a whole run: the console hands tables to the run's exporter, and
+// the list follows the program's end, also when input runs out.
+TEST(TableExporter, AProgramRunListsItsTablesAtTheEnd) {
+  ScratchFolder folder;
+  ScriptedSession session("");
+  session.export_into("rootfind", folder.path());
+  const int status = session.run([](Console& console) {
+    console.export_table("roots", roots_table("-1"));
+    console.input_text("* Order of Polynomial:");
+    return 0;
+  });
+  EXPECT_EQ(status, kExitFailure);
+  EXPECT_EQ(session.errors(), "rootfind: roots saved as " + folder.file("rootfind-1.csv") +
+                                  "\nrootfind: input ended while waiting for an answer\n");
+  EXPECT_EQ(folder.read("rootfind-1.csv"), "real,imag\n-1,0\n");
+}
+
+TEST(TableExporter, AConsoleWithoutAnExporterExportsNothing) {
+  ScratchFolder folder;
+  ScriptedSession session("");
+  Console console(session.machine());
+  console.export_table("roots", roots_table("1"));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace splane
