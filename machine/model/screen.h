@@ -40,7 +40,8 @@ class Screen {
   void line_end();
 
   // An answer begins at the cursor; until it is ended, the screen shows it
-  // as it stands.
+  // as it stands. show_answer, end_answer and answer_cursor are called only
+  // between begin_answer and end_answer.
   void begin_answer();
   // Shows the answer as it now stands: the characters that changed are
   // taken back and the new ones written. False, with nothing changed, where

@@ -9,17 +9,11 @@
 #include "machine/machine.h"
 #include "machine/model/utf8.h"
 #include "machine/pictures/raster.h"
+#include "machine/testing/no_keys.h"
 #include "machine/testing/snapshot_test_support.h"
 
 namespace splane {
 namespace {
-
-// A keyboard without keys: the snapshot tests type nothing.
-struct NoKeys : Keyboard {
-  std::optional<std::string> read_line(LineEcho&) override { return std::nullopt; }
-  std::optional<Key> poll_key() override { return std::nullopt; }
-  void wait_for_key() override {}
-};
 
 // A machine with the snapshot saver among its devices, as a program run
 // with SPLANE_SNAPSHOT_DIR set has it.

@@ -13,8 +13,6 @@ namespace splane {
 inline constexpr std::string_view kCancel = "\x18";                      // CAN: ends a sequence half sent
 inline constexpr std::string_view kNewLine = "\r\n";                     // CR LF
 inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";  // CSI
-inline constexpr std::string_view kSingleShiftThree = "\x1bO";           // SS3
-inline constexpr std::string_view kDeviceControlString = "\x1bP";        // DCS
 inline constexpr std::string_view kStringTerminator = "\x1b\\";          // ST
 
 // Final bytes of the sequences sent with parameters after CSI.

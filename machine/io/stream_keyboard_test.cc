@@ -1,0 +1,58 @@
+#include "machine/io/stream_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/model/screen.h"
+
+namespace splane {
+namespace {
+
+// Shows each state of the answer on a screen, as the console does.
+struct ScreenEcho : LineEcho {
+  bool show(std::string_view text, size_t cursor) override { return screen.show_answer(text, cursor); }
+  void present() override {}
+  Screen screen;
+};
+
+struct StreamFixture {
+  explicit StreamFixture(std::string_view input) : source(input), keyboard(source) {}
+  std::optional<std::string> read_line() {
+    echo.screen.begin_answer();
+    std::optional<std::string> line = keyboard.read_line(echo);
+    echo.screen.end_answer();
+    return line;
+  }
+  StringSource source;
+  StreamKeyboard keyboard;
+  ScreenEcho echo;
+};
+
+TEST(StreamKeyboard, LinesDropTheirCarriageReturnAndOverlongTails) {
+  StreamFixture f("12\r\n" + std::string(1000, '7') + "\nlast");
+  EXPECT_EQ(f.read_line(), "12");
+  EXPECT_EQ(f.read_line()->size(), kLongestAnswer);
+  EXPECT_EQ(f.read_line(), "last");
+  EXPECT_EQ(f.read_line(), std::nullopt);
+  // Each line was shown whole, once.
+  EXPECT_EQ(f.echo.screen.cell(1, 1), U'1');
+  EXPECT_EQ(f.echo.screen.cell(1, 3), U'7');
+}
+
+TEST(StreamKeyboard, KeysSkipLineFeedsAndEndWithTheInput) {
+  StreamFixture f("\n\n\x1b[D\n\x1b[A\nx\x1b\n\x1b[24~\x1b[?62;4c\x1b[");
+  std::vector<Key> keys;
+  for (std::optional<Key> key; (key = f.keyboard.poll_key());) keys.push_back(*key);
+  EXPECT_EQ(keys, (std::vector<Key>{Key::named(KeyName::left), Key::named(KeyName::up), Key::of(U'x'),
+                                    Key::named(KeyName::escape), Key::named(KeyName::f12), Key::named(KeyName::unknown),
+                                    Key::named(KeyName::unknown)}));
+}
+
+TEST(StreamKeyboard, LineFeedRightAfterAKeyIsSkippedOnce) {
+  StreamFixture f("\x1b\n\nnext\n");
+  EXPECT_EQ(f.keyboard.poll_key(), Key::named(KeyName::escape));
+  EXPECT_EQ(f.read_line(), "");
+  EXPECT_EQ(f.read_line(), "next");
+}
+
+}  // namespace
+}  // namespace splane
