@@ -1,12 +1,17 @@
 #include "machine/sound/alsa_sink.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <thread>
+
+// The header declares the thread's own error handler after the end of its
+// C linkage block; read it inside one of ours, ahead of the rest.
+extern "C" {
+#include <alsa/error.h>
+}
+#include <alsa/asoundlib.h>
 
 #include "machine/sound/tone_wave.h"
 
