@@ -14,11 +14,11 @@ namespace {
 TEST(AlsaSink, TonesReachTheDefaultDeviceAsPlayed) {
   const AlsaTestDevice device;
   TonePlayer player(alsa_sink());
-  for (const Tone& tone : kSessionTones) player.play(tone);
+  for (const Tone& tone : session_tones()) player.play(tone);
   player.finish();
   const std::vector<std::int16_t> samples = read_raw_samples(device.capture_path());
-  EXPECT_EQ(samples.size(), frames_of(kSessionTones));
-  expect_heard(hear_tones(samples), kSessionTones);
+  EXPECT_EQ(samples.size(), frames_of(session_tones()));
+  expect_heard(hear_tones(samples), session_tones());
 }
 
 // A program that plays no tone never opens the device.
@@ -54,7 +54,7 @@ TEST(AlsaSink, TroublesAreReportedOnceAndNeverOnStandardError) {
     StderrCapture standard_error(device.dir().path("stderr"));
     {
       TonePlayer player(alsa_sink(), [&](const std::string& why) { reports.push_back(why); });
-      for (const Tone& tone : kSessionTones) player.play(tone);
+      for (const Tone& tone : session_tones()) player.play(tone);
       player.finish();
     }
     EXPECT_EQ(standard_error.release(), "");

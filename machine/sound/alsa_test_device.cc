@@ -19,8 +19,9 @@ AlsaTestDevice::AlsaTestDevice()
 AlsaTestDevice::AlsaTestDevice(const std::string& default_device) {
   std::string text = default_device;
   const std::string marker = "CAPTURE";
-  if (const std::size_t at = text.find(marker); at != std::string::npos)
+  if (const std::size_t at = text.find(marker); at != std::string::npos) {
     text.replace(at, marker.size(), capture_path());
+  }
   const std::string config = dir_.path("asound.conf");
   std::ofstream(config) << "<" << snd_config_topdir() << "/alsa.conf>\n" << text;
   if (const char* previous = std::getenv("ALSA_CONFIG_PATH")) saved_ = previous;

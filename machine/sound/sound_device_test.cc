@@ -13,7 +13,7 @@
 namespace splane {
 namespace {
 
-const std::string kTakenAsAuto = " is not auto, on, off, bell or a file name ending in .wav; taken as auto\n";
+constexpr char kTakenAsAuto[] = " is not auto, on, off, bell or a file name ending in .wav; taken as auto\n";
 
 TEST(SoundSetting, Parse) {
   const struct {
@@ -59,9 +59,9 @@ TEST(OpenSound, SettingDecidesWhetherTheDeviceSounds) {
       {"off", true, false, ""},
       {"off", false, false, ""},
       {"bell", false, false, ""},
-      {"loud", true, true, "sound: SPLANE_SOUND=loud" + kTakenAsAuto},
-      {"loud", false, false, "sound: SPLANE_SOUND=loud" + kTakenAsAuto},
-      {"x\x1b]0;t\x07", false, false, "sound: SPLANE_SOUND=x?]0;t?" + kTakenAsAuto},
+      {"loud", true, true, std::string("sound: SPLANE_SOUND=loud") + kTakenAsAuto},
+      {"loud", false, false, std::string("sound: SPLANE_SOUND=loud") + kTakenAsAuto},
+      {"x\x1b]0;t\x07", false, false, std::string("sound: SPLANE_SOUND=x?]0;t?") + kTakenAsAuto},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.setting << (c.on_terminal ? " on a terminal" : " through pipes"));
@@ -95,7 +95,7 @@ TEST(OpenSound, MissingDeviceIsReportedOnlyWhenSoundWasAskedFor) {
     std::ostringstream errors;
     const std::unique_ptr<SoundDevice> sound = open_sound(c.setting, true, -1, errors);
     ASSERT_NE(sound, nullptr);
-    for (const Tone& tone : kSessionTones) sound->play(tone);
+    for (const Tone& tone : session_tones()) sound->play(tone);
     sound->awaiting_input();
     sound->play({400, 7});
     sound->finish();
@@ -110,15 +110,15 @@ TEST(OpenSound, WavFileRecordsTheSession) {
   std::ostringstream errors;
   const std::unique_ptr<SoundDevice> sound = open_sound(path, false, -1, errors);
   ASSERT_NE(sound, nullptr);
-  for (const Tone& tone : kSessionTones) {
+  for (const Tone& tone : session_tones()) {
     sound->play(tone);
     sound->awaiting_input();
   }
   sound->finish();
   const WavRecording recording = read_wav(path);
   ASSERT_EQ(recording.fault, "");
-  EXPECT_EQ(recording.samples.size(), frames_of(kSessionTones));
-  expect_heard(hear_tones(recording.samples), kSessionTones);
+  EXPECT_EQ(recording.samples.size(), frames_of(session_tones()));
+  expect_heard(hear_tones(recording.samples), session_tones());
   EXPECT_EQ(errors.str(), "");
 }
 

@@ -99,10 +99,13 @@ std::string header_fault(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-const std::vector<Tone> kSessionTones = {
-    {450, 5}, {350, 5}, {400, 7}, {250, 5},    {250, 5},    {250, 5}, {250, 5}, {350, 5}, {250, 5},
-    {350, 3}, {400, 5}, {450, 7}, {250, 0.7f}, {250, 0.7f}, {350, 5}, {400, 8}, {300, 5}, {250, 6},
-};
+const std::vector<Tone>& session_tones() {
+  static const std::vector<Tone> tones = {
+      {450, 5}, {350, 5}, {400, 7}, {250, 5},    {250, 5},    {250, 5}, {250, 5}, {350, 5}, {250, 5},
+      {350, 3}, {400, 5}, {450, 7}, {250, 0.7f}, {250, 0.7f}, {350, 5}, {400, 8}, {300, 5}, {250, 6},
+  };
+  return tones;
+}
 
 std::vector<HeardTone> hear_tones(std::span<const std::int16_t> samples) {
   const std::vector<Span> spans = loud_spans(samples);

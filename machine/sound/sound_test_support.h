@@ -61,7 +61,7 @@ class TempDir {
 // The tones of one session of the programs, in order: every pitch and
 // length they use, the shortest (the cursor's end beep) twice in a row, and
 // runs of equal tones that only the dip between them tells apart.
-extern const std::vector<Tone> kSessionTones;
+const std::vector<Tone>& session_tones();
 
 // Standard error redirected into a file while it lives, to see that
 // nothing was written there.

@@ -76,17 +76,17 @@ void run_player(PlayerState& state, SoundSink& sink, const std::function<void(co
   }
 }
 
-void player_thread(std::shared_ptr<PlayerState> state, std::unique_ptr<SoundSink> sink,
-                   std::function<void(const std::string&)> report) {
-  run_player(*state, *sink, report);
+void player_thread(PlayerState& state, std::unique_ptr<SoundSink> sink,
+                   const std::function<void(const std::string&)>& report) {
+  run_player(state, *sink, report);
   // Closed before the end is announced: closing a device may take a while.
   sink.reset();
   {
-    const std::lock_guard lock(state->mutex);
-    state->done = true;
-    state->queue.clear();
+    const std::lock_guard lock(state.mutex);
+    state.done = true;
+    state.queue.clear();
   }
-  state->ended.notify_all();
+  state.ended.notify_all();
 }
 
 }  // namespace
@@ -99,7 +99,9 @@ TonePlayer::TonePlayer(std::unique_ptr<SoundSink> sink, std::function<void(const
   sigset_t previous{};
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  thread_ = std::thread(player_thread, state_, std::move(sink), std::move(report));
+  thread_ = std::thread([state = state_, sink = std::move(sink), report = std::move(report)]() mutable {
+    player_thread(*state, std::move(sink), report);
+  });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 

@@ -10,7 +10,8 @@
 // stuck in its device beyond that is left behind on its thread (it holds
 // its own share of the state), so the program can still end; when the
 // process exits the device is closed with it. A sink that fails is silent
-// from then on: later tones are dropped.
+// from then on: later tones are dropped. A player destroyed before
+// finish() is silenced.
 #pragma once
 
 #include <chrono>

@@ -97,12 +97,12 @@ TEST(TonePlayer, PlayReturnsAtOnceWhileTheDeviceIsStuck) {
   device->writes_before_gate = 0;
   device->heeds_stop = false;
   const std::unique_ptr<TonePlayer> player = player_on(device, nullptr);
-  player->play(kSessionTones.front());
+  player->play(session_tones().front());
   ASSERT_TRUE(device->wait_until([](const FakeDevice& d) { return d.writes == 1; }));
   Clock::duration longest{};
-  for (std::size_t i = 1; i < kSessionTones.size(); ++i) {
+  for (std::size_t i = 1; i < session_tones().size(); ++i) {
     const Clock::time_point before = Clock::now();
-    player->play(kSessionTones[i]);
+    player->play(session_tones()[i]);
     longest = std::max(longest, Clock::now() - before);
   }
   EXPECT_LT(longest, 50ms);
@@ -112,8 +112,8 @@ TEST(TonePlayer, PlayReturnsAtOnceWhileTheDeviceIsStuck) {
   const std::lock_guard lock(device->mutex);
   EXPECT_TRUE(device->closed);
   EXPECT_FALSE(device->dropped);
-  EXPECT_EQ(device->samples.size(), frames_of(kSessionTones));
-  expect_heard(hear_tones(device->samples), kSessionTones);
+  EXPECT_EQ(device->samples.size(), frames_of(session_tones()));
+  expect_heard(hear_tones(device->samples), session_tones());
 }
 
 // Whichever way a device hangs, finish() gives up after about two seconds
@@ -135,7 +135,7 @@ TEST(TonePlayer, FinishIsBoundedWhenTheDeviceNeverLetsGo) {
     device->heeds_stop = c.heeds_stop;
     device->drain_hangs = !c.stuck_in_write;
     auto player = player_on(device, nullptr);
-    for (const Tone& tone : kSessionTones) player->play(tone);
+    for (const Tone& tone : session_tones()) player->play(tone);
 
     const Clock::time_point before = Clock::now();
     player->finish();
@@ -150,7 +150,7 @@ TEST(TonePlayer, FinishIsBoundedWhenTheDeviceNeverLetsGo) {
     const std::lock_guard lock(device->mutex);
     EXPECT_TRUE(device->dropped);
     if (c.stuck_in_write) {
-      EXPECT_LT(device->samples.size(), frames_of(kSessionTones));
+      EXPECT_LT(device->samples.size(), frames_of(session_tones()));
     }
   }
 }
@@ -159,7 +159,7 @@ TEST(TonePlayer, SilenceStopsWithinTheBlockBeingPlayed) {
   const auto device = std::make_shared<FakeDevice>();
   device->writes_before_gate = 3;
   const std::unique_ptr<TonePlayer> player = player_on(device, nullptr);
-  for (const Tone& tone : kSessionTones) player->play(tone);
+  for (const Tone& tone : session_tones()) player->play(tone);
   ASSERT_TRUE(device->wait_until([](const FakeDevice& d) { return d.writes == 4; }));
 
   player->silence();
@@ -184,7 +184,7 @@ TEST(TonePlayer, DeviceThatVanishesLeavesSilence) {
   device->fails_at_write = 5;
   std::vector<std::string> reports;
   const std::unique_ptr<TonePlayer> player = player_on(device, &reports);
-  for (const Tone& tone : kSessionTones) player->play(tone);
+  for (const Tone& tone : session_tones()) player->play(tone);
   ASSERT_TRUE(device->wait_until([](const FakeDevice& d) { return d.closed; }));
   player->play({400, 7});
 

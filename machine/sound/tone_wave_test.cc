@@ -18,14 +18,15 @@ std::vector<std::int16_t> samples_of(Tone tone) {
   ToneWave wave(tone);
   std::vector<std::int16_t> samples;
   std::array<std::int16_t, 700> block{};
-  while (const std::size_t count = wave.fill(block))
+  while (const std::size_t count = wave.fill(block)) {
     samples.insert(samples.end(), block.begin(), block.begin() + count);
+  }
   return samples;
 }
 
 TEST(ToneWave, EveryToneOfTheProgramsHasItsPitchAndLength) {
   std::set<std::pair<int, float>> seen;
-  for (const Tone& tone : kSessionTones) {
+  for (const Tone& tone : session_tones()) {
     if (!seen.insert({tone.hertz, tone.ticks}).second) continue;
     const std::vector<std::int16_t> samples = samples_of(tone);
     EXPECT_EQ(samples.size(), tone_frames(tone));
@@ -47,8 +48,13 @@ TEST(ToneWave, RisesFromRestAndSettlesBackWithoutAJump) {
       peak = std::max(peak, std::abs(int{samples[i]}));
       if (i > 0) largest_step = std::max(largest_step, std::abs(samples[i] - samples[i - 1]));
     }
-    EXPECT_LT(std::abs(int{samples.front()}), 100);
-    EXPECT_LT(std::abs(int{samples.back()}), 100);
+    // Fading in and out: within a millisecond of either end the level is
+    // still below half.
+    const std::size_t millisecond = 48;
+    for (std::size_t i = 0; i < millisecond; ++i) {
+      ASSERT_LT(2 * std::abs(int{samples[i]}), peak) << "sample " << i;
+      ASSERT_LT(2 * std::abs(int{samples[samples.size() - 1 - i]}), peak) << "sample " << i << " from the end";
+    }
     // A moderate level: neither faint nor near full scale.
     EXPECT_GT(peak, 32767 / 5);
     EXPECT_LT(peak, 32767 * 3 / 10);
@@ -68,8 +74,8 @@ TEST(ToneWave, LengthInSamples) {
       {0, 0},
       {-3, 0},
       {std::numeric_limits<float>::quiet_NaN(), 0},
-      {std::numeric_limits<float>::infinity(), 3600u * 48000u},
-      {1e30f, 3600u * 48000u},
+      {std::numeric_limits<float>::infinity(), std::size_t{3600} * 48000},
+      {1e30f, std::size_t{3600} * 48000},
   };
   for (const auto& c : cases) EXPECT_EQ(tone_frames({440, c.ticks}), c.frames) << c.ticks;
 }

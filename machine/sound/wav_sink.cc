@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "machine/sound/tone_wave.h"
@@ -18,6 +19,8 @@ constexpr std::size_t kHeaderBytes = 44;
 constexpr std::uint32_t kBytesPerSample = 2;
 // The sizes in the header are 32-bit counts that include the header.
 constexpr std::uint32_t kMostDataBytes = std::numeric_limits<std::uint32_t>::max() - kHeaderBytes;
+
+void put_tag(unsigned char* at, std::string_view tag) { std::copy(tag.begin(), tag.end(), at); }
 
 void put_u16(unsigned char* at, std::uint32_t value) {
   at[0] = static_cast<unsigned char>(value & 0xff);
@@ -32,9 +35,9 @@ void put_u32(unsigned char* at, std::uint32_t value) {
 std::array<unsigned char, kHeaderBytes> wav_header(std::uint32_t data_bytes) {
   std::array<unsigned char, kHeaderBytes> header{};
   unsigned char* at = header.data();
-  std::memcpy(at, "RIFF", 4);
+  put_tag(at, "RIFF");
   put_u32(at + 4, static_cast<std::uint32_t>(kHeaderBytes - 8) + data_bytes);
-  std::memcpy(at + 8, "WAVEfmt ", 8);
+  put_tag(at + 8, "WAVEfmt ");
   put_u32(at + 16, 16);  // the size of the format chunk
   put_u16(at + 20, 1);   // integer PCM
   put_u16(at + 22, 1);   // mono
@@ -42,7 +45,7 @@ std::array<unsigned char, kHeaderBytes> wav_header(std::uint32_t data_bytes) {
   put_u32(at + 28, kSampleRate * kBytesPerSample);
   put_u16(at + 32, kBytesPerSample);
   put_u16(at + 34, 8 * kBytesPerSample);
-  std::memcpy(at + 36, "data", 4);
+  put_tag(at + 36, "data");
   put_u32(at + 40, data_bytes);
   return header;
 }

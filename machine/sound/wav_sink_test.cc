@@ -32,7 +32,7 @@ TEST(WavSink, IsACompleteRecordingAfterEveryTone) {
   EXPECT_EQ(recording.file_bytes, 44u);
 
   std::vector<Tone> so_far;
-  for (const Tone& tone : kSessionTones) {
+  for (const Tone& tone : session_tones()) {
     write_tone(*sink, tone);
     so_far.push_back(tone);
     recording = read_wav(path);
@@ -40,7 +40,7 @@ TEST(WavSink, IsACompleteRecordingAfterEveryTone) {
     EXPECT_EQ(recording.samples.size(), frames_of(so_far));
     EXPECT_EQ(recording.file_bytes, 44 + 2 * recording.samples.size());
   }
-  expect_heard(hear_tones(recording.samples), kSessionTones);
+  expect_heard(hear_tones(recording.samples), session_tones());
 }
 
 TEST(WavSink, FileThatCannotBeWrittenSaysWhy) {
