@@ -108,11 +108,13 @@ bool AlsaSink::write(std::span<const std::int16_t> samples, const std::atomic<bo
       last_taken = Clock::now();
       continue;
     }
+    // A device that stays full, suspended or in trouble this long is
+    // given up, whatever it says.
+    if (Clock::now() - last_taken > kStallLimit) return fail("the sound device stopped taking sound");
     if (taken != -EAGAIN && taken != 0) {
       if (!recover(static_cast<int>(taken))) return false;
       continue;
     }
-    if (Clock::now() - last_taken > kStallLimit) return fail("the sound device stopped taking sound");
     const int waited = snd_pcm_wait(pcm_, kWaitMilliseconds);
     if (waited < 0 && !recover(waited)) return false;
   }

@@ -1,7 +1,11 @@
 #include "machine/sound/alsa_sink.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "machine/sound/alsa_test_device.h"
@@ -60,6 +64,25 @@ TEST(AlsaSink, TroublesAreReportedOnceAndNeverOnStandardError) {
     EXPECT_EQ(standard_error.release(), "");
     EXPECT_EQ(reports, c.reports);
   }
+}
+
+// A device that takes some sound and then hangs inside ALSA (here the
+// file plugin writing into a pipe nobody reads): the program's end is not
+// held up beyond the player's bound.
+TEST(AlsaSink, DeviceHangingInsideAlsaDoesNotHoldUpTheEnd) {
+  const AlsaTestDevice device;
+  ASSERT_EQ(::mkfifo(device.capture_path().c_str(), 0600), 0);
+  const int never_read = ::open(device.capture_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(never_read, 0);
+  {
+    TonePlayer player(alsa_sink());
+    for (const Tone& tone : session_tones()) player.play(tone);
+    const auto before = std::chrono::steady_clock::now();
+    player.finish();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+  }
+  // The thread left behind in the device gets its write back, and ends.
+  ::close(never_read);
 }
 
 }  // namespace
