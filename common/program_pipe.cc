@@ -183,4 +183,13 @@ GoldenSession golden_session(std::string_view program) {
   return {read_source_file(folder / (name + "-input.txt")), read_source_file(folder / (name + "-output.txt"))};
 }
 
+std::string golden_logger_data() {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) {
+    text += std::to_string(i / 10) + "." + std::to_string(i % 10) + "\t" + std::to_string(i * i) + ", " +
+            std::to_string(100 - i) + "\r\n";
+  }
+  return text;
+}
+
 }  // namespace splane

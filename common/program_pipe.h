@@ -58,4 +58,9 @@ struct GoldenSession {
 };
 GoldenSession golden_session(std::string_view program);
 
+// The data file colpick's golden session reads as logger.dat: 100 rows of
+// a time, its square and a falling count, in the mixed layout a data
+// logger may write (tabs, commas, CR LF).
+std::string golden_logger_data();
+
 }  // namespace splane

@@ -11,17 +11,6 @@
 namespace splane {
 namespace {
 
-// colpick's data file: 100 rows of a time, its square and a falling count,
-// in the mixed layout a data logger may write (tabs, commas, CR LF).
-std::string logger_data() {
-  std::string text;
-  for (int i = 1; i <= 100; ++i) {
-    text += std::to_string(i / 10) + "." + std::to_string(i % 10) + "\t" + std::to_string(i * i) + ", " +
-            std::to_string(100 - i) + "\r\n";
-  }
-  return text;
-}
-
 struct GoldenCase {
   const char* program;
   const char* written;  // a file the session writes, kept in PROGRAM/testdata/ as PROGRAM-NAME; or none
@@ -32,7 +21,7 @@ TEST(GoldenTranscripts, EveryProgramReproducesItsTypicalSession) {
                               {"rootfind", nullptr}, {"factmul", nullptr},   {"colpick", "picked.dat"}};
   for (const GoldenCase& c : cases) {
     const ScratchFolder folder("splane-golden");
-    folder.write("logger.dat", logger_data());
+    folder.write("logger.dat", golden_logger_data());
     const GoldenSession golden = golden_session(c.program);
     const ProgramRun run = run_program_binary(c.program, golden.input, folder.path());
     EXPECT_EQ(run.status, 0) << c.program << ": " << run.errors;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,12 @@ winsize window_size(int rows, int columns, const PtyWindow& window) {
 }
 
 // This process's environment with the changes made, as NAME=VALUE texts.
-std::vector<std::string> changed_environment(const std::vector<EnvironmentChange>& changes) {
+// The program is silent unless the changes name SPLANE_SOUND: on a
+// terminal it would sound the tones on the machine the tests run on.
+std::vector<std::string> changed_environment(std::vector<EnvironmentChange> changes) {
+  const bool sound_named =
+      std::any_of(changes.begin(), changes.end(), [](const EnvironmentChange& c) { return c.name == "SPLANE_SOUND"; });
+  if (!sound_named) changes.push_back({"SPLANE_SOUND", "off"});
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view variable(*entry);

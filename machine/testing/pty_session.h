@@ -49,7 +49,8 @@ struct PtyOptions {
   // The longest any one wait may take.
   std::chrono::milliseconds time_limit{30000};
 
-  // For the program a PtySession starts: changes to its environment, its
+  // For the program a PtySession starts: changes to its environment (it
+  // runs with SPLANE_SOUND=off unless they name that variable), its
   // working folder (empty: this process's), and whether its standard error
   // goes to the terminal, as in a terminal window, or is discarded, so
   // that only standard output reaches it.

@@ -1,0 +1,162 @@
+#include "machine/sound/alsa_sink.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <thread>
+
+// The header declares the thread's own error handler after the end of its
+// C linkage block; read it inside one of ours, ahead of the rest.
+extern "C" {
+#include <alsa/error.h>
+}
+#include <alsa/asoundlib.h>
+
+#include "machine/sound/tone_wave.h"
+
+namespace splane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How far ahead of the ear the device's buffer runs: short enough that a
+// stop is heard at once, long enough to ride over a busy moment.
+constexpr unsigned kLatencyMicroseconds = 100'000;
+// The longest single wait for room in the buffer; a stop is noticed
+// within it.
+constexpr int kWaitMilliseconds = 50;
+// A device that takes no sample for this long has stopped for good.
+constexpr auto kStallLimit = std::chrono::seconds(1);
+
+// ALSA reports its troubles on standard error, which is the user's
+// terminal; the sink says what it needs to in its own failure().
+void keep_quiet(const char*, int, const char*, int, const char*, va_list) {}
+
+std::string alsa_error(int error) { return snd_strerror(error); }
+
+class AlsaSink : public SoundSink {
+ public:
+  explicit AlsaSink(std::string device) : device_(std::move(device)) {}
+  ~AlsaSink() override {
+    if (pcm_ != nullptr) snd_pcm_close(pcm_);
+  }
+  AlsaSink(const AlsaSink&) = delete;
+  AlsaSink& operator=(const AlsaSink&) = delete;
+
+  bool write(std::span<const std::int16_t> samples, const std::atomic<bool>& stop) override;
+  void idle() override;
+  void drain(const std::atomic<bool>& stop) override;
+  void drop() override {
+    if (pcm_ != nullptr) snd_pcm_drop(pcm_);
+  }
+  std::string failure() const override { return failure_; }
+
+ private:
+  bool open();
+  bool start_playing_at_once();
+  bool recover(int error);
+  bool fail(std::string why) {
+    failure_ = std::move(why);
+    return false;
+  }
+
+  std::string device_;
+  snd_pcm_t* pcm_ = nullptr;
+  std::string failure_;
+};
+
+bool AlsaSink::open() {
+  snd_lib_error_set_local(keep_quiet);
+  const int opened = snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  if (opened < 0) {
+    pcm_ = nullptr;
+    return fail("the sound device \"" + device_ + "\" did not open: " + alsa_error(opened));
+  }
+  // Resampled by ALSA where the device runs at another rate.
+  const int set = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                                     kLatencyMicroseconds);
+  if (set < 0) return fail("the sound device \"" + device_ + "\" does not play 16-bit mono: " + alsa_error(set));
+  if (!start_playing_at_once()) return fail("the sound device \"" + device_ + "\" could not be set up");
+  return true;
+}
+
+// By default playback starts only once the whole buffer is full, which a
+// tone shorter than the buffer never does; one period is enough.
+bool AlsaSink::start_playing_at_once() {
+  snd_pcm_uframes_t buffer = 0;
+  snd_pcm_uframes_t period = 0;
+  if (snd_pcm_get_params(pcm_, &buffer, &period) < 0) return false;
+  snd_pcm_sw_params_t* params = nullptr;
+  if (snd_pcm_sw_params_malloc(&params) < 0) return false;
+  const bool done = snd_pcm_sw_params_current(pcm_, params) >= 0 &&
+                    snd_pcm_sw_params_set_start_threshold(pcm_, params, period) >= 0 &&
+                    snd_pcm_sw_params(pcm_, params) >= 0;
+  snd_pcm_sw_params_free(params);
+  return done;
+}
+
+bool AlsaSink::write(std::span<const std::int16_t> samples, const std::atomic<bool>& stop) {
+  if (!failure_.empty()) return false;
+  if (pcm_ == nullptr && !open()) return false;
+  std::size_t done = 0;
+  Clock::time_point last_taken = Clock::now();
+  while (done < samples.size() && !stop) {
+    const snd_pcm_sframes_t taken = snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+    if (taken > 0) {
+      done += static_cast<std::size_t>(taken);
+      last_taken = Clock::now();
+      continue;
+    }
+    // A device that stays full, suspended or in trouble this long is
+    // given up, whatever it says.
+    if (Clock::now() - last_taken > kStallLimit) return fail("the sound device stopped taking sound");
+    if (taken != -EAGAIN && taken != 0) {
+      if (!recover(static_cast<int>(taken))) return false;
+      continue;
+    }
+    const int waited = snd_pcm_wait(pcm_, kWaitMilliseconds);
+    if (waited < 0 && !recover(waited)) return false;
+  }
+  return true;
+}
+
+// An underrun (nothing was queued for a while) is the normal state
+// between groups of tones; a suspended device is resumed when it can be.
+// Anything else (the device unplugged, its server gone) is the end.
+bool AlsaSink::recover(int error) {
+  if (error == -EINTR) return true;
+  if (error == -EPIPE && snd_pcm_prepare(pcm_) >= 0) return true;
+  if (error == -ESTRPIPE) {
+    const int resumed = snd_pcm_resume(pcm_);
+    if (resumed == -EAGAIN) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMilliseconds));
+      return true;
+    }
+    if (resumed >= 0 || snd_pcm_prepare(pcm_) >= 0) return true;
+  }
+  return fail("the sound device failed: " + alsa_error(error));
+}
+
+void AlsaSink::idle() {
+  if (pcm_ == nullptr || snd_pcm_state(pcm_) != SND_PCM_STATE_PREPARED) return;
+  snd_pcm_sframes_t queued = 0;
+  if (snd_pcm_delay(pcm_, &queued) >= 0 && queued > 0) snd_pcm_start(pcm_);
+}
+
+void AlsaSink::drain(const std::atomic<bool>& stop) {
+  if (pcm_ == nullptr) return;
+  idle();
+  while (!stop && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
+    snd_pcm_sframes_t queued = 0;
+    if (snd_pcm_delay(pcm_, &queued) < 0 || queued <= 0) return;
+    const auto left = std::chrono::milliseconds(1 + 1000 * queued / kSampleRate);
+    std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(kWaitMilliseconds)));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SoundSink> alsa_sink(std::string device) { return std::make_unique<AlsaSink>(std::move(device)); }
+
+}  // namespace splane

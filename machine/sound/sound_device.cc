@@ -1,0 +1,99 @@
+#include "machine/sound/sound_device.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <ostream>
+
+#include "machine/sound/alsa_sink.h"
+#include "machine/sound/tone_player.h"
+#include "machine/sound/wav_sink.h"
+
+namespace splane {
+namespace {
+
+// The terminal's bell, once for each group of tones: its own sound
+// stands for the whole group.
+class BellDevice : public SoundDevice {
+ public:
+  explicit BellDevice(int fd) : fd_(fd) {}
+
+  void play(Tone /*tone*/) override {
+    if (rung_) return;
+    rung_ = true;
+    const char bell = '\a';
+    while (::write(fd_, &bell, 1) < 0 && errno == EINTR) {
+    }
+  }
+  void awaiting_input() override { rung_ = false; }
+  // The bell has nothing queued and nothing to close.
+  void finish() override {}
+  void silence() override {}
+
+ private:
+  int fd_;
+  bool rung_ = false;
+};
+
+// A setting is shown as typed, but with its control characters as '?',
+// so no value can steer the terminal.
+std::string printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return shown;
+}
+
+std::unique_ptr<SoundDevice> open_wav(const std::string& path, std::ostream& errors) {
+  std::string why;
+  std::unique_ptr<WavSink> sink = WavSink::create(path, why);
+  if (!sink) {
+    errors << "sound: cannot write " << printable(path) << ": " << why << std::endl;
+    return nullptr;
+  }
+  return std::make_unique<TonePlayer>(std::move(sink), [&errors, shown = printable(path)](const std::string& failure) {
+    errors << "sound: " << shown << ": writing stopped: " << failure << std::endl;
+  });
+}
+
+}  // namespace
+
+SoundSetting parse_sound_setting(std::string_view text) {
+  if (text.empty() || text == "auto") return {SoundChoice::automatic, {}};
+  if (text == "on") return {SoundChoice::on, {}};
+  if (text == "off") return {SoundChoice::off, {}};
+  if (text == "bell") return {SoundChoice::bell, {}};
+  constexpr std::string_view kWav = ".wav";
+  if (text.size() > kWav.size() && text.ends_with(kWav)) return {SoundChoice::wav_file, std::string(text)};
+  return {SoundChoice::unknown, {}};
+}
+
+std::unique_ptr<SoundDevice> open_sound(std::string_view setting_text, bool on_terminal, int bell_fd,
+                                        std::ostream& errors) {
+  SoundSetting setting = parse_sound_setting(setting_text);
+  if (setting.choice == SoundChoice::unknown) {
+    errors << "sound: SPLANE_SOUND=" << printable(setting_text)
+           << " is not auto, on, off, bell or a file name ending in .wav; taken as auto" << std::endl;
+    setting.choice = SoundChoice::automatic;
+  }
+  switch (setting.choice) {
+    case SoundChoice::automatic:
+      if (!on_terminal) return nullptr;
+      return std::make_unique<TonePlayer>(alsa_sink());
+    case SoundChoice::on:
+      return std::make_unique<TonePlayer>(alsa_sink(), [&errors](const std::string& failure) {
+        errors << "sound: no sound: " << failure << std::endl;
+      });
+    case SoundChoice::bell:
+      // Through a pipe a bell would only be a stray byte in the transcript.
+      if (!on_terminal) return nullptr;
+      return std::make_unique<BellDevice>(bell_fd);
+    case SoundChoice::wav_file: return open_wav(setting.path, errors);
+    case SoundChoice::off:
+    case SoundChoice::unknown: break;
+  }
+  return nullptr;
+}
+
+}  // namespace splane

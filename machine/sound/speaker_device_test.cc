@@ -1,0 +1,58 @@
+#include "machine/sound/speaker_device.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace splane {
+namespace {
+
+// What the speaker device asked of the sound, one word a call.
+class SoundLog : public SoundDevice {
+ public:
+  explicit SoundLog(std::vector<std::string>& calls) : calls_(calls) {}
+  void play(Tone tone) override { calls_.push_back(std::to_string(tone.hertz)); }
+  void awaiting_input() override { calls_.push_back("wait"); }
+  void finish() override { calls_.push_back("finish"); }
+  void silence() override { calls_.push_back("silence"); }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+// Each tone of the queue is played once, in order, at the first present
+// after it was queued, and every present ends a group.
+TEST(SpeakerDevice, PlaysEachQueuedToneOnceAtTheNextPresent) {
+  std::vector<std::string> calls;
+  SpeakerDevice device(std::make_unique<SoundLog>(calls));
+  Model model;
+  device.present(model, {});
+  model.speaker.play({450, 5});
+  model.speaker.play({350, 5});
+  device.present(model, {});
+  device.present(model, {});
+  model.speaker.play({250, 0.7f});
+  device.present(model, {});
+  EXPECT_EQ(calls, (std::vector<std::string>{"wait", "450", "350", "wait", "wait", "250", "wait"}));
+}
+
+TEST(SpeakerDevice, OnlyANormalEndLetsTheTonesPlayOut) {
+  const struct {
+    RunEnding ending;
+    const char* call;
+  } cases[] = {
+      {RunEnding::normal, "finish"},
+      {RunEnding::failure_stop, "silence"},
+      {RunEnding::input_ended, "silence"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> calls;
+    SpeakerDevice device(std::make_unique<SoundLog>(calls));
+    device.finish(c.ending);
+    EXPECT_EQ(calls, std::vector<std::string>{c.call}) << c.call;
+  }
+}
+
+}  // namespace
+}  // namespace splane
