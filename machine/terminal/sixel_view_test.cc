@@ -329,11 +329,13 @@ TEST(SixelView, EveryWindowSizeShowsThePictureAtTheLargestScaleThatFits) {
   // 6 more for the last row of sixels: 80 x 24 and 80 x 25 show text rows
   // 2 to 25, and so do 160 x 50 at twice the size and 330 x 100 at four
   // times. Cells of 10 x 20 at 160 x 50 and 7 x 13 at 330 x 100 hold the
-  // whole picture two and three times over.
+  // whole picture two and three times over; 7 x 13 at 366 x 124, four
+  // times, where a band of whole sixel rows and text rows (78 pixels) is
+  // not whole rows of the picture at the scale: the bands take 156.
   const Case cases[] = {
       {{24, 80}, kCellOf8By16, 1, 16},  {{25, 80}, kCellOf8By16, 1, 16},   {{30, 100}, kCellOf8By16, 1, 0},
       {{50, 160}, kCellOf8By16, 2, 16}, {{100, 330}, kCellOf8By16, 4, 16}, {{50, 160}, {10, 20}, 2, 0},
-      {{100, 330}, {7, 13}, 3, 0},
+      {{100, 330}, {7, 13}, 3, 0},      {{124, 366}, {7, 13}, 4, 0},
   };
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows) + "_cell_" +
