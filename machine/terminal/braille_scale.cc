@@ -1,5 +1,7 @@
 #include "machine/terminal/braille_scale.h"
 
+#include <cstdint>
+
 #include "machine/terminal/cell_glyph.h"
 
 namespace splane {
@@ -8,11 +10,9 @@ namespace {
 // Braille dot bits: left column top to bottom 1, 2, 3, 7; right column 4, 5, 6, 8.
 constexpr unsigned kDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
-bool any_point(const Bitmap& bitmap, int left, int top, int width, int height) {
-  for (int row = top; row < top + height; ++row) {
-    for (int column = left; column < left + width; ++column) {
-      if (bitmap.point(column, row)) return true;
-    }
+bool any_point_in_cell(const Bitmap& bitmap, int row, int column) {
+  for (const std::uint8_t line : bitmap.cell_points(row, column)) {
+    if (line != 0) return true;
   }
   return false;
 }
@@ -22,7 +22,7 @@ bool any_point(const Bitmap& bitmap, int left, int top, int width, int height) {
 // printed a cell further on) keeps them together as one text.
 bool joins_texts(const Screen& screen, int row, int column) {
   return screen.cell(row, column) == 0 && column < kTextColumns && screen.cell(row, column + 1) != 0 &&
-         !any_point(screen.bitmap(), 8 * (column - 1), 8 * (row - 1), 8, 8);
+         !any_point_in_cell(screen.bitmap(), row, column);
 }
 
 }  // namespace
@@ -34,16 +34,22 @@ int braille_across(int terminal_columns) {
 }
 
 char32_t scaled_braille(const Bitmap& bitmap, BrailleScale scale, int row, int column) {
+  // The points of the screen cell, a row of them a byte; this terminal
+  // cell shows the part of it from point `left` and row `top` on.
+  const auto points = bitmap.cell_points((row - 1) / scale.down + 1, (column - 1) / scale.across + 1);
   const int dot_width = 4 / scale.across;
   const int dot_height = 2 / scale.down;
-  const int left = (column - 1) * 2 * dot_width;
-  const int top = (row - 1) * 4 * dot_height;
+  const int left = (column - 1) % scale.across * 2 * dot_width;
+  const int top = (row - 1) % scale.down * 4 * dot_height;
+  const unsigned dot_mask = (1U << dot_width) - 1;
   unsigned dots = 0;
   for (int dot_row = 0; dot_row < 4; ++dot_row) {
+    unsigned line = 0;
+    for (int y = 0; y < dot_height; ++y) line |= points[static_cast<size_t>(top + dot_row * dot_height + y)];
     for (int dot_column = 0; dot_column < 2; ++dot_column) {
-      if (any_point(bitmap, left + dot_column * dot_width, top + dot_row * dot_height, dot_width, dot_height)) {
-        dots |= kDotBit[dot_column][dot_row];
-      }
+      // The leftmost point is the high bit.
+      const int shift = 8 - left - (dot_column + 1) * dot_width;
+      if ((line >> shift & dot_mask) != 0) dots |= kDotBit[dot_column][dot_row];
     }
   }
   return dots == 0 ? U' ' : char32_t(0x2800 + dots);
