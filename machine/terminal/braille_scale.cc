@@ -45,7 +45,7 @@ char32_t scaled_braille(const Bitmap& bitmap, BrailleScale scale, int row, int c
   unsigned dots = 0;
   for (int dot_row = 0; dot_row < 4; ++dot_row) {
     unsigned line = 0;
-    for (int y = 0; y < dot_height; ++y) line |= points[static_cast<size_t>(top + dot_row * dot_height + y)];
+    for (int y = 0; y < dot_height; ++y) line |= points[top + dot_row * dot_height + y];
     for (int dot_column = 0; dot_column < 2; ++dot_column) {
       // The leftmost point is the high bit.
       const int shift = 8 - left - (dot_column + 1) * dot_width;
