@@ -195,8 +195,8 @@ void TerminalPresenter::show_line_cursor() {
     pending_ += kHideCursor;
     return;
   }
-  pending_ +=
-      "\x1b[" + std::to_string(view_.terminal_row(line_cursor_row_)) + ";" + std::to_string(line_cursor_column_) + "H";
+  pending_ += "\x1b[" + std::to_string(view_.terminal_row(line_cursor_row_)) + ";" +
+              std::to_string(view_.terminal_column(line_cursor_row_, line_cursor_column_)) + "H";
   pending_ += kShowCursor;
 }
 
