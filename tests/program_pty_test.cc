@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/scripted_session.h"
 #include "complex/complex.h"
@@ -61,36 +62,56 @@ TEST(ProgramPty, ComplexPlotAndCursorStepShowTheModelAndTheTerminalIsRestored) {
   EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
 }
 
-TEST(ProgramPty, ComplexOnATerminalOfTwentyFourRowsShowsTheRedrawQuestionAndTheAnswerTyped) {
+// A terminal of 24 rows shows the plot's rows 2 to 25 (its first row is
+// empty) without a hint, one of 160 x 50 the whole screen at twice its
+// size; the redraw question and the answer typed show on the question's
+// row, with the cursor after them.
+TEST(ProgramPty, ComplexOnTerminalsOfOtherSizesShowsThePlotTheRedrawQuestionAndTheAnswerTyped) {
   const std::string answers = "0\n1\n1\n1\n1\nY\n1\n0\n0\nLag\n";
-  constexpr int kRows = 24;
-  PtyRun run(program_path("complex"), kRows, kTextColumns);
-  run.type(typed(answers));
-  // The cursor on the plot: the top rows, and the hint on the last row.
-  const Screen plot = complex_graphics_model(answers);
-  ASSERT_TRUE(run.wait_until([&] {
-    return run.terminal().alternate_screen() && run.terminal().differences(plot, kRows - 1).empty() &&
-           run.terminal().row_text(kRows) == kEnlargeHint;
-  })) << run.terminal().differences(plot, kRows - 1);
+  struct Case {
+    int rows;
+    int columns;
+    int scale;  // terminal cells across and down per screen cell
+    int first_row;
+  };
+  for (const Case c : {Case{24, 80, 1, 2}, Case{50, 160, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    PtyRun run(program_path("complex"), c.rows, c.columns);
+    run.type(typed(answers));
+    const Screen plot = complex_graphics_model(answers);
+    const auto place = [&](int row, int column) {
+      return std::pair{(row - c.first_row) * c.scale + 1, (column - 1) * c.scale + 1};
+    };
+    // The title of the complex plane at its scaled place.
+    const auto [title_row, title_column] = place(3, 35);
+    const std::string title = std::string(static_cast<size_t>(title_column - 1), ' ') + " Complex Plot";
+    ASSERT_TRUE(run.wait_until([&] {
+      return run.terminal().alternate_screen() && run.terminal().row_text(title_row) == title &&
+             (c.scale > 1 || run.terminal().differences(plot, c.rows, kTextColumns, c.first_row).empty());
+    })) << run.terminal().differences(plot, c.rows, kTextColumns, c.first_row);
+    EXPECT_FALSE(run.terminal().shows("Enlarge"));
 
-  // The question stands on the screen's last row: the rows from the third
-  // on move up to keep it in sight, with the answer as it is typed.
-  run.type("\x1b");
-  ASSERT_TRUE(run.wait_for_text("Redrawing ? Type Y if yes ? "));
-  run.type("nx\x7f");
-  const Screen answered = complex_graphics_model(answers + "\x1b\nn\n");
-  ASSERT_TRUE(run.wait_until([&] { return run.terminal().differences(answered, kRows - 1, kTextColumns, 3).empty(); }))
-      << run.terminal().differences(answered, kRows - 1, kTextColumns, 3);
-  EXPECT_TRUE(run.terminal().row_text(kRows - 1).ends_with("Redrawing ? Type Y if yes ? n"));
-  EXPECT_EQ(run.terminal().row_text(kRows), kEnlargeHint);
-  EXPECT_TRUE(run.terminal().cursor_visible());
-  EXPECT_EQ(run.terminal().cursor_row(), kRows - 1);
-  EXPECT_EQ(run.terminal().cursor_column(), 69);
+    run.type("\x1b");
+    ASSERT_TRUE(run.wait_for_text("Redrawing ? Type Y if yes ? "));
+    run.type("nx\x7f");
+    const Screen answered = complex_graphics_model(answers + "\x1b\nn\n");
+    const auto [question_row, question_column] = place(25, 40);
+    const std::string question =
+        std::string(static_cast<size_t>(question_column - 1), ' ') + "Redrawing ? Type Y if yes ? n";
+    ASSERT_TRUE(run.wait_until([&] {
+      return run.terminal().row_text(question_row) == question &&
+             (c.scale > 1 || run.terminal().differences(answered, c.rows, kTextColumns, c.first_row).empty());
+    })) << run.terminal().differences(answered, c.rows, kTextColumns, c.first_row);
+    EXPECT_FALSE(run.terminal().shows("Enlarge"));
+    EXPECT_TRUE(run.terminal().cursor_visible());
+    EXPECT_EQ(run.terminal().cursor_row(), question_row);
+    EXPECT_EQ(run.terminal().cursor_column(), question_column + 29);
 
-  run.type("\r");
-  EXPECT_EQ(run.wait_exit(), 0);
-  EXPECT_FALSE(run.terminal().alternate_screen());
-  EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
+    run.type("\r");
+    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_FALSE(run.terminal().alternate_screen());
+    EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
+  }
 }
 
 }  // namespace
