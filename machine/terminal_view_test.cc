@@ -183,12 +183,10 @@ TEST(GraphicsView, EveryWindowSizeShowsEveryPointAndTextAtItsScale) {
     TerminalSize size;
     BrailleScale scale;
     int first_row;  // the plot's rows 1 to 3 are empty: a window of 24 rows leaves out the first
-    size_t most_bytes_a_step;
   };
   const Case cases[] = {
-      {{24, 80}, {1, 1}, 2, 200},    {{25, 80}, {1, 1}, 1, 200}, {{30, 100}, {1, 1}, 1, 200},
-      {{25, 160}, {2, 1}, 1, 400},   {{50, 80}, {1, 2}, 1, 400}, {{50, 160}, {2, 2}, 1, 800},
-      {{100, 330}, {4, 2}, 1, 1600},
+      {{24, 80}, {1, 1}, 2}, {{25, 80}, {1, 1}, 1},  {{30, 100}, {1, 1}, 1},  {{25, 160}, {2, 1}, 1},
+      {{50, 80}, {1, 2}, 1}, {{50, 160}, {2, 2}, 1}, {{100, 330}, {4, 2}, 1},
   };
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows);
@@ -213,7 +211,7 @@ TEST(GraphicsView, EveryWindowSizeShowsEveryPointAndTextAtItsScale) {
       ASSERT_EQ(missing_texts(terminal, plot.screen, c.scale, c.first_row), "") << "after step " << i;
     }
     EXPECT_FALSE(terminal.shows("Enlarge"));
-    EXPECT_LT(largest_step, c.most_bytes_a_step);
+    EXPECT_LT(largest_step, 200u) << "the marker and the read-out, nothing more";
     ::testing::Test::RecordProperty("bytes_whole_plot_" + name, std::to_string(whole_plot));
     ::testing::Test::RecordProperty("bytes_largest_cursor_step_" + name, std::to_string(largest_step));
 
