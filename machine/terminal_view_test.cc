@@ -8,6 +8,7 @@
 
 #include "machine/byte_io.h"
 #include "machine/emulated_terminal.h"
+#include "machine/held_cells.h"
 #include "machine/plot_screen_test_support.h"
 
 namespace splane {
@@ -381,6 +382,84 @@ TEST(GraphicsView, WindowChangeRedrawsAtTheNewScale) {
     EXPECT_TRUE(view.visible(25, 69));
     EXPECT_EQ(text_at(terminal, view.terminal_row(25), question, "Redrawing ? Type Y if yes ? n"),
               "Redrawing ? Type Y if yes ? n");
+  }
+}
+
+// Texts at a scale: each starts at the scaled place of its first character
+// and runs on; one blank cell with nothing drawn on it keeps a label and its
+// value together, a wider gap or a point in it does not.
+TEST(BrailleCells, TextsRunOnFromTheScaledPlaceOfTheirFirstCharacter) {
+  Screen screen;
+  screen.set_mode(ScreenMode::graphics);
+  print_at(screen, 3, 1, "X = ");
+  print_at(screen, 3, 6, "1.5");
+  print_at(screen, 5, 10, "ab");
+  print_at(screen, 5, 14, "cd");
+  print_at(screen, 7, 10, "ab");
+  print_at(screen, 7, 13, "cd");
+  screen.bitmap().set_point(8 * 11, 8 * 6, true);      // in the gap at row 7, column 12
+  screen.bitmap().set_point(8 * 10 + 1, 8 * 4, true);  // under the "b" at row 5, column 11: not shown
+  for (const BrailleScale scale : {BrailleScale{2, 2}, BrailleScale{4, 2}, BrailleScale{2, 1}}) {
+    SCOPED_TRACE(std::to_string(scale.across) + " x " + std::to_string(scale.down));
+    const BrailleCells cells(screen, scale);
+    const auto row_text = [&](int row) {
+      std::string text;
+      for (int column = 1; column <= cells.columns(); ++column) append_utf8(text, cells.glyph(row, column));
+      while (text.ends_with(' ')) text.pop_back();
+      return text;
+    };
+    const auto scaled = [&](int column) { return static_cast<size_t>((column - 1) * scale.across); };
+    const auto top = [&](int row) { return (row - 1) * scale.down + 1; };
+    EXPECT_EQ(row_text(top(3)), "X =  1.5");
+    EXPECT_EQ(cells.place(3, 6), 6);
+    EXPECT_EQ(cells.place(3, 9), 9) << "the next character runs on";
+    EXPECT_EQ(cells.place(3, 10), int(scaled(10)) + 1) << "past the text, the scaled place";
+    EXPECT_EQ(row_text(top(5)),
+              std::string(scaled(10), ' ') + "ab" + std::string(scaled(14) - scaled(10) - 2, ' ') + "cd");
+    std::string dotted = row_text(top(7));
+    EXPECT_TRUE(dotted.starts_with(std::string(scaled(10), ' ') + "ab"));
+    EXPECT_TRUE(dotted.ends_with("cd"));
+    EXPECT_EQ(dotted.size(), scaled(13) + 2 + 2) << "one braille glyph (3 bytes) in the gap, blanks up to it";
+    if (scale.down == 2) {
+      EXPECT_EQ(row_text(top(3) + 1), "") << "the second row of a text's cells is blank";
+    }
+  }
+}
+
+TEST(HeldCells, RowsWithACharacterOrAPointAndTheTypingRow) {
+  Screen screen;
+  screen.set_mode(ScreenMode::graphics);
+  EXPECT_EQ(held_cells(screen, std::nullopt), HeldCells{});
+  print_at(screen, 3, 10, "   ");  // blanks show nothing
+  EXPECT_EQ(held_cells(screen, std::nullopt), HeldCells{});
+  screen.bitmap().set_point(8 * 70 + 3, 8 * 19 + 7, true);  // row 20, column 71
+  print_at(screen, 6, 2, "a");
+  EXPECT_EQ(held_cells(screen, std::nullopt), (HeldCells{6, 20, 71}));
+  EXPECT_EQ(held_cells(screen, 25), (HeldCells{6, 25, 71}));
+  EXPECT_EQ(held_cells(screen, 1), (HeldCells{1, 20, 71}));
+}
+
+TEST(HeldCells, FirstRowShownKeepsTheHeldRowsAndTheScreensLastRowInSight) {
+  struct Case {
+    HeldCells held;
+    int rows;
+    std::optional<int> first;
+  };
+  const Case cases[] = {
+      {{}, 24, 1},             // nothing held
+      {{4, 24, 80}, 25, 1},    // the whole screen
+      {{4, 24, 80}, 24, 2},    // one row short: the last row stays in sight
+      {{1, 24, 80}, 24, 1},    // the top row is held
+      {{1, 25, 80}, 24, {}},   // too many rows
+      {{20, 25, 80}, 10, 16},  // a band low on the screen
+      {{5, 8, 80}, 10, 5},     // a band high on the screen
+      {{5, 8, 80}, 4, 5},      // exactly as many rows
+      {{5, 8, 80}, 3, {}},
+      {{5, 8, 80}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held.top) + " to " + std::to_string(c.held.bottom) + " in " + std::to_string(c.rows));
+    EXPECT_EQ(first_row_holding(c.held, c.rows), c.first);
   }
 }
 
