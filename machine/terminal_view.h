@@ -41,8 +41,9 @@ char32_t terminal_glyph(char32_t c);
 // line's row, so the question and the answer stay in sight. A window with
 // twice the columns or the rows of the screen, or more, shows it at a
 // scale (braille_scale.h), from the top left corner like the picture of
-// the sixel view: the places stay those of the screen times the scale, and
-// a window that grows moves nothing that is shown.
+// the sixel view rather than centred: the places stay those of the screen
+// times the scale, and a window that grows short of the next scale moves
+// nothing that is shown.
 class GraphicsView {
  public:
   // The terminal has just been cleared: every cell shows a blank.
