@@ -212,7 +212,7 @@ void SixelView::append_band(std::string& out, const Raster& picture, PixelBand b
 void SixelView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
   Raster next = sixel_picture(raster_of(screen));
   if (line_cursor) {
-    // The old screen's cursor: the bottom line of points of the cell.
+    // The line cursor: the bottom line of points of the cell.
     const int top = (8 * line_cursor->row - 1) * kSixelPointHeight;
     const int left = 8 * (line_cursor->column - 1) * kSixelPointWidth;
     for (int row = top; row < top + kSixelPointHeight; ++row) {
