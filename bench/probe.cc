@@ -14,9 +14,11 @@
 //                                       script fed through a pipe that stays open;
 //                                       the exit status and peak memory at the end
 //   probe terminal SECONDS SCRIPT PROGRAM
-//                                       the same on a pseudo-terminal of 80 x 25,
-//                                       with the bytes the program sends for the
-//                                       whole plot and for each cursor step
+//                                       the same on a pseudo-terminal of 80 x 25
+//                                       that answers as a terminal drawing no
+//                                       sixel images, with the bytes the program
+//                                       sends for the whole plot and for each
+//                                       cursor step
 //
 // A script is the program's input as it would come down a pipe: answer lines,
 // and key lines that start with ESC (ESC [ C, ESC [ D, a lone ESC). On the
@@ -25,7 +27,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -38,10 +39,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "machine/testing/pty_session.h"
 
 namespace {
 
@@ -256,75 +261,169 @@ char process_state(pid_t pid) {
   return close == std::string::npos || close + 2 >= stat.size() ? 'Z' : stat[close + 2];
 }
 
-// One program run under test: its input, its output and what came out.
-struct Session {
-  pid_t pid = -1;
-  int input = -1;    // we write the user's side here
-  int output = -1;   // and read the program's side here (the same fd on a terminal)
-  std::string sent;  // everything the program wrote
-  bool ended = false;
+struct Ending {
+  int status = 0;
+  long maxrss_kb = 0;
 };
 
-Session start_on_pipes(const char* program) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) fail("no pipe");
-  Session session;
-  session.pid = fork();
-  if (session.pid < 0) fail("cannot fork");
-  if (session.pid == 0) {
-    close(in[1]);
-    close(out[0]);
-    redirect(in[0], 0);
-    redirect(out[1], 1);
-    redirect(open_or_exit("/dev/null", O_WRONLY), 2);
-    exec_program(program);
-  }
-  close(in[0]);
-  close(out[1]);
-  session.input = in[1];
-  session.output = out[0];
-  return session;
-}
+// One program run under test, waiting for its user: on pipes, or on a
+// pseudo-terminal.
+class Session {
+ public:
+  virtual ~Session() = default;
+  virtual pid_t pid() const = 0;
+  // Everything the program has written.
+  virtual const std::string& sent() const = 0;
+  // Sends the bytes to the program; the probe fails if it stops reading.
+  virtual void send(const std::string& bytes) = 0;
+  // Reads what the program writes, waiting at most timeout_ms: the count
+  // read, 0 when nothing came, -1 once its output has closed.
+  virtual long read(int timeout_ms) = 0;
+  // Ends the program's input where it can be ended, and waits for its end,
+  // reading its output; kills it when it does not end in time.
+  virtual Ending wait_for_end() = 0;
+};
 
-Session start_on_terminal(const char* program) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("no pseudo-terminal");
-  const char* slave_name = ptsname(master);
-  if (slave_name == nullptr) fail("no pseudo-terminal");
-  const std::string slave(slave_name);
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  ioctl(master, TIOCSWINSZ, &size);
-  Session session;
-  session.pid = fork();
-  if (session.pid < 0) fail("cannot fork");
-  if (session.pid == 0) {
-    close(master);
-    setsid();
-    // Opened by a session leader, the terminal becomes its controlling one.
-    const int fd = open_or_exit(slave.c_str(), O_RDWR);
-    ioctl(fd, TIOCSCTTY, 0);
-    redirect(fd, 0);
-    redirect(fd, 1);
-    redirect(open_or_exit("/dev/null", O_WRONLY), 2);
-    if (fd > 2) close(fd);
-    exec_program(program);
+class PipeSession : public Session {
+ public:
+  explicit PipeSession(const char* program) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) fail("no pipe");
+    pid_ = fork();
+    if (pid_ < 0) fail("cannot fork");
+    if (pid_ == 0) {
+      close(in[1]);
+      close(out[0]);
+      redirect(in[0], 0);
+      redirect(out[1], 1);
+      redirect(open_or_exit("/dev/null", O_WRONLY), 2);
+      exec_program(program);
+    }
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
   }
-  session.input = master;
-  session.output = master;
-  return session;
-}
+  ~PipeSession() override {
+    if (input_ >= 0) close(input_);
+    close(output_);
+  }
 
-void send(Session& session, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(session.input, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("the program stopped reading its input");
-    done += size_t(n);
+  pid_t pid() const override { return pid_; }
+  const std::string& sent() const override { return sent_; }
+
+  void send(const std::string& bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = write(input_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) fail("the program stopped reading its input");
+      done += size_t(n);
+    }
   }
-}
+
+  long read(int timeout_ms) override {
+    if (ended_) return -1;
+    const long got = drain(output_, timeout_ms, &sent_);
+    if (got < 0) ended_ = true;
+    return got;
+  }
+
+  Ending wait_for_end() override {
+    close(input_);  // the end of input, for a session that asks for more
+    input_ = -1;
+    const double give_up = now_ms() + kStepTimeoutMs;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+      const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
+      if (done == pid_) break;
+      if (now_ms() > give_up) {
+        kill(pid_, SIGKILL);
+        wait4(pid_, &status, 0, &usage);
+        break;
+      }
+      if (read(20) < 0) usleep(10000);
+    }
+    while (read(0) > 0) {
+    }
+    return {shell_status(status), usage.ru_maxrss};
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  std::string sent_;
+  bool ended_ = false;
+};
+
+// The terminal of the probe's window, as far as the program asks it: it
+// answers the device attributes at once, as a terminal without sixel
+// images does, so the plot is drawn in braille without the program waiting
+// out its time for an answer. The window tells no pixel sizes, and the
+// question for the cell size goes unanswered.
+class BrailleTerminal : public splane::PtyDisplay {
+ public:
+  std::string show(std::string_view output) override {
+    // A question may come split between two pieces of output.
+    unseen_ += output;
+    std::string answers;
+    for (size_t at = unseen_.find(kAskDeviceAttributes); at != std::string::npos;
+         at = unseen_.find(kAskDeviceAttributes, at + 1)) {
+      answers += kDeviceAttributes;
+    }
+    const size_t keep = kAskDeviceAttributes.size() - 1;
+    if (unseen_.size() > keep) unseen_.erase(0, unseen_.size() - keep);
+    return answers;
+  }
+  void resize(int, int) override {}
+
+ private:
+  static constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
+  static constexpr std::string_view kDeviceAttributes = "\x1b[?62;22c";
+  std::string unseen_;
+};
+
+class TerminalSession : public Session {
+ public:
+  explicit TerminalSession(const char* program) : pty_(program, options(), &terminal_) {}
+
+  pid_t pid() const override { return pty_.pid(); }
+  const std::string& sent() const override { return pty_.output(); }
+  void send(const std::string& bytes) override {
+    if (!pty_.type(bytes)) fail("the program stopped reading its input");
+  }
+  long read(int timeout_ms) override { return long(pty_.read_output(std::chrono::milliseconds(timeout_ms))); }
+  Ending wait_for_end() override {
+    const int status = pty_.wait_exit();
+    return {status, pty_.peak_memory_kb()};
+  }
+
+  // The raw modes of the terminal presenter are set once the program is
+  // ready to read keys; anything typed before would be echoed by the
+  // terminal's own line discipline.
+  void wait_for_raw_mode() {
+    const double give_up = now_ms() + kStepTimeoutMs;
+    while (now_ms() < give_up) {
+      if ((pty_.modes().c_lflag & ICANON) == 0) return;
+      read(10);
+    }
+    fail("the program never put the terminal in raw mode");
+  }
+
+ private:
+  // A window of 80 x 25, standard error left out of the bytes counted.
+  static splane::PtyOptions options() {
+    splane::PtyOptions options;
+    options.errors_on_terminal = false;
+    options.time_limit = std::chrono::milliseconds(kStepTimeoutMs);
+    return options;
+  }
+
+  BrailleTerminal terminal_;
+  splane::PtySession pty_;
+};
 
 // Reads the program's output until it has sent nothing for kQuietMs and
 // sleeps (or has ended). False when it did not go quiet in time.
@@ -332,28 +431,14 @@ bool wait_until_quiet(Session& session) {
   const double give_up = now_ms() + kStepTimeoutMs;
   double last_output = now_ms();
   while (now_ms() < give_up) {
-    const long got = session.ended ? -1 : drain(session.output, 20, &session.sent);
+    const long got = session.read(20);
     if (got > 0) last_output = now_ms();
-    if (got < 0) session.ended = true;
-    const char state = process_state(session.pid);
+    const char state = process_state(session.pid());
     if (state == 'Z') return true;
     if (now_ms() - last_output >= kQuietMs && state == 'S') return true;
-    if (session.ended) usleep(20000);
+    if (got < 0) usleep(20000);
   }
   return false;
-}
-
-// The raw modes of the terminal presenter are set once the program is
-// ready to read keys; anything typed before would be echoed by the
-// terminal's own line discipline.
-void wait_for_raw_mode(Session& session) {
-  const double give_up = now_ms() + kStepTimeoutMs;
-  while (now_ms() < give_up) {
-    termios modes{};
-    if (tcgetattr(session.output, &modes) == 0 && (modes.c_lflag & ICANON) == 0) return;
-    drain(session.output, 10, &session.sent);
-  }
-  fail("the program never put the terminal in raw mode");
 }
 
 struct IdleUse {
@@ -364,43 +449,13 @@ struct IdleUse {
 
 // What the program uses while it waits for the user for the given time.
 IdleUse measure_idle(Session& session, double seconds) {
-  const ProcessUse before = process_use(session.pid);
-  const size_t sent_before = session.sent.size();
+  const ProcessUse before = process_use(session.pid());
+  const size_t sent_before = session.sent().size();
   const double until = now_ms() + seconds * 1e3;
-  while (!session.ended && now_ms() < until) {
-    if (drain(session.output, int(std::max(until - now_ms(), 1.0)), &session.sent) < 0) session.ended = true;
+  while (now_ms() < until && session.read(int(std::max(until - now_ms(), 1.0))) >= 0) {
   }
-  const ProcessUse after = process_use(session.pid);
-  return {(after.cpu_ns - before.cpu_ns) / 1e3, after.switches - before.switches, session.sent.size() - sent_before};
-}
-
-struct Ending {
-  int status = 0;
-  long maxrss_kb = 0;
-};
-
-// Waits for the end of the program, reading its output; kills it when it
-// does not end in time.
-Ending wait_for_end(Session& session) {
-  const double give_up = now_ms() + kStepTimeoutMs;
-  int status = 0;
-  rusage usage{};
-  for (;;) {
-    const pid_t done = wait4(session.pid, &status, WNOHANG, &usage);
-    if (done == session.pid) break;
-    if (now_ms() > give_up) {
-      kill(session.pid, SIGKILL);
-      wait4(session.pid, &status, 0, &usage);
-      break;
-    }
-    if (session.ended || drain(session.output, 20, &session.sent) < 0) {
-      session.ended = true;
-      usleep(10000);
-    }
-  }
-  while (!session.ended && drain(session.output, 0, &session.sent) > 0) {
-  }
-  return {shell_status(status), usage.ru_maxrss};
+  const ProcessUse after = process_use(session.pid());
+  return {(after.cpu_ns - before.cpu_ns) / 1e3, after.switches - before.switches, session.sent().size() - sent_before};
 }
 
 // A key as the terminal sends it: the escape sequence alone.
@@ -418,10 +473,22 @@ void print_idle(const char* name, const IdleUse& use) {
 
 int probe_waiting(bool on_terminal, double seconds, const char* script_path, const char* program) {
   const std::vector<std::string> lines = script_lines(read_file(script_path));
-  Session session = on_terminal ? start_on_terminal(program) : start_on_pipes(program);
-  if (on_terminal) wait_for_raw_mode(session);
+  std::unique_ptr<Session> owned;
+  if (on_terminal) {
+    std::unique_ptr<TerminalSession> terminal;
+    try {
+      terminal = std::make_unique<TerminalSession>(program);
+    } catch (const std::runtime_error& error) {
+      fail(error.what());
+    }
+    terminal->wait_for_raw_mode();
+    owned = std::move(terminal);
+  } else {
+    owned = std::make_unique<PipeSession>(program);
+  }
+  Session& session = *owned;
   if (!wait_until_quiet(session)) fail("the program did not come to its first prompt");
-  if (session.ended || process_state(session.pid) == 'Z') fail("the program ended before its first prompt");
+  if (session.read(0) < 0 || process_state(session.pid()) == 'Z') fail("the program ended before its first prompt");
   const IdleUse at_prompt = measure_idle(session, seconds);
 
   std::optional<IdleUse> at_cursor;
@@ -435,24 +502,22 @@ int probe_waiting(bool on_terminal, double seconds, const char* script_path, con
       continue;
     }
     if (!answers.empty()) {
-      send(session, answers);
+      session.send(answers);
       answers.clear();
       if (!wait_until_quiet(session)) fail("the program did not come to the plot cursor");
     }
     if (!at_cursor) {
-      const size_t screen_start = session.sent.rfind(kEnterAlternateScreen);
-      if (screen_start != std::string::npos) plot_bytes = session.sent.size() - screen_start;
+      const size_t screen_start = session.sent().rfind(kEnterAlternateScreen);
+      if (screen_start != std::string::npos) plot_bytes = session.sent().size() - screen_start;
       at_cursor = measure_idle(session, seconds);
     }
-    const size_t before = session.sent.size();
-    send(session, on_terminal ? terminal_key(line) : line + "\n");
+    const size_t before = session.sent().size();
+    session.send(on_terminal ? terminal_key(line) : line + "\n");
     if (!wait_until_quiet(session)) fail("the program did not come back to the plot cursor");
-    if (is_arrow(line)) step_bytes.push_back(session.sent.size() - before);
+    if (is_arrow(line)) step_bytes.push_back(session.sent().size() - before);
   }
-  if (!answers.empty()) send(session, answers);
-  if (!on_terminal) close(session.input);  // the end of input, for a session that asks for more
-  const Ending ending = wait_for_end(session);
-  if (on_terminal) close(session.input);
+  if (!answers.empty()) session.send(answers);
+  const Ending ending = session.wait_for_end();
 
   std::printf("status=%d maxrss_kb=%ld", ending.status, ending.maxrss_kb);
   print_idle("prompt", at_prompt);

@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
+
+#include "machine/testing/pty_session.h"
 
 namespace splane {
 namespace {
@@ -91,19 +93,17 @@ int exit_status_of(pid_t child) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-fs::path program_binary(std::string_view program) {
-  const char* bin = std::getenv("SPLANE_BIN");
-  if (bin == nullptr) throw std::runtime_error("SPLANE_BIN is not set: run the tests through ctest");
-  return fs::path(bin) / program;
-}
-
 }  // namespace
 
 ProgramRun run_program_binary(std::string_view program, std::string_view script, const fs::path& folder) {
-  const fs::path binary = program_binary(program);
+  return run_program_at(built_program(program), {}, script, folder);
+}
+
+ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> arguments, std::string_view script,
+                          const fs::path& folder) {
   if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
   if (!folder.empty() && !fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
-  const fs::path script_path = write_script(program, script);
+  const fs::path script_path = write_script(binary.filename().string(), script);
   int input = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) throw std::runtime_error("cannot open the script file " + script_path.string());
   Pipe out = open_pipe();
@@ -113,14 +113,16 @@ ProgramRun run_program_binary(std::string_view program, std::string_view script,
   // child needs is made before.
   const std::string binary_text = binary.string();
   const std::string folder_text = folder.string();
-  char* const argv[] = {const_cast<char*>(binary_text.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(binary_text.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     // A group of its own, so a kill reaches whatever it may have started.
     ::setpgid(0, 0);
     if (::dup2(input, 0) < 0 || ::dup2(out.write_end, 1) < 0 || ::dup2(err.write_end, 2) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) fail_in_child("cannot enter the working folder\n");
-    ::execv(binary_text.c_str(), argv);
+    ::execv(binary_text.c_str(), argv.data());
     fail_in_child("cannot run the program\n");
   }
   close_fd(input);

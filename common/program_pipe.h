@@ -4,8 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "machine/testing/pty_session.h"
 
 namespace splane {
 
@@ -25,5 +28,10 @@ struct ProgramRun {
 // started.
 ProgramRun run_program_binary(std::string_view program, std::string_view script,
                               const std::filesystem::path& folder = {});
+
+// Likewise for the program at `binary` (an installed one, say), started
+// with the given arguments.
+ProgramRun run_program_at(const std::filesystem::path& binary, std::span<const std::string> arguments,
+                          std::string_view script, const std::filesystem::path& folder = {});
 
 }  // namespace splane

@@ -1,5 +1,7 @@
 #include "common/program_runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "common/table_export.h"
@@ -9,12 +11,17 @@
 namespace splane {
 namespace {
 
+// "Division by zero in partial fractions"
+std::string failure_text(const FailureStop& failure) {
+  std::string line = failure.message;
+  if (!failure.place.empty()) line += " in " + failure.place;
+  return line;
+}
+
 void show_failure(Console& console, const FailureStop& failure) {
   Screen& screen = console.machine().screen();
   if (screen.column() > 1) screen.line_end();
-  std::string line = failure.message;
-  if (!failure.place.empty()) line += " in " + failure.place;
-  console.print_text(line);
+  console.print_text(failure_text(failure));
   console.print_text("Hit any key to return to system");
   for (;;) {
     console.wait_for_key();
@@ -22,11 +29,8 @@ void show_failure(Console& console, const FailureStop& failure) {
   }
 }
 
-}  // namespace
-
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors,
-                std::optional<std::string> export_directory) {
-  TableExporter exporter(name, std::move(export_directory));
+int run_dialogue(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
+                 TableExporter& exporter) {
   Console console(machine, &exporter);
   int status = kExitFailure;
   try {
@@ -34,6 +38,9 @@ int run_program(Machine& machine, std::string_view name, Program program, std::o
       status = program(console);
     } catch (const FailureStop& failure) {
       status = kExitFailure;
+      // Told before the key is awaited, so a script whose input ends there
+      // still learns why the program stopped.
+      if (report == FailureReport::screen_and_errors) errors << name << ": " << failure_text(failure) << std::endl;
       show_failure(console, failure);
     }
   } catch (const EndOfInput&) {
@@ -48,11 +55,30 @@ int run_program(Machine& machine, std::string_view name, Program program, std::o
   return status;
 }
 
-int run_on_standard_io(std::string_view name, Program program) {
+}  // namespace
+
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
+                std::optional<std::string> export_directory) {
+  TableExporter exporter(name, std::move(export_directory));
+  try {
+    return run_dialogue(machine, name, program, errors, report, exporter);
+  } catch (const OutputFailed& failure) {
+    // A reader that has gone away (the end of a pipe closed early, as by
+    // head) ends the program as it ends any other command: quietly.
+    if (failure.error != EPIPE) errors << name << ": write error: " << std::strerror(failure.error) << "\n";
+    exporter.report(errors);
+    return kExitFailure;
+  }
+}
+
+int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv) {
+  if (const std::optional<int> status = answer_command_line(about, argc, argv, std::cout, std::cerr)) return *status;
   StandardIo io = open_standard_io();
-  io.presenter = with_snapshots(std::move(io.presenter), name, io.terminal);
+  io.presenter = with_snapshots(std::move(io.presenter), about.name, io.terminal);
   Machine machine(*io.presenter);
-  return run_program(machine, name, program, std::cerr, export_directory_setting());
+  return run_program(machine, about.name, program, std::cerr,
+                     io.terminal ? FailureReport::screen_only : FailureReport::screen_and_errors,
+                     export_directory_setting());
 }
 
 }  // namespace splane

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/console.h"
+#include "common/program_arguments.h"
 
 namespace splane {
 
@@ -19,14 +20,21 @@ using Program = int (*)(Console&);
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 1;
 
+// Where a failure stop is told besides the screen. Through a pipe a script
+// sees only standard error and the exit status, so the message goes to the
+// error stream too, as the end of input does; on a terminal the screen
+// already shows it.
+enum class FailureReport { screen_only, screen_and_errors };
+
 // Tables the program exports go into `export_directory` as NAME-N.csv;
 // without one, nowhere.
-int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors,
+int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
                 std::optional<std::string> export_directory = std::nullopt);
 
-// main() of every program: the machine on this process's standard input
-// and output, tables exported where SPLANE_EXPORT_DIR says.
-int run_on_standard_io(std::string_view name, Program program);
+// main() of every program: answers --help and --version, refuses any other
+// argument, and otherwise runs the program on a machine on this process's
+// standard input and output, tables exported where SPLANE_EXPORT_DIR says.
+int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv);
 
 // Names the stage in which an arithmetic or file failure stopped the
 // program ("Division by zero in partial fractions").

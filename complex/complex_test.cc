@@ -192,7 +192,8 @@ TEST(ComplexDialogue, FailuresStopWithTheirStage) {
     EXPECT_NE(session.transcript().find("\n" + c.message + "\nHit any key to return to system\n"), std::string::npos)
         << session.transcript();
     EXPECT_TRUE(session.graphics_screens().empty()) << "stopped before the graphics screen: " << c.input;
-    EXPECT_EQ(session.errors(), "") << c.input;  // the key after the message was read
+    // Told on standard error too, and only that: the key after the message was read.
+    EXPECT_EQ(session.errors(), "test: " + c.message + "\n") << c.input;
   }
 }
 

@@ -219,7 +219,8 @@ TEST(GainPhaseDialogue, ArithmeticFailuresStopWithTheStageNamed) {
         << c.name << "\n"
         << session.transcript();
     EXPECT_TRUE(session.graphics_screens().empty()) << c.name;
-    EXPECT_EQ(session.errors(), "") << c.name;
+    // Through a pipe the stop is told on standard error as well.
+    EXPECT_EQ(session.errors(), "test: " + c.message + "\n") << c.name;
   }
 }
 

@@ -43,10 +43,13 @@ void FdSource::wait() {
 }
 
 void FdSink::write(std::string_view bytes) {
-  while (!bytes.empty()) {
+  while (!bytes.empty() && !failed_) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) {
+      failed_ = true;
+      throw OutputFailed{n < 0 ? errno : EIO};
+    }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }

@@ -62,8 +62,16 @@ class StringSink : public ByteSink {
   std::string text_;
 };
 
-// Writes everything it is given; a reader that has gone away is not an error
-// the program can do anything about, so failed writes are dropped.
+// The output could not take what the program wrote: its reader has gone
+// (EPIPE), the disk is full, the descriptor is closed. Nothing more can be
+// shown, so the program ends.
+struct OutputFailed {
+  int error = 0;  // the errno of the failed write
+};
+
+// Writes everything it is given. The first failed write throws
+// OutputFailed; every later write is dropped, so ending the program can
+// still try to finish its view without failing again.
 class FdSink : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
@@ -71,6 +79,7 @@ class FdSink : public ByteSink {
 
  private:
   int fd_;
+  bool failed_ = false;
 };
 
 void append_utf8(std::string& out, char32_t c);

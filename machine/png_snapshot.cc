@@ -2,21 +2,23 @@
 
 #include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
 namespace splane {
 namespace {
 
-std::string system_message(int error) {
-  if (error == ELOOP) return "it is a symbolic link";
-  return std::generic_category().message(error);
+std::string system_message(int error) { return std::generic_category().message(error); }
+
+std::string numbered_path(const std::string& directory, std::string_view stem, int number) {
+  return (std::filesystem::path(directory) / (std::string(stem) + "-" + std::to_string(number) + ".png")).string();
 }
 
 // One palette index a pixel: 0 for the background, 1 for the foreground.
@@ -51,29 +53,38 @@ std::string encode(const Raster& raster, std::FILE* file) {
 
 }  // namespace
 
-std::string write_png(const Raster& raster, const std::string& path) {
-  if (raster.width <= 0 || raster.height <= 0) return "the picture is empty";
-  // Not blocking keeps a named pipe at the path from holding the program up.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return system_message(errno);
-  // Only a file of our own is written, and removed if the write fails.
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return "it is not a regular file";
+NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem,
+                                   int first) {
+  NumberedPicture picture{numbered_path(directory, stem, first), first, ""};
+  if (raster.width <= 0 || raster.height <= 0) {
+    picture.error = "the picture is empty";
+    return picture;
+  }
+  // Exclusive creation opens nothing that is there, a link included: a
+  // taken name fails with EEXIST, and the next number is tried.
+  int fd = -1;
+  for (;;) {
+    fd = ::open(picture.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST || picture.number == std::numeric_limits<int>::max()) break;
+    ++picture.number;
+    picture.path = numbered_path(directory, stem, picture.number);
+  }
+  if (fd < 0) {
+    picture.error = system_message(errno);
+    return picture;
   }
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
-    const int error = errno;
+    picture.error = system_message(errno);
     ::close(fd);
-    ::unlink(path.c_str());
-    return system_message(error);
+    ::unlink(picture.path.c_str());
+    return picture;
   }
-  std::string error = encode(raster, file);
+  picture.error = encode(raster, file);
   // Closing flushes the last bytes, so a full disk shows here.
-  if (std::fclose(file) != 0 && error.empty()) error = system_message(errno);
-  if (!error.empty()) ::unlink(path.c_str());
-  return error;
+  if (std::fclose(file) != 0 && picture.error.empty()) picture.error = system_message(errno);
+  if (!picture.error.empty()) ::unlink(picture.path.c_str());
+  return picture;
 }
 
 }  // namespace splane

@@ -1,17 +1,18 @@
 // Writes a raster of the screen as a PNG picture in the screen's two
 // colours, each point a block of pixels so the picture keeps about the
-// shape of the old screen.
+// 4:3 shape of a display of the whole screen.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "machine/raster.h"
 
 namespace splane {
 
 // 640 x 200 points of 2 x 5 pixels give 1280 x 1000 pixels, 1.28 wide for 1
-// high: the nearest to the 4:3 of the old tube among blocks two pixels wide.
+// high: the nearest to 4:3 among blocks two pixels wide.
 inline constexpr int kBlockWidth = 2;
 inline constexpr int kBlockHeight = 5;
 
@@ -24,9 +25,19 @@ struct Colour {
 inline constexpr Colour kBackgroundColour{16, 16, 16};
 inline constexpr Colour kForegroundColour{232, 232, 232};
 
-// Writes the picture to path, replacing a regular file that is there but
-// never following a symbolic link or writing to a device. Returns the empty text on success, or why the
-// picture could not be written; a failed write leaves no file behind.
-std::string write_png(const Raster& raster, const std::string& path);
+// A picture written as a new numbered file.
+struct NumberedPicture {
+  std::string path;   // the file written, or the one that could not be made
+  int number = 0;     // the N in its name
+  std::string error;  // empty when the picture was saved, else why not
+};
+
+// Writes the picture as the new file DIRECTORY/STEM-N.png, N the first
+// number from `first` whose name nothing in the directory takes yet (a
+// file, a link, a directory). The file is created exclusively, so neither a
+// picture of an earlier run nor one that another program saves there at the
+// same moment is ever overwritten. A failed write leaves no file behind.
+NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem,
+                                   int first);
 
 }  // namespace splane

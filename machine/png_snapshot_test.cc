@@ -4,9 +4,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <fstream>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "machine/snapshot_test_support.h"
 
@@ -17,9 +21,11 @@ TEST(PngSnapshot, SmallRasterBecomesBlocksOfTheTwoColours) {
   ScratchDirectory scratch;
   // Two points across, one down: the left point set.
   const Raster raster{2, 1, {1, 0}};
-  const auto path = scratch.path / "two.png";
-  ASSERT_EQ(write_png(raster, path.string()), "");
-  const DecodedPicture picture = decode_png(path);
+  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "two", 1);
+  ASSERT_EQ(saved.error, "");
+  EXPECT_EQ(saved.path, (scratch.path / "two-1.png").string());
+  EXPECT_EQ(saved.number, 1);
+  const DecodedPicture picture = decode_png(saved.path);
   ASSERT_TRUE(picture.read);
   ASSERT_EQ(picture.width, 2 * kBlockWidth);
   ASSERT_EQ(picture.height, kBlockHeight);
@@ -43,11 +49,9 @@ TEST(PngSnapshot, ScreenPictureMatchesItsRasterPointForPoint) {
   screen.locate(4, 40);
   for (const char32_t c : std::u32string_view(U"Step response")) screen.put_character(c);
   const Raster raster = raster_of(screen);
-  const auto path = scratch.path / "screen.png";
-  // A longer file already there is replaced, not left with a tail.
-  std::ofstream(path) << std::string(3'000'000, 'x');
-  ASSERT_EQ(write_png(raster, path.string()), "");
-  const DecodedPicture picture = decode_png(path);
+  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "screen", 1);
+  ASSERT_EQ(saved.error, "");
+  const DecodedPicture picture = decode_png(saved.path);
   ASSERT_TRUE(picture.read);
   EXPECT_EQ(picture.width, 1280);
   EXPECT_EQ(picture.height, 1000);
@@ -58,28 +62,92 @@ TEST(PngSnapshot, FailuresAreReportedAndLeaveNoFile) {
   ScratchDirectory scratch;
   const Raster raster{1, 1, {1}};
   std::ofstream(scratch.path / "plain-file") << "not a directory";
-  std::filesystem::create_directory(scratch.path / "a-directory");
-  std::ofstream(scratch.path / "target") << "kept";
-  std::filesystem::create_symlink(scratch.path / "target", scratch.path / "link.png");
   struct Case {
-    std::filesystem::path path;
+    std::filesystem::path directory;
     std::string error;
   };
   const Case cases[] = {
-      {scratch.path / "missing" / "x.png", "No such file or directory"},
-      {scratch.path / "plain-file" / "x.png", "Not a directory"},
-      {scratch.path / "a-directory", "Is a directory"},
-      {scratch.path / "link.png", "it is a symbolic link"},
-      {"/dev/null", "it is not a regular file"},
+      {scratch.path / "missing", "No such file or directory"},
+      {scratch.path / "plain-file", "Not a directory"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(write_png(raster, c.path.string()), c.error) << c.path;
+    const NumberedPicture saved = write_numbered_png(raster, c.directory.string(), "x", 1);
+    EXPECT_EQ(saved.error, c.error) << c.directory;
+    EXPECT_EQ(saved.path, (c.directory / "x-1.png").string());
   }
-  EXPECT_EQ(write_png(Raster{}, (scratch.path / "empty.png").string()), "the picture is empty");
-  EXPECT_FALSE(std::filesystem::exists(scratch.path / "empty.png"));
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(write_numbered_png(Raster{}, scratch.path.string(), "empty", 1).error, "the picture is empty");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path / "empty-1.png"));
+}
+
+// Whatever takes a name is passed over and left as it was: the picture of an
+// earlier run, a link (followed or not it would lead elsewhere), a link to
+// nowhere, a directory, a named pipe.
+TEST(PngSnapshot, TakenNamesArePassedOverAndLeftAsTheyWere) {
+  ScratchDirectory scratch;
+  const auto at = [&](int n) { return scratch.path / ("plot-" + std::to_string(n) + ".png"); };
+  std::ofstream(at(1)) << std::string(3'000'000, 'x');
+  std::ofstream(scratch.path / "target") << "kept";
+  std::filesystem::create_symlink(scratch.path / "target", at(2));
+  std::filesystem::create_symlink(scratch.path / "nowhere", at(3));
+  std::filesystem::create_directory(at(4));
+  ASSERT_EQ(::mkfifo(at(5).c_str(), 0644), 0);
+  const Raster raster{3, 2, {1, 0, 1, 0, 1, 0}};
+
+  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "plot", 1);
+  EXPECT_EQ(saved.error, "");
+  EXPECT_EQ(saved.number, 6);
+  EXPECT_EQ(saved.path, at(6).string());
+  EXPECT_EQ(first_mismatch(decode_png(at(6)), raster), "");
+
+  EXPECT_EQ(std::filesystem::file_size(at(1)), 3'000'000u);
   std::ifstream target(scratch.path / "target");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "kept");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path / "nowhere"));
+  EXPECT_TRUE(std::filesystem::is_directory(at(4)));
+  EXPECT_TRUE(std::filesystem::is_fifo(at(5)));
+
+  // The search starts at the number given, and stops at the first free one.
+  EXPECT_EQ(write_numbered_png(raster, scratch.path.string(), "plot", 9).number, 9);
+  EXPECT_EQ(write_numbered_png(raster, scratch.path.string(), "plot", 1).number, 7);
+}
+
+// Programs saving into one directory at the same moment never share a name:
+// each picture lands in a file of its own, whole.
+TEST(PngSnapshot, WritersAtTheSameMomentNeverShareAFile) {
+  ScratchDirectory scratch;
+  constexpr int kWriters = 4;
+  constexpr int kPictures = 12;
+  std::vector<std::vector<int>> numbers(kWriters);
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      // Each writer's picture is a point of its own, so a file tells whose it is.
+      Raster raster{kWriters, 1, std::vector<std::uint8_t>(kWriters)};
+      raster.points[static_cast<size_t>(w)] = 1;
+      int next = 1;
+      for (int i = 0; i < kPictures; ++i) {
+        const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "race", next);
+        if (!saved.error.empty()) return;
+        numbers[static_cast<size_t>(w)].push_back(saved.number);
+        next = saved.number + 1;
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+
+  std::set<int> all;
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_EQ(numbers[static_cast<size_t>(w)].size(), size_t{kPictures}) << "writer " << w;
+    Raster raster{kWriters, 1, std::vector<std::uint8_t>(kWriters)};
+    raster.points[static_cast<size_t>(w)] = 1;
+    for (const int n : numbers[static_cast<size_t>(w)]) {
+      EXPECT_TRUE(all.insert(n).second) << "two writers took number " << n;
+      EXPECT_EQ(first_mismatch(decode_png(scratch.path / ("race-" + std::to_string(n) + ".png")), raster), "")
+          << "race-" << n << ".png is not writer " << w << "'s picture";
+    }
+  }
+  EXPECT_EQ(all.size(), size_t{kWriters * kPictures});
+  EXPECT_EQ(*all.rbegin(), kWriters * kPictures);  // no number skipped
 }
 
 // A limit on the size of files stands in for a full disk: the write fails
@@ -89,14 +157,14 @@ TEST(PngSnapshot, WriteFailingPartWayIsReportedAndLeavesNoFile) {
   Raster noise{kBitmapWidth, kBitmapHeight, std::vector<std::uint8_t>(kBitmapWidth * kBitmapHeight)};
   std::mt19937 generator(7);
   for (std::uint8_t& point : noise.points) point = static_cast<std::uint8_t>(generator() & 1u);
-  const auto path = scratch.path / "noise.png";
+  const auto path = scratch.path / "noise-1.png";
   rlimit previous{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
   rlimit small = previous;
   small.rlim_cur = 4096;
   const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string error = write_png(noise, path.string());
+  const std::string error = write_numbered_png(noise, scratch.path.string(), "noise", 1).error;
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_NE(error, "");
@@ -107,7 +175,7 @@ TEST(PngSnapshot, DirectoryWithoutWritePermissionIsReported) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   ScratchDirectory scratch;
   std::filesystem::permissions(scratch.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_EQ(write_png(Raster{1, 1, {0}}, (scratch.path / "x.png").string()), "Permission denied");
+  EXPECT_EQ(write_numbered_png(Raster{1, 1, {0}}, scratch.path.string(), "x", 1).error, "Permission denied");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "machine/snapshot_presenter.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "machine/png_snapshot.h"
@@ -43,12 +42,9 @@ void SnapshotPresenter::finish(const Screen& screen) {
 }
 
 SnapshotRecord SnapshotPresenter::save_snapshot(const Screen& screen) {
-  ++count_;
-  const std::string name = file_stem_ + "-" + std::to_string(count_) + ".png";
-  SnapshotRecord record;
-  record.path = (std::filesystem::path(directory_) / name).string();
-  record.error = write_png(raster_of(screen), record.path);
-  records_.push_back(std::move(record));
+  NumberedPicture picture = write_numbered_png(raster_of(screen), directory_, file_stem_, next_number_);
+  next_number_ = picture.number + 1;
+  records_.push_back({std::move(picture.path), std::move(picture.error)});
   return records_.back();
 }
 

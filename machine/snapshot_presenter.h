@@ -1,7 +1,8 @@
 // A presenter that keeps pictures of the screen as PNG files while it
 // passes every call on to the presenter it wraps. Given a directory, it
 // saves each graphics screen as the program leaves it, as DIR/PROGRAM-N.png
-// with N counting from 1 in each run. Whenever the snapshot key (F12) of the
+// with N the next number that no file in DIR takes yet, so the pictures of
+// earlier runs are kept. Whenever the snapshot key (F12) of the
 // wrapped presenter is pressed, it saves the screen as it stands, into the
 // directory or else the current directory. It lists what it saved (and what
 // it could not save, and why) on the error stream when the program ends.
@@ -58,7 +59,7 @@ class SnapshotPresenter : public Presenter {
   std::string directory_;
   bool save_on_leaving_graphics_;
   std::ostream& report_;
-  int count_ = 0;
+  int next_number_ = 1;  // where the search for a free name starts
   std::vector<SnapshotRecord> records_;
   size_t reported_ = 0;  // records already listed on the report stream
 };

@@ -73,6 +73,32 @@ TEST(SnapshotPresenter, SavesEachGraphicsScreenAsItIsLeft) {
   EXPECT_EQ(count_lines(transcript), 1 + 25 + 1 + 25);
 }
 
+TEST(SnapshotPresenter, ASecondRunKeepsThePicturesOfTheFirst) {
+  ScratchDirectory scratch;
+  const std::string dir = scratch.path.string();
+  std::vector<Raster> pictures;
+  for (int run_number = 1; run_number <= 2; ++run_number) {
+    SnapshotRun run("", "complex", dir);
+    Screen& screen = run.machine.screen();
+    for (int plot = 0; plot < 2; ++plot) {
+      const double row = 10 * run_number + plot;
+      screen.set_mode(ScreenMode::graphics);
+      screen.bitmap().draw_line({0, row}, {639, row});
+      pictures.push_back(raster_of(screen));
+      screen.set_mode(ScreenMode::text);
+    }
+    run.machine.presenter().finish(screen);
+    if (run_number == 2) {
+      EXPECT_EQ(run.report.str(), "complex: screen saved as " + dir + "/complex-3.png\ncomplex: screen saved as " +
+                                      dir + "/complex-4.png\n");
+    }
+  }
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_EQ(first_mismatch(decode_png(scratch.path / ("complex-" + std::to_string(i + 1) + ".png")), pictures[i]), "")
+        << i + 1;
+  }
+}
+
 TEST(SnapshotPresenter, FailedSavesAreListedAndTheRunGoesOn) {
   ScratchDirectory scratch;
   const std::string missing = (scratch.path / "missing").string();

@@ -25,7 +25,8 @@ GraphicsChoice graphics_choice() {
 }  // namespace
 
 StandardIo open_standard_io() {
-  // A reader that closes our output must not kill the program mid-file.
+  // A reader that closes our output must not kill the program mid-file:
+  // the failed write (EPIPE) ends it instead, once no file is half written.
   std::signal(SIGPIPE, SIG_IGN);
   StandardIo io;
   if (::isatty(0) && ::isatty(1)) {

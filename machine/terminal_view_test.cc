@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "machine/byte_io.h"
-#include "machine/emulated_terminal.h"
 #include "machine/held_cells.h"
 #include "machine/plot_screen_test_support.h"
+#include "machine/testing/emulated_terminal.h"
 
 namespace splane {
 namespace {

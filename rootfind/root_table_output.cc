@@ -1,6 +1,9 @@
 #include "rootfind/root_table_output.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "rootfind/root_check.h"
 
 namespace splane::rootfind {
 namespace {
@@ -21,6 +24,28 @@ void print_table(Console& console, const RootTable& table, int rows) {
   console.print_text("   ");
 }
 
+// Roots that miss by this many per cent fit nothing; a larger figure says
+// no more and is shown as this one, which also keeps it within single
+// precision.
+constexpr double kLargestShownPercent = 1e30;
+
+// Two significant digits are all the figure says.
+Real percent_shown(double discrepancy) {
+  const double percent = 100.0 * discrepancy;
+  if (!(percent < kLargestShownPercent)) return Real(kLargestShownPercent);
+  const double unit = std::pow(10.0, std::floor(std::log10(percent)) - 1.0);
+  return Real(std::round(percent / unit) * unit);
+}
+
+void print_checked_table(Console& console, const EnteredPolynomial& entered, const RootTable& table, int rows) {
+  print_table(console, table, rows);
+  const double discrepancy = coefficient_discrepancy(entered, table, rows);
+  if (discrepancy <= kDiscrepancyLimit) return;
+  console.print_text(kInaccurate, LineEnding::none);
+  console.print_number(percent_shown(discrepancy), LineEnding::none);
+  console.print_text("%");
+}
+
 }  // namespace
 
 int printed_root_count(const RootSearch& search, Real order) {
@@ -32,15 +57,17 @@ int printed_root_count(const RootSearch& search, Real order) {
   return 0;
 }
 
-void print_roots(Console& console, const RootSearch& search, Real order) {
+void print_roots(Console& console, const RootSearch& search, const EnteredPolynomial& entered) {
   switch (search.outcome) {
     case SearchOutcome::no_solution: console.print_text(kNoSolution); return;
     case SearchOutcome::nothing_to_find:
       console.print_text(kLowerOrder, LineEnding::none);
       console.print_number(Real(double(search.roots.count)));
-      if (search.roots.count > 0) print_table(console, search.roots, printed_root_count(search, order));
+      if (search.roots.count > 0) print_checked_table(console, entered, search.roots, search.roots.count);
       return;
-    case SearchOutcome::all_found: print_table(console, search.roots, printed_root_count(search, order)); return;
+    case SearchOutcome::all_found:
+      print_checked_table(console, entered, search.roots, printed_root_count(search, entered.order));
+      return;
   }
 }
 

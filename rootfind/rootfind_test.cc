@@ -100,6 +100,38 @@ TEST(Rootfind, ALeadingCoefficientZeroIsReportedWithTheRootsOfTheLowerOrder) {
   EXPECT_EQ(after_entry(constant.transcript()), std::string(kLowerOrder) + " 0 \n   \n");
 }
 
+// (s + 1)(s + 2)...(s + 10), (s + 1)^6 entered as order 7 with a leading
+// coefficient 0, and roots far off for their size: the tables stay as the
+// search left them, and a line after each says by how much the roots miss
+// the coefficients.
+TEST(Rootfind, RootsThatMissTheCoefficientsAreReportedAfterTheTable) {
+  const struct {
+    const char* what;
+    std::string script;
+    std::string tail;
+  } cases[] = {
+      {"(s + 1)...(s + 10)", "10\n3628800\n10628640\n12753576\n8409500\n3416930\n902055\n157773\n18150\n1320\n55\n1\n",
+       row("-6.891413 ", " 0 ") + row("-10.00485 ", " 0 ") + "   \n" + std::string(kInaccurate) + " 37 %\n   \n"},
+      {"(s + 1)^6 as order 7", "7\n1\n6\n15\n20\n15\n6\n1\n0\n",
+       row("-.9392552 ", "-9.484136E-02 ") + "   \n" + std::string(kInaccurate) + " 6 %\n   \n"},
+      // s^2 + 1e-12 has its roots at +-1e-6 j; steps below 0.00001 stop the
+      // search near -3e-6 +- 1.6e-6 j, ten times as far out.
+      {"s^2 + 1e-12", "2\n1e-12\n0\n1\n", "   \n" + std::string(kInaccurate) + " 1000 %\n   \n"},
+      // Roots near 3e-6 for a pair at +-4.5e-26 j: past 1E+30 % the figure
+      // says no more.
+      {"1e12 s^2 + 2e-39", "2\n2.08073344e-39\n0\n1.02059639e+12\n",
+       "   \n" + std::string(kInaccurate) + " 1E+30 %\n   \n"},
+  };
+  for (const auto& c : cases) {
+    ScriptedSession session(c.script);
+    EXPECT_EQ(session.run(run_rootfind), 0) << c.what;
+    const std::string& out = session.transcript();
+    ASSERT_GE(out.size(), c.tail.size()) << c.what;
+    EXPECT_EQ(out.substr(out.size() - c.tail.size()), c.tail) << c.what << "\n" << out;
+    EXPECT_EQ(out.find(kInaccurate), out.rfind(kInaccurate)) << c.what;
+  }
+}
+
 TEST(Rootfind, AnOverflowInTheSearchStopsTheProgramNamingTheSearch) {
   // 1e-25 s + 1e-22: its slope squared is 0 in single precision at every
   // start, and the starts grow until they pass single precision.
@@ -117,6 +149,16 @@ TEST(RootfindBinary, APairThroughAPipe) {
                             "* Order of Polynomial:? 2\n   \n* Coef. from Constant\n\n"
                             "   C 0 ): ? 5\n   C 1 ): ? 2\n   C 2 ): ? 1\n   \n" +
                             kTableHead + row("-1 ", "-2 ") + row("-1 ", " 2 ") + "   \n   \n");
+}
+
+TEST(RootfindBinary, TenRealRootsThatMissTheirPolynomialThroughAPipe) {
+  const ProgramRun run = run_program_binary(
+      "rootfind", "10\n3628800\n10628640\n12753576\n8409500\n3416930\n902055\n157773\n18150\n1320\n55\n1\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(run.output.find(row("-10.00485 ", " 0 ") + "   \n" + std::string(kInaccurate) + " 37 %\n   \n"),
+            std::string::npos)
+      << run.output;
 }
 
 }  // namespace

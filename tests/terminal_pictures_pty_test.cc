@@ -1,67 +1,33 @@
-// Pictures on a pseudo-terminal, with the probe program as its own process:
-// F12 saving the screen as a PNG file at any moment, and the graphics
-// screen as sixel images where the terminal answers that it draws them.
-// libvterm draws no sixel images, so those are decoded from the bytes the
-// program wrote by the tests' own sixel decoder; the answers to the
+// Pictures on a pseudo-terminal, under a real program (gainphase as its
+// own process): F12 saving the screen as a PNG file at any moment, and the
+// graphics screen as sixel images where the terminal answers that it draws
+// them. libvterm draws no sixel images, so those are decoded from the bytes
+// the program sent by the tests' own sixel decoder; the answers to the
 // program's queries are typed by the test, as a terminal would send them.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "common/scripted_session.h"
+#include "gainphase/gainphase.h"
 #include "machine/raster.h"
 #include "machine/sixel.h"
 #include "machine/sixel_test_support.h"
 #include "machine/snapshot_test_support.h"
-#include "tests/pty_run.h"
-#include "tests/terminal_probe.h"
+#include "tests/pty_test_support.h"
 
 namespace splane {
 namespace {
 
-std::string probe_path() {
-  const char* bin = std::getenv("SPLANE_BIN");
-  return std::string(bin ? bin : ".") + "/terminal_probe";
-}
-
-// The screen the probe shows once it has taken this script (as the stream
-// presenter reads it), stopped where the script ends.
-Screen model_screen(std::string_view script) {
-  ScriptedSession session(script);
-  session.run(run_terminal_probe);
-  Screen screen = session.machine().screen();
-  screen.set_observer(nullptr);  // the session's presenter ends with it
-  return screen;
-}
-
-const std::string kAnswers = "Probe\n40\n";
-constexpr std::string_view kStep = "\x1b[C";
+const std::string kAnswers = std::string(kGainphaseToTitle) + "Probe\n";
 constexpr std::string_view kF12 = "\x1b[24~";
 
-bool has(const PtyRun& run, std::string_view bytes, size_t from = 0) {
-  return run.output().find(bytes, from) != std::string::npos;
+// Answers the dialogue up to the title of the plot; false if its prompt
+// never comes.
+bool reach_title_prompt(TerminalRun& run) {
+  if (!run.wait_for_text("* Order of N(s) : ? ")) return false;
+  run.pty.type(typed(kGainphaseToTitle));
+  return run.wait_for_text(kGainphaseTitlePrompt);
 }
-
-// The snapshot setting and the current directory for one run of the probe.
-struct SnapshotPlace {
-  SnapshotPlace(const std::optional<std::string>& directory, const std::filesystem::path& current)
-      : previous(std::filesystem::current_path()) {
-    if (directory) {
-      ::setenv("SPLANE_SNAPSHOT_DIR", directory->c_str(), 1);
-    } else {
-      ::unsetenv("SPLANE_SNAPSHOT_DIR");
-    }
-    std::filesystem::current_path(current);
-  }
-  ~SnapshotPlace() {
-    ::unsetenv("SPLANE_SNAPSHOT_DIR");
-    std::filesystem::current_path(previous);
-  }
-  std::filesystem::path previous;
-};
 
 TEST(SnapshotKeyPty, SavesTheScreenAtAnyMomentAndTheListNamesEachPicture) {
   struct Case {
@@ -76,84 +42,97 @@ TEST(SnapshotKeyPty, SavesTheScreenAtAnyMomentAndTheListNamesEachPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory scratch;
-    const SnapshotPlace place(c.directory_set ? std::optional(scratch.path.string()) : std::nullopt, scratch.path);
-    PtyRun run(probe_path(), kTextRows, kTextColumns);
-    ASSERT_TRUE(run.wait_for_text(" Title of Plot   ? "));
+    PtyOptions options;
+    options.folder = scratch.path;
+    options.environment = {
+        {"SPLANE_SNAPSHOT_DIR", c.directory_set ? std::optional(scratch.path.string()) : std::nullopt}};
+    TerminalRun run("gainphase", options);
+    ASSERT_TRUE(reach_title_prompt(run));
     // Pressed in the middle of an answer, which arrives whole.
-    run.type("Pro");
-    run.type(kF12);
-    run.type("be\r");
-    ASSERT_TRUE(run.wait_for_text("Title: Probe"));
-    run.type("40\r");
+    run.pty.type("Pro");
+    run.pty.type(kF12);
+    run.pty.type("be\r");
     ASSERT_TRUE(run.wait_for_text(": Press ESC to exit"));
     // Pressed while the cursor waits for a key, after one step.
-    run.type(std::string(kStep) + std::string(kF12) + "\x1b");
-    ASSERT_TRUE(run.wait_for_text("Redrawing ? Type Y if yes ? "));
-    run.type("N\r");
-    EXPECT_EQ(run.wait_exit(), 0);
+    run.pty.type(std::string(kStep) + std::string(kF12) + "\x1b");
+    ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
 
-    Screen at_title = model_screen("");
+    Screen at_title = model_screen(run_gainphase, kGainphaseToTitle);
     for (const char32_t ch : std::u32string(U"Pro")) at_title.put_character(ch);
     const Raster text = raster_of(at_title);
-    const Raster graphics = raster_of(model_screen(kAnswers + std::string(kStep) + "\n"));
+    const Raster graphics = raster_of(model_screen(run_gainphase, kAnswers + std::string(kStepLine)));
     const std::string shown_dir = c.directory_set ? scratch.path.string() : ".";
     for (size_t n = 1; n <= c.pictures.size(); ++n) {
-      const std::string name = "terminal_probe-" + std::to_string(n) + ".png";
+      const std::string name = "gainphase-" + std::to_string(n) + ".png";
       SCOPED_TRACE(name);
       if (n < 3) {
         EXPECT_EQ(first_mismatch(decode_png(scratch.path / name), c.pictures[n - 1] == "text" ? text : graphics), "");
       } else {
         EXPECT_TRUE(decode_png(scratch.path / name).read);
       }
-      EXPECT_TRUE(run.terminal().shows("terminal_probe: screen saved as " + shown_dir + "/" + name));
+      EXPECT_TRUE(run.terminal.shows("gainphase: screen saved as " + shown_dir + "/" + name));
     }
-    const std::string after_last = "terminal_probe-" + std::to_string(c.pictures.size() + 1) + ".png";
+    const std::string after_last = "gainphase-" + std::to_string(c.pictures.size() + 1) + ".png";
     EXPECT_FALSE(std::filesystem::exists(scratch.path / after_last));
-    EXPECT_TRUE(run.terminal().shows("Answer: N"));
+    EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
   }
 }
 
 constexpr CellSize kCell{8, 16};
 constexpr int kRows = 26;  // 25 rows of 16 pixels and the picture's last row of sixels
 
-// The picture the terminal shows from the bytes the program wrote since
+// A window of 80 x 26 cells (of kCell pixels where the window tells them),
+// the terminal's answers to the program's queries typed by the test.
+PtyOptions sixel_window(CellSize window_pixels = kCell) {
+  PtyOptions options;
+  options.window = {kRows, kTextColumns, window_pixels.width, window_pixels.height};
+  options.display_answers = false;
+  return options;
+}
+
+// The picture the terminal shows from the bytes the program sent since
 // `from`, on a window of the given cells.
-SixelCanvas canvas_of(const PtyRun& run, size_t from, int rows, int columns, CellSize cell) {
-  SixelCanvas canvas(rows, columns, cell);
-  canvas.feed(std::string_view(run.output()).substr(from));
+SixelCanvas canvas_of(const TerminalRun& run, size_t from, int rows, int columns) {
+  SixelCanvas canvas(rows, columns, kCell);
+  canvas.feed(std::string_view(run.pty.output()).substr(from));
   return canvas;
 }
 
-Raster picture_of(std::string_view script) { return sixel_picture(raster_of(model_screen(script))); }
+Raster picture_of(std::string_view script) { return sixel_picture(raster_of(model_screen(run_gainphase, script))); }
 
 // What is wrong with the picture shown from `from` on (empty: it shows the
 // expected picture, within the given width and height, every image whole).
-std::string picture_problem(const PtyRun& run, size_t from, int rows, int columns, const Raster& expected,
+std::string picture_problem(const TerminalRun& run, size_t from, int rows, int columns, const Raster& expected,
                             int width = -1, int height = -1) {
-  const SixelCanvas canvas = canvas_of(run, from, rows, columns, kCell);
+  const SixelCanvas canvas = canvas_of(run, from, rows, columns);
   if (!canvas.error().empty()) return canvas.error();
   const std::string mismatch = first_mismatch(canvas, expected, width, height);
   return mismatch.empty() ? "" : "the pixel at " + mismatch + " differs";
 }
 
+bool shows_picture(TerminalRun& run, size_t from, int rows, int columns, const Raster& expected, int width = -1,
+                   int height = -1) {
+  return run.pty.wait_until([&] { return picture_problem(run, from, rows, columns, expected, width, height).empty(); });
+}
+
 constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
 
-// Answers the title and the count, which leads the probe to its plot, and
-// waits for the question it asks the terminal on the way there; false if
-// it never comes. Returns where the output of the plot starts.
-bool reach_question(PtyRun& run, size_t& graphics_start) {
-  if (!run.wait_for_text(" Title of Plot   ? ")) return false;
-  run.type("Probe\r");
-  if (!run.wait_for_text(" Number of points ? ")) return false;
-  EXPECT_FALSE(has(run, kAskDeviceAttributes)) << "asked during the text dialogue";
-  graphics_start = run.output().size();
-  run.type("40\r");
-  return run.wait_until([&] { return has(run, kAskDeviceAttributes, graphics_start); });
+// Answers the dialogue, which leads gainphase to its plot, and waits for
+// the question it asks the terminal on the way there; false if it never
+// comes. Returns where the output of the plot starts.
+bool reach_question(TerminalRun& run, size_t& graphics_start) {
+  if (!reach_title_prompt(run)) return false;
+  EXPECT_FALSE(run.sent(kAskDeviceAttributes)) << "asked during the text dialogue";
+  graphics_start = run.pty.output().size();
+  run.pty.type("Probe\r");
+  return run.pty.wait_until([&] { return run.sent(kAskDeviceAttributes, graphics_start); });
 }
 
 std::string steps(int count) {
   std::string script = kAnswers;
-  for (int i = 0; i < count; ++i) script += std::string(kStep) + "\n";
+  for (int i = 0; i < count; ++i) script += kStepLine;
   return script;
 }
 
@@ -172,25 +151,25 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PtyRun run(probe_path(), kRows, kTextColumns, {c.window_pixels, false});
+    TerminalRun run("gainphase", sixel_window(c.window_pixels));
     size_t graphics_start = 0;
     ASSERT_TRUE(reach_question(run, graphics_start));
-    EXPECT_EQ(has(run, "\x1b[16t\x1b[c", graphics_start), c.asks_cell_size);
+    EXPECT_EQ(run.sent("\x1b[16t\x1b[c", graphics_start), c.asks_cell_size);
     // Keys typed while the answer comes stay typed: a step before it and one after.
-    run.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
+    run.pty.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
     const Raster plot = picture_of(steps(2));
-    ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, graphics_start, kRows, 80, plot).empty(); }))
+    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
         << picture_problem(run, graphics_start, kRows, 80, plot);
-    EXPECT_TRUE(run.terminal().alternate_screen());
-    EXPECT_TRUE(has(run, "\x1b[?8452h", graphics_start));
+    EXPECT_TRUE(run.terminal.alternate_screen());
+    EXPECT_TRUE(run.sent("\x1b[?8452h", graphics_start));
 
-    const size_t step_start = run.output().size();
-    const size_t images_before = canvas_of(run, graphics_start, kRows, 80, kCell).images().size();
-    run.type(kStep);
+    const size_t step_start = run.pty.output().size();
+    const size_t images_before = canvas_of(run, graphics_start, kRows, 80).images().size();
+    run.pty.type(kStep);
     const Raster stepped = picture_of(steps(3));
-    ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, graphics_start, kRows, 80, stepped).empty(); }))
+    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, stepped))
         << picture_problem(run, graphics_start, kRows, 80, stepped);
-    const SixelCanvas canvas = canvas_of(run, graphics_start, kRows, 80, kCell);
+    const SixelCanvas canvas = canvas_of(run, graphics_start, kRows, 80);
     const std::vector<SixelImagePlace> step(canvas.images().begin() + static_cast<long>(images_before),
                                             canvas.images().end());
     ASSERT_FALSE(step.empty());
@@ -204,97 +183,107 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
       }
     }
     EXPECT_EQ(step.size() == 1 && step[0].height == kSixelPictureHeight, !c.bands);
-    EXPECT_FALSE(has(run, "\xe2\xa0", step_start)) << "braille cells beside the picture";
+    EXPECT_FALSE(run.sent("\xe2\xa0", step_start)) << "braille cells beside the picture";
 
-    run.type("\x1b");
-    run.type("N\r");
-    EXPECT_EQ(run.wait_exit(), 0);
-    EXPECT_TRUE(has(run, "\x1b[?8452l", step_start));
-    EXPECT_FALSE(run.terminal().alternate_screen());
-    EXPECT_TRUE(run.terminal().cursor_visible());
-    EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
-    EXPECT_TRUE(run.terminal().shows("Answer: N"));
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    EXPECT_TRUE(run.sent("\x1b[?8452l", step_start));
+    expect_terminal_restored(run);
+    EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
   }
 }
 
 TEST(SixelPty, WindowTooSmallForThePictureShowsWhatFitsAndTheSizeItNeeds) {
-  PtyRun run(probe_path(), kRows, kTextColumns, {kCell, false});
+  TerminalRun run("gainphase", sixel_window());
   size_t graphics_start = 0;
   ASSERT_TRUE(reach_question(run, graphics_start));
-  run.type("\x1b[?62;4c");
+  run.pty.type("\x1b[?62;4c");
   const Raster plot = picture_of(kAnswers);
-  ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, graphics_start, kRows, 80, plot).empty(); }))
+  ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
       << picture_problem(run, graphics_start, kRows, 80, plot);
 
-  size_t from = run.output().size();
-  run.resize(20, 70);
-  ASSERT_TRUE(run.wait_until([&] {
-    return run.terminal().row_text(20) == "Enlarge the terminal to 80 x 26 to see the whole screen";
-  })) << run.terminal().row_text(20);
-  ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, from, 20, 70, plot, 560, 300).empty(); }))
-      << picture_problem(run, from, 20, 70, plot, 560, 300);
+  size_t from = run.pty.output().size();
+  run.pty.resize(20, 70);
+  ASSERT_TRUE(run.pty.wait_until([&] {
+    return run.terminal.row_text(20) == "Enlarge the terminal to 80 x 26 to see the whole screen";
+  })) << run.terminal.row_text(20);
+  ASSERT_TRUE(shows_picture(run, from, 20, 70, plot, 560, 300)) << picture_problem(run, from, 20, 70, plot, 560, 300);
 
-  from = run.output().size();
-  run.resize(kRows, kTextColumns);
-  ASSERT_TRUE(run.wait_until([&] { return picture_problem(run, from, kRows, 80, plot).empty(); }))
-      << picture_problem(run, from, kRows, 80, plot);
-  EXPECT_FALSE(run.terminal().shows("Enlarge"));
-  run.type("\x1b");
-  run.type("N\r");
-  EXPECT_EQ(run.wait_exit(), 0);
+  from = run.pty.output().size();
+  run.pty.resize(kRows, kTextColumns);
+  ASSERT_TRUE(shows_picture(run, from, kRows, 80, plot)) << picture_problem(run, from, kRows, 80, plot);
+  EXPECT_FALSE(run.terminal.shows("Enlarge"));
+  run.pty.type("\x1b");
+  run.pty.type("N\r");
+  EXPECT_EQ(run.pty.wait_exit(), 0);
 }
 
 TEST(SixelPty, WithoutSixelInTheAnswerOrWithoutAnAnswerTheScreenIsBraille) {
   struct Case {
     const char* name;
-    std::string_view answer;       // empty: none comes
-    const char* graphics_setting;  // SPLANE_GRAPHICS, or nullptr
+    std::string_view answer;                      // empty: none comes
+    std::optional<std::string> graphics_setting;  // SPLANE_GRAPHICS
     bool asked;
   };
   const Case cases[] = {
-      {"answer without sixel", "\x1b[?62;22c", nullptr, true},
-      {"no answer", "", nullptr, true},
+      {"answer without sixel", "\x1b[?62;22c", std::nullopt, true},
+      {"no answer", "", std::nullopt, true},
       {"braille asked for", "", "braille", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.graphics_setting) ::setenv("SPLANE_GRAPHICS", c.graphics_setting, 1);
-    PtyRun run(probe_path(), kRows, kTextColumns, {kCell, false});
-    ::unsetenv("SPLANE_GRAPHICS");
+    PtyOptions options = sixel_window();
+    options.environment = {{"SPLANE_GRAPHICS", c.graphics_setting}};
+    TerminalRun run("gainphase", options);
     if (c.asked) {
       size_t graphics_start = 0;
       ASSERT_TRUE(reach_question(run, graphics_start));
     } else {
-      ASSERT_TRUE(run.wait_for_text(" Title of Plot   ? "));
-      run.type("Probe\r40\r");
+      ASSERT_TRUE(reach_title_prompt(run));
+      run.pty.type("Probe\r");
     }
     // Typed at once, before the program has stopped waiting for an answer.
-    run.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
-    Screen plot = model_screen(steps(2));
-    ASSERT_TRUE(run.wait_until([&] {
-      return run.terminal().alternate_screen() && run.terminal().differences(plot).empty();
-    })) << run.terminal().differences(plot);
-    EXPECT_EQ(has(run, kAskDeviceAttributes), c.asked);
-    EXPECT_FALSE(has(run, "\x1bP")) << "a sixel image";
-    run.type("\x1b");
-    ASSERT_TRUE(run.wait_for_text("Redrawing ? Type Y if yes ? "));
-    run.type("N\r");
-    EXPECT_EQ(run.wait_exit(), 0);
+    run.pty.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
+    const Screen plot = model_screen(run_gainphase, steps(2));
+    ASSERT_TRUE(run.wait_for_model(plot, true)) << run.terminal.differences(plot);
+    EXPECT_EQ(run.sent(kAskDeviceAttributes), c.asked);
+    EXPECT_FALSE(run.sent("\x1bP")) << "a sixel image";
+    run.pty.type("\x1b");
+    ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
   }
 }
 
 TEST(SixelPty, ARunThatNeverPlotsNeverAsksTheTerminal) {
-  // A count of 0 stops the probe before its plot, as the dialogue-only
-  // programs end without one.
-  PtyRun run(probe_path(), kRows, kTextColumns, {kCell, false});
-  ASSERT_TRUE(run.wait_for_text(" Title of Plot   ? "));
-  run.type("Probe\r0\r");
-  ASSERT_TRUE(run.wait_for_text("Hit any key to return to system"));
-  run.type("k");
-  EXPECT_EQ(run.wait_exit(), 1);
-  EXPECT_TRUE(run.terminal().shows("Division by zero in probe spacing"));
-  EXPECT_FALSE(has(run, kAskDeviceAttributes));
-  EXPECT_FALSE(has(run, "\x1b[16t"));
+  struct Case {
+    const char* program;
+    std::string_view first_prompt;
+    std::string_view answers;
+    int status;
+    std::string_view last_words;
+  };
+  const Case cases[] = {
+      // Stopped before its plot.
+      {"gainphase", "* Order of N(s) : ? ", kGainphaseDivisionByZero, 1, kGainphaseStop},
+      // A program of dialogue only, to its end.
+      {"factmul", "a and m :  ? ", "1,1\n999,0\n2,5\n999,0\n", 0, "* Order of Polynomial :  3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    TerminalRun run(c.program, sixel_window());
+    ASSERT_TRUE(run.wait_for_text(c.first_prompt));
+    run.pty.type(typed(c.answers));
+    if (c.status != 0) {
+      ASSERT_TRUE(run.wait_for_text("Hit any key to return to system"));
+      run.pty.type("k");
+    }
+    EXPECT_EQ(run.pty.wait_exit(), c.status);
+    EXPECT_TRUE(run.kept(c.last_words));
+    EXPECT_FALSE(run.sent(kAskDeviceAttributes));
+    EXPECT_FALSE(run.sent("\x1b[16t"));
+  }
 }
 
 }  // namespace

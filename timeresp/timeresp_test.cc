@@ -131,8 +131,11 @@ TEST(Timeresp, FailureStopsNameTheirStage) {
     std::string script;
     std::string stop;
   } cases[] = {
-      {"a real pole entered twice", "1\n1\n999\n1,1\n1,1\n999,0\n999,0\nx\n", "Division by zero in partial fractions"},
-      {"an empty numerator over a pole entered twice", "1\n999\n2,1\n2,1\n999,0\n999,0\nx\n",
+      // Two pairs one rounding step apart are two poles, so they are
+      // accepted, but the product of the other factors rounds to 0 at each.
+      {"pairs a rounding step apart", "1\n1\n999\n999,0\n10,0.5\n10,0.50000006\n999,0\nx\n",
+       "Division by zero in partial fractions"},
+      {"an empty numerator over pairs a rounding step apart", "1\n999\n999,0\n10,0.5\n10,0.50000006\n999,0\nx\n",
        "Overflow in partial fractions"},
       {"initial 1, final 0: zero step, delay 0", lag + "1\n0\n0\nx\n", "Overflow in time response"},
       {"equal times, delay 2", lag + "3\n3\n2\nx\n", "Division by zero in time response"},
@@ -161,6 +164,40 @@ TEST(Timeresp, RefusalsAskAgainAndTheRunGoesOn) {
   EXPECT_EQ(count(out, " Multiplicities above 10 do not fit: the highest is 10\n"), 1u);
   EXPECT_EQ(count(out, " A term needs at least one pole: enter its poles again\n"), 1u);
   EXPECT_EQ(session.graphics_screens().size(), 1u);
+}
+
+// 1/((s + 1)^2 + 4)^2 typed as the pair 1,2 twice: the second entry is
+// refused, the run goes on with the one pair, and its coefficient is that
+// of 1/((s + 1)^2 + 4), not a huge value.
+TEST(Timeresp, APairEnteredTwiceIsRefusedAndTheRunGoesOn) {
+  ScriptedSession session("1\n1\n999\n999,0\n1,2\n1,2\n999,0\n\ny\n0\n5\n0\n" + plot_keys("", "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_NE(out.find("   a and w : ? 1,2\n   a and w : ? 1,2\n"
+                     " This pair is already entered: this program cannot expand a repeated pair\n"
+                     "   a and w : ? 999,0\n   \n PF-Coef. ? Type N if no ? \n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" K 1 :  .25 -90 \n"), std::string::npos) << out;
+  EXPECT_EQ(count(out, " K "), 1u);
+  EXPECT_EQ(session.graphics_screens().size(), 1u);
+}
+
+// s/(s + 1) = 1 - 1/(s + 1): the coefficient and the plot are those of
+// -1/(s + 1), and a line says that the impulse is not in them.
+TEST(Timeresp, AnImproperTermSaysItsImpulseIsLeftOut) {
+  ScriptedSession session("1\n0\n1\n999\n1,1\n999,0\n999,0\n\ny\n0\n5\n0\n" + plot_keys(kRight, "n"));
+  EXPECT_EQ(session.run(run_timeresp), 0) << session.errors();
+  const std::string& out = session.transcript();
+  EXPECT_NE(out.find("   a and w : ? 999,0\n"
+                     " Degree of N(s) not below D(s): impulse part at t = 0 not in P-F Coef. or plot\n"
+                     "   \n PF-Coef. ? Type N if no ? \n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(count(out, "impulse part"), 1u);
+  EXPECT_NE(out.find(" K 1  1 : -1 \n"), std::string::npos) << out;
+  ASSERT_EQ(session.graphics_screens().size(), 1u);
+  EXPECT_EQ(screen_text(session.graphics_screens()[0], 16, 1, 15), "Y =  -9.512E-01");
 }
 
 TEST(Timeresp, AGridThatCannotAdvanceStillEndsAndPlots) {

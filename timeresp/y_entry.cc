@@ -7,6 +7,9 @@ namespace {
 
 constexpr std::string_view kNoPoles = " A term needs at least one pole: enter its poles again";
 constexpr std::string_view kPoleTooLarge = " This pole does not fit: the work polynomials hold 50 coefficients";
+constexpr std::string_view kRepeatedPole = " This pole is already entered: enter it once with the summed multiplicity";
+constexpr std::string_view kRepeatedPair = " This pair is already entered: this program cannot expand a repeated pair";
+constexpr std::string_view kImproper = " Degree of N(s) not below D(s): impulse part at t = 0 not in P-F Coef. or plot";
 
 bool is_whole(Real x) { return floor(x) == x; }
 
@@ -29,6 +32,24 @@ PolyWork enter_numerator(Console& console) {
     numerator.count = Real(double(i));
   }
   return numerator;
+}
+
+// A pole entered twice leaves the product of the other factors zero at
+// the pole itself: the coefficients would come out as a division by zero,
+// or, when rounding leaves a trace, as huge values.
+bool has_real_pole(const Term& term, Real a) {
+  for (int k = 1; k <= term.real_count(); ++k) {
+    if (term.realPoles[k].a == a) return true;
+  }
+  return false;
+}
+
+// A pair lies at -a +- jw, so w and -w are the same pair.
+bool has_pair(const Term& term, Real a, Real w) {
+  for (int c = 1; c <= term.pair_count(); ++c) {
+    if (term.complexPairs[c].a == a && abs(term.complexPairs[c].w) == abs(w)) return true;
+  }
+  return false;
 }
 
 // A pole is refused when the work polynomials of the term with it would
@@ -56,6 +77,10 @@ void enter_real_poles(Console& console, Term& term) {
       console.print_text(refusal);
       continue;
     }
+    if (has_real_pole(term, a)) {
+      console.print_text(kRepeatedPole);
+      continue;
+    }
     Term with = term;
     with.realPoles[i] = RealPole{a, m};
     with.realCount = Real(double(i));
@@ -78,6 +103,10 @@ void enter_complex_pairs(Console& console, Term& term) {
     console.print_text("   a and w : ", LineEnding::none);
     const auto [a, w] = console.input_two_reals("");
     if (ends_list(a, w)) return;
+    if (has_pair(term, a, w)) {
+      console.print_text(kRepeatedPair);
+      continue;
+    }
     Term with = term;
     with.complexPairs[i] = ComplexPair{a, w};
     with.pairCount = Real(double(i));
@@ -85,6 +114,23 @@ void enter_complex_pairs(Console& console, Term& term) {
     term = with;
     ++i;
   }
+}
+
+// The degree of the numerator as a polynomial: zero coefficients entered
+// above the highest nonzero one add nothing to it; the zero polynomial has
+// none (-1).
+int numerator_degree(const PolyWork& numerator) {
+  for (int i = numerator.size(); i >= 1; --i) {
+    if (numerator.coef[i] != Real(0.0)) return i - 1;
+  }
+  return -1;
+}
+
+// Each real pole counts with its multiplicity, each pair as 2.
+int denominator_degree(const Term& term) {
+  int degree = 2 * term.pair_count();
+  for (int k = 1; k <= term.real_count(); ++k) degree += term.multiplicity(k);
+  return degree;
 }
 
 }  // namespace
@@ -140,10 +186,14 @@ Term enter_term(Console& console, RunState& run) {
   for (;;) {
     enter_real_poles(console, term);
     enter_complex_pairs(console, term);
-    if (term.real_count() + term.pair_count() > 0) return term;
+    if (term.real_count() + term.pair_count() > 0) break;
     console.print_text(kNoPoles);
   }
+  if (is_improper(term)) console.print_text(kImproper);
+  return term;
 }
+
+bool is_improper(const Term& term) { return numerator_degree(term.numerator) >= denominator_degree(term); }
 
 int largest_work_count(const Term& term) {
   const int realCount = term.real_count();

@@ -2,7 +2,8 @@
 // of a run with its number of terms, and for each term its numerator
 // coefficients, real poles and complex pole pairs. Input that the
 // coefficient tables or the work polynomials cannot hold is refused with a
-// one-line message naming the limit, and the question is asked again.
+// one-line message naming the limit, and the question is asked again; so
+// is a pole entered a second time.
 #pragma once
 
 #include <string_view>
@@ -26,8 +27,17 @@ void show_title(Console& console);
 void start_run(Console& console, RunState& run);
 
 // The next term: its number, then the numerator, the real poles and the
-// complex pairs. A term without poles has its pole lists asked again.
+// complex pairs. A term without poles has its pole lists asked again; a
+// real pole whose a, or a pair whose a and |w|, is already in the term is
+// refused. An improper term is entered as it is, with a line saying that
+// its impulse part is left out.
 Term enter_term(Console& console, RunState& run);
+
+// Whether the numerator's degree is not below the denominator's: then
+// N(s)/D(s) holds a polynomial part, whose inverse transform is an impulse
+// at t = 0 and its derivatives, which the partial fractions of the poles
+// leave out.
+bool is_improper(const Term& term);
 
 // Why a value cannot stand as the number of terms or as a multiplicity; empty
 // when it can.

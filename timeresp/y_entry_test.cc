@@ -152,6 +152,95 @@ TEST(TermEntry, RefusedEntriesNameTheLimitAndAreAskedAgain) {
   }
 }
 
+TEST(TermEntry, APoleAlreadyInTheTermIsRefusedAndTheEntriesBeforeItKept) {
+  const std::string pole = " This pole is already entered: enter it once with the summed multiplicity\n";
+  const std::string pair = " This pair is already entered: this program cannot expand a repeated pair\n";
+  const struct {
+    const char* name;
+    std::string poles;    // both pole lists
+    std::string refused;  // the refused entry, its line, and the entry asked again
+    int realCount, pairCount;
+  } cases[] = {
+      {"a real pole again", "1,1\n2,1\n1,1\n3,1\n999,0\n999,0\n", "  a and m : ? 1,1\n" + pole + "  a and m : ? 3,1\n",
+       3, 0},
+      {"with another multiplicity", "1,2\n1,1\n999,0\n999,0\n", "  a and m : ? 1,1\n" + pole + "  a and m : ? 999,0\n",
+       1, 0},
+      {"at the origin, as -0", "0,1\n-0,1\n999,0\n999,0\n", "  a and m : ? -0,1\n" + pole, 1, 0},
+      {"a pair again", "999,0\n1,2\n1,2\n0.5,1\n999,0\n", "   a and w : ? 1,2\n" + pair + "   a and w : ? 0.5,1\n", 0,
+       2},
+      {"a pair with -w", "999,0\n1,2\n1,-2\n999,0\n", "   a and w : ? 1,-2\n" + pair + "   a and w : ? 999,0\n", 0, 1},
+  };
+  for (const auto& c : cases) {
+    const Entered e = enter("2\n999\n" + c.poles);
+    EXPECT_NE(e.transcript.find(c.refused), std::string::npos) << c.name << "\n" << e.transcript;
+    EXPECT_EQ(e.term.real_count(), c.realCount) << c.name;
+    EXPECT_EQ(e.term.pair_count(), c.pairCount) << c.name;
+    EXPECT_EQ(e.term.numerator.coef[1].value(), 2.0f) << c.name;
+  }
+  const Entered kept = enter("2\n999\n" + cases[0].poles);
+  EXPECT_EQ(kept.term.realPoles[1].a.value(), 1.0f);
+  EXPECT_EQ(kept.term.realPoles[2].a.value(), 2.0f);
+  EXPECT_EQ(kept.term.realPoles[3].a.value(), 3.0f);
+}
+
+TEST(TermEntry, PolesThatDifferAreAcceptedHoweverClose) {
+  const struct {
+    const char* name;
+    std::string script;
+    int realCount, pairCount;
+  } cases[] = {
+      {"real poles a rounding step apart", "1,1\n1.0000001,1\n999,0\n999,0\n", 2, 0},
+      {"pairs with the same a", "999,0\n1,2\n1,3\n999,0\n", 0, 2},
+      {"pairs with the same w", "999,0\n1,2\n2,2\n999,0\n", 0, 2},
+      {"pairs a rounding step apart", "999,0\n10,0.5\n10,0.50000006\n999,0\n", 0, 2},
+      {"a real pole and a pair with the same a", "1,1\n999,0\n1,1\n999,0\n", 1, 1},
+  };
+  for (const auto& c : cases) {
+    const Entered e = enter("1\n999\n" + c.script);
+    EXPECT_EQ(e.transcript.find("already entered"), std::string::npos) << c.name << "\n" << e.transcript;
+    EXPECT_EQ(e.term.real_count(), c.realCount) << c.name;
+    EXPECT_EQ(e.term.pair_count(), c.pairCount) << c.name;
+  }
+}
+
+// The numerator's degree is that of the polynomial: zeros entered above its
+// highest nonzero coefficient do not raise it. Real poles count with their
+// multiplicity, pairs as 2.
+TEST(TermEntry, ATermIsImproperWhenTheNumeratorDegreeIsNotBelowTheDenominators) {
+  const struct {
+    const char* name = "";
+    Term term;
+    bool improper = false;
+  } cases[] = {
+      {"1/(s+1)", make_term({1.0}, {{1.0, 1.0}}), false},
+      {"s/(s+1)", make_term({0.0, 1.0}, {{1.0, 1.0}}), true},
+      {"(1 + 0s)/(s+1)", make_term({1.0, 0.0}, {{1.0, 1.0}}), false},
+      {"(1 + 0s + 0s^2)/(s+1)^2", make_term({1.0, 0.0, 0.0}, {{1.0, 2.0}}), false},
+      {"s/(s+1)^2", make_term({0.0, 1.0}, {{1.0, 2.0}}), false},
+      {"s^2/(s+1)^2", make_term({0.0, 0.0, 1.0}, {{1.0, 2.0}}), true},
+      {"s/pair", make_term({0.0, 1.0}, {}, {{1.0, 2.0}}), false},
+      {"s^2/pair", make_term({0.0, 0.0, 1.0}, {}, {{1.0, 2.0}}), true},
+      {"s^3/((s+1)^2 pair)", make_term({0.0, 0.0, 0.0, 1.0}, {{1.0, 2.0}}, {{1.0, 2.0}}), false},
+      {"s^4/((s+1)^2 pair)", make_term({0.0, 0.0, 0.0, 0.0, 1.0}, {{1.0, 2.0}}, {{1.0, 2.0}}), true},
+      {"s^3/((s+1)(s+2)(s+3))", make_term({1.0, 1.0, 1.0, 1.0}, {{1.0, 1.0}, {2.0, 1.0}, {3.0, 1.0}}), true},
+      {"empty numerator", make_term({}, {{1.0, 1.0}}), false},
+      {"zero numerator entered as 0, 0", make_term({0.0, 0.0}, {{1.0, 1.0}}), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_improper(c.term), c.improper) << c.name;
+}
+
+TEST(TermEntry, AnImproperTermIsEnteredAsItIsWithOneLineAfterItsEntry) {
+  const Entered e = enter("0\n0\n0\n1\n999\n1,1\n999,0\n1,1\n999,0\n");
+  EXPECT_EQ(e.transcript.substr(e.transcript.find("   a and w : ? 1,1\n")),
+            "   a and w : ? 1,1\n   a and w : ? 999,0\n"
+            " Degree of N(s) not below D(s): impulse part at t = 0 not in P-F Coef. or plot\n");
+  EXPECT_EQ(e.term.numerator.size(), 4);
+  EXPECT_EQ(e.term.real_count(), 1);
+  EXPECT_EQ(e.term.pair_count(), 1);
+  const Entered proper = enter("0\n0\n1\n0\n999\n1,1\n999,0\n1,1\n999,0\n");
+  EXPECT_EQ(proper.transcript.find("impulse"), std::string::npos) << proper.transcript;
+}
+
 TEST(TermEntry, ATermWithoutPolesHasItsPoleListsAskedAgain) {
   const Entered e = enter("2\n999\n999,0\n999,0\n1,1\n999,0\n999,0\n");
   EXPECT_NE(e.transcript.find("   a and w : ? 999,0\n A term needs at least one pole: enter its poles again\n"

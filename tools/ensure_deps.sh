@@ -2,7 +2,7 @@
 # there, installing Debian's packages when run as root, and otherwise says
 # exactly what to install.
 
-splane_packages="cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev libasound2-dev scdoc mandoc"
+splane_packages="cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev libvterm-dev libpng-dev zlib1g-dev libasound2-dev scdoc mandoc groff-base dpkg-dev"
 
 splane_missing_packages() {
   local missing=""
@@ -13,6 +13,8 @@ splane_missing_packages() {
   command -v clang-format >/dev/null 2>&1 || missing+=" clang-format"
   command -v scdoc >/dev/null 2>&1 || missing+=" scdoc"
   command -v mandoc >/dev/null 2>&1 || missing+=" mandoc"
+  command -v groff >/dev/null 2>&1 || missing+=" groff-base"
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=" dpkg-dev"
   [ -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] ||
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 || missing+=" libclang-rt-14-dev"
   [ -e /usr/include/gtest/gtest.h ] || missing+=" libgtest-dev"

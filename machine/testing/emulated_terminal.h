@@ -1,7 +1,8 @@
 // A terminal emulator for the tests: libvterm fed with the bytes a program
 // or presenter wrote, read back cell by cell, with what the terminal was
 // told about its alternate screen, its cursor and its window title, and the
-// lines it pushed into its scrollback.
+// lines it pushed into its scrollback. On a pty session it is the display
+// that shows the program's output and answers its queries.
 #pragma once
 
 #include <string>
@@ -9,24 +10,30 @@
 #include <vector>
 
 #include "machine/screen.h"
+#include "machine/testing/pty_session.h"
 
 struct VTerm;
 struct VTermScreen;
 
 namespace splane {
 
-class EmulatedTerminal {
+class EmulatedTerminal : public PtyDisplay {
  public:
   EmulatedTerminal(int rows, int columns);
-  ~EmulatedTerminal();
+  ~EmulatedTerminal() override;
   EmulatedTerminal(const EmulatedTerminal&) = delete;
   EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
   void feed(std::string_view bytes);
-  void resize(int rows, int columns);
+  void resize(int rows, int columns) override;
   // What the terminal answered to queries in the bytes fed so far (its
   // device attributes), not yet taken.
   std::string take_answers();
+  // The bytes fed, and the answers to them.
+  std::string show(std::string_view output) override {
+    feed(output);
+    return take_answers();
+  }
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -1,4 +1,4 @@
-#include "machine/emulated_terminal.h"
+#include "machine/testing/emulated_terminal.h"
 
 #include <vterm.h>
 

@@ -1,0 +1,25 @@
+# Installing the suite (cmake --install BUILD --prefix DIR) and its Debian
+# package (cpack -G DEB in the build folder): the six programs, their manual
+# pages and the README.
+set(splane_programs timeresp gainphase complex rootfind factmul colpick)
+install(TARGETS ${splane_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(SPLANE_PACKAGE_CONTACT "splane maintainers <maintainers@splane.invalid>"
+    CACHE STRING "Maintainer named in the Debian package")
+set(CPACK_PACKAGE_NAME splane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive programs for control engineering with transfer functions in s")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Six small keyboard dialogues: timeresp (partial fractions and time response),\n"
+    "gainphase (gain and phase against frequency), complex (the locus of G(jw)),\n"
+    "rootfind (roots of a polynomial), factmul (factored form to polynomial form)\n"
+    "and colpick (two columns out of a data file).")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_CONTACT ${SPLANE_PACKAGE_CONTACT})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The libraries the programs link (libpng, zlib, the C library, ...) become
+# the package's dependencies, read off the programs by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

@@ -1,0 +1,114 @@
+#include "common/program_arguments.h"
+
+#include <vector>
+
+#include "common/program_runner.h"
+#include "machine/byte_io.h"
+#include "machine/screen.h"
+
+#ifndef SPLANE_VERSION
+#error "SPLANE_VERSION is set by the build from the project's version"
+#endif
+
+namespace splane {
+namespace {
+
+// An argument as it may be shown on a terminal: control characters and
+// broken UTF-8 become the replacement character, so no argument can steer
+// the terminal that shows the refusal.
+std::string visible_text(std::string_view text) {
+  std::string shown;
+  for_each_character(text, [&](char32_t c) { append_utf8(shown, visible_character(c)); });
+  return shown;
+}
+
+std::string environment_text(const ProgramAbout& about) {
+  const std::string name(about.name);
+  std::string text = "Environment:\n";
+  if (about.plots) {
+    text +=
+        "  SPLANE_GRAPHICS=braille\n"
+        "      draw the plots in braille characters even on a terminal that shows\n"
+        "      sixel images\n";
+  }
+  text +=
+      "  SPLANE_SNAPSHOT_DIR=DIR\n"
+      "      save each graphics screen, as it is left, in DIR as\n"
+      "      " +
+      name +
+      "-N.png, N the next number not yet taken there; F12 on a\n"
+      "      terminal saves the screen in DIR too (without the setting, in the\n"
+      "      current directory)\n"
+      "  SPLANE_SOUND=MODE\n"
+      "      auto (the default: tones on a terminal only), on, off, bell (the\n"
+      "      terminal's bell), or FILE.wav to record the tones in that file\n"
+      "  SPLANE_HISTORY=off\n"
+      "      keep no history of the answers typed on a terminal (it is kept in\n"
+      "      $XDG_STATE_HOME/splane/" +
+      name + ".history)\n";
+  if (about.exports) {
+    text +=
+        "  SPLANE_EXPORT_DIR=DIR\n"
+        "      write the results as CSV files DIR/" +
+        name + "-N.csv\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string version_text(std::string_view program) { return std::string(program) + " (splane) " SPLANE_VERSION "\n"; }
+
+std::string help_text(const ProgramAbout& about) {
+  const std::string name(about.name);
+  return "Usage: " + name + " [--help | --version]\n\n" + std::string(about.summary) + "\n" + name +
+         " asks its questions one at a time. On a terminal it takes the\n"
+         "terminal over: type each answer and press Enter; Ctrl-D at an empty answer\n"
+         "ends the program, Ctrl-C interrupts it. Otherwise it reads the answers line\n"
+         "by line from standard input and writes a transcript to standard output.\n"
+         "\n"
+         "Options:\n"
+         "  --help     show this help and exit\n"
+         "  --version  show the version and exit\n"
+         "\n" +
+         environment_text(about) +
+         "\n"
+         "Exit status:\n"
+         "  0    the dialogue ended normally\n"
+         "  1    a failure stop (through a pipe its message also goes to standard\n"
+         "       error), or input ended while an answer or a key was awaited\n"
+         "  2    a bad command-line argument\n"
+         "  130  interrupted by Ctrl-C\n"
+         "\n"
+         "The manual: man " +
+         name + ", and man 7 splane for the whole suite.\n";
+}
+
+ArgumentsAnswer answer_arguments(const ProgramAbout& about, std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return {ArgumentsAction::run, ""};
+  const std::string_view first = arguments[0];
+  if (arguments.size() == 1 && first == "--help") return {ArgumentsAction::help, help_text(about)};
+  if (arguments.size() == 1 && first == "--version") return {ArgumentsAction::version, version_text(about.name)};
+  // The one that cannot be taken: the first unless it was a good one
+  // followed by more.
+  const bool first_is_known = first == "--help" || first == "--version";
+  const std::string_view refused = first_is_known ? arguments[1] : first;
+  const std::string name(about.name);
+  return {ArgumentsAction::refuse,
+          name + ": unexpected argument '" + visible_text(refused) + "' (see " + name + " --help)\n"};
+}
+
+std::optional<int> answer_command_line(const ProgramAbout& about, int argc, const char* const* argv,
+                                       std::ostream& output, std::ostream& errors) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  const ArgumentsAnswer answer = answer_arguments(about, arguments);
+  switch (answer.action) {
+    case ArgumentsAction::run: return std::nullopt;
+    case ArgumentsAction::refuse: errors << answer.text << std::flush; return kExitBadArgument;
+    case ArgumentsAction::help:
+    case ArgumentsAction::version: output << answer.text << std::flush; return output ? kExitNormal : kExitFailure;
+  }
+  return kExitFailure;
+}
+
+}  // namespace splane
