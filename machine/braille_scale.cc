@@ -72,8 +72,9 @@ void BrailleCells::lay_out_row(const Screen& screen, int row) {
     runs_on = 0;
     if (!graphics) continue;
     for (int r = top; r < top + scale_.down; ++r) {
-      for (int k = scaled; k < scaled + scale_.across; ++k)
+      for (int k = scaled; k < scaled + scale_.across; ++k) {
         glyphs_[index(r, k)] = scaled_braille(screen.bitmap(), scale_, r, k);
+      }
     }
   }
 }

@@ -138,7 +138,7 @@ Raster scaled_rows(const Raster& picture, PixelBand band, int width, int scale) 
   scaled.points.resize(static_cast<size_t>(scaled.width) * scaled.height);
   for (int row = 0; row < scaled.height; ++row) {
     for (int column = 0; column < scaled.width; ++column) {
-      scaled.points[static_cast<size_t>(row * scaled.width + column)] =
+      scaled.points[static_cast<size_t>(row) * scaled.width + column] =
           picture.point(column / scale, band.top + row / scale) ? 1 : 0;
     }
   }
