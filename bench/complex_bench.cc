@@ -46,10 +46,10 @@ void BM_CursorStepLocus(benchmark::State& state) { cursor_step_kernel(state, loc
 BENCHMARK(BM_CursorStepLocus);
 
 void BM_TerminalStepLocus(benchmark::State& state) { terminal_step_kernel(state, locus_request()); }
-BENCHMARK(BM_TerminalStepLocus);
+BENCHMARK(BM_TerminalStepLocus)->Apply(window_sizes);
 
 void BM_TerminalPlotLocus(benchmark::State& state) { terminal_plot_kernel(state, locus_request()); }
-BENCHMARK(BM_TerminalPlotLocus);
+BENCHMARK(BM_TerminalPlotLocus)->Apply(window_sizes);
 
 }  // namespace
 }  // namespace splane::complex

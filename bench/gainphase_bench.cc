@@ -65,10 +65,10 @@ void BM_CursorStepBodeGain(benchmark::State& state) { cursor_step_kernel(state, 
 BENCHMARK(BM_CursorStepBodeGain);
 
 void BM_TerminalStepBodeGain(benchmark::State& state) { terminal_step_kernel(state, bode_gain_request()); }
-BENCHMARK(BM_TerminalStepBodeGain);
+BENCHMARK(BM_TerminalStepBodeGain)->Apply(window_sizes);
 
 void BM_TerminalPlotBodeGain(benchmark::State& state) { terminal_plot_kernel(state, bode_gain_request()); }
-BENCHMARK(BM_TerminalPlotBodeGain);
+BENCHMARK(BM_TerminalPlotBodeGain)->Apply(window_sizes);
 
 }  // namespace
 }  // namespace splane::gainphase

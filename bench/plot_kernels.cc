@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "bench/bench_support.h"
 #include "common/plot_cursor.h"
@@ -16,11 +17,12 @@ namespace {
 // The plot on the screen model with the cursor on point 1, as the key loop
 // finds it, and the terminal's copy of the screen brought up to it.
 struct CursorOnPlot {
-  explicit CursorOnPlot(const PlotRequest& plot_request)
+  CursorOnPlot(const PlotRequest& plot_request, TerminalSize size)
       : request(plot_request), plot(plot_on_screen(request)), machine(keyboard), console(machine) {
     machine.screen() = plot.screen;
     cursor.marker = make_marker(console.graphics());
     view.reset();
+    view.resize(size);
     std::string painted;
     view.update(machine.screen(), painted);
   }
@@ -35,6 +37,8 @@ struct CursorOnPlot {
   void update_terminal(std::string& out) {
     out.clear();
     view.update(machine.screen(), out);
+    // As a present drops the log once every device has seen it.
+    machine.screen().forget_events();
   }
 
   PlotRequest request;
@@ -47,7 +51,19 @@ struct CursorOnPlot {
   int direction = +1;
 };
 
+// The window of a terminal kernel's arguments.
+TerminalSize window_of(const benchmark::State& state) {
+  return {static_cast<int>(state.range(1)), static_cast<int>(state.range(0))};
+}
+
 }  // namespace
+
+void window_sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"columns", "rows"});
+  for (const auto& [columns, rows] : {std::pair{80, 25}, {80, 24}, {160, 25}, {80, 50}, {160, 50}, {330, 100}}) {
+    benchmark->Args({columns, rows});
+  }
+}
 
 void show_plot_kernel(benchmark::State& state, const PlotRequest& request) {
   size_t bytes = 0;
@@ -69,12 +85,12 @@ void show_plot_kernel(benchmark::State& state, const PlotRequest& request) {
 }
 
 void cursor_step_kernel(benchmark::State& state, const PlotRequest& request) {
-  CursorOnPlot on_plot(request);
+  CursorOnPlot on_plot(request, TerminalSize{});
   for (auto _ : state) on_plot.step();
 }
 
 void terminal_step_kernel(benchmark::State& state, const PlotRequest& request) {
-  CursorOnPlot on_plot(request);
+  CursorOnPlot on_plot(request, window_of(state));
   std::string out;
   size_t most = 0;
   for (int i = 0; i < 2 * request.count; ++i) {
@@ -98,6 +114,7 @@ void terminal_plot_kernel(benchmark::State& state, const PlotRequest& request) {
   for (auto _ : state) {
     BrailleView view;
     view.reset();
+    view.resize(window_of(state));
     out.clear();
     view.redraw(out);
     view.update(plot.screen, out);

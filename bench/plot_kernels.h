@@ -17,6 +17,10 @@ void show_plot_kernel(benchmark::State& state, const PlotRequest& request);
 // set on the next, and the read-out printed anew.
 void cursor_step_kernel(benchmark::State& state, const PlotRequest& request);
 
+// The terminal kernels run on windows of these sizes: the arguments are the
+// window's columns and rows.
+void window_sizes(benchmark::internal::Benchmark* benchmark);
+
 // The same step and the terminal display's update that shows it: only the
 // cells that changed. Counters: the mean bytes a step sends, and the most
 // any step sends over a walk to the last point and back.

@@ -83,10 +83,10 @@ void BM_CursorStepResponse(benchmark::State& state) { cursor_step_kernel(state, 
 BENCHMARK(BM_CursorStepResponse);
 
 void BM_TerminalStepResponse(benchmark::State& state) { terminal_step_kernel(state, response_request()); }
-BENCHMARK(BM_TerminalStepResponse);
+BENCHMARK(BM_TerminalStepResponse)->Apply(window_sizes);
 
 void BM_TerminalPlotResponse(benchmark::State& state) { terminal_plot_kernel(state, response_request()); }
-BENCHMARK(BM_TerminalPlotResponse);
+BENCHMARK(BM_TerminalPlotResponse)->Apply(window_sizes);
 
 }  // namespace
 }  // namespace splane::timeresp

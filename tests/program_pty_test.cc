@@ -1,12 +1,13 @@
 // complex on a pseudo-terminal: through its dialogue, its plot, a step of
 // the cursor and its redraw question, read back by a terminal emulator and
 // compared with the screen model the same answers give in-process; and on
-// a terminal of 24 rows, where the redraw question follows the answer as
-// it is typed.
+// terminals of 80 x 24 and 160 x 50, with the redraw question and the
+// answer as it is typed.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "complex/complex.h"
-#include "machine/terminal/braille_view.h"
 #include "tests/pty_test_support.h"
 
 namespace splane {
@@ -35,36 +36,57 @@ TEST(ProgramPty, ComplexPlotAndCursorStepShowTheModelAndTheTerminalIsRestored) {
   expect_terminal_restored(run);
 }
 
-TEST(ProgramPty, ComplexOnATerminalOfTwentyFourRowsShowsTheRedrawQuestionAndTheAnswerTyped) {
-  constexpr int kRows = 24;
-  PtyOptions options;
-  options.window.rows = kRows;
-  TerminalRun run("complex", options);
-  run.pty.type(typed(kAnswers));
-  // The cursor on the plot: the top rows, and the hint on the last row.
-  const Screen plot = graphics_model(run_complex, kAnswers);
-  ASSERT_TRUE(run.pty.wait_until([&] {
-    return run.terminal.alternate_screen() && run.terminal.differences(plot, kRows - 1).empty() &&
-           run.terminal.row_text(kRows) == kEnlargeHint;
-  })) << run.terminal.differences(plot, kRows - 1);
+// A terminal of 24 rows shows the plot's rows 2 to 25 (its first row is
+// empty) without a hint, one of 160 x 50 the whole screen at twice its
+// size; the redraw question and the answer typed show on the question's
+// row, with the cursor after them.
+TEST(ProgramPty, ComplexOnTerminalsOfOtherSizesShowsThePlotTheRedrawQuestionAndTheAnswerTyped) {
+  struct Case {
+    int rows;
+    int columns;
+    int scale;  // terminal cells across and down per screen cell
+    int first_row;
+  };
+  for (const Case c : {Case{24, 80, 1, 2}, Case{50, 160, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    PtyOptions options;
+    options.window.rows = c.rows;
+    options.window.columns = c.columns;
+    TerminalRun run("complex", options);
+    run.pty.type(typed(kAnswers));
+    const Screen plot = graphics_model(run_complex, kAnswers);
+    const auto place = [&](int row, int column) {
+      return std::pair{(row - c.first_row) * c.scale + 1, (column - 1) * c.scale + 1};
+    };
+    // The title of the complex plane at its scaled place.
+    const auto [title_row, title_column] = place(3, 35);
+    const std::string title = std::string(static_cast<size_t>(title_column - 1), ' ') + " Complex Plot";
+    ASSERT_TRUE(run.pty.wait_until([&] {
+      return run.terminal.alternate_screen() && run.terminal.row_text(title_row) == title &&
+             (c.scale > 1 || run.terminal.differences(plot, c.rows, kTextColumns, c.first_row).empty());
+    })) << run.terminal.differences(plot, c.rows, kTextColumns, c.first_row);
+    EXPECT_FALSE(run.terminal.shows("Enlarge"));
 
-  // The question stands on the screen's last row: the rows from the third
-  // on move up to keep it in sight, with the answer as it is typed.
-  run.pty.type("\x1b");
-  ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
-  run.pty.type("nx\x7f");
-  const Screen answered = graphics_model(run_complex, kAnswers + "\x1b\nn\n");
-  ASSERT_TRUE(run.wait_for_model(answered, true, kRows - 1, kTextColumns, 3))
-      << run.terminal.differences(answered, kRows - 1, kTextColumns, 3);
-  EXPECT_TRUE(run.terminal.row_text(kRows - 1).ends_with(std::string(kRedrawQuestion) + "n"));
-  EXPECT_EQ(run.terminal.row_text(kRows), kEnlargeHint);
-  EXPECT_TRUE(run.terminal.cursor_visible());
-  EXPECT_EQ(run.terminal.cursor_row(), kRows - 1);
-  EXPECT_EQ(run.terminal.cursor_column(), 69);
+    run.pty.type("\x1b");
+    ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+    run.pty.type("nx\x7f");
+    const Screen answered = graphics_model(run_complex, kAnswers + "\x1b\nn\n");
+    const auto [question_row, question_column] = place(25, 40);
+    const std::string question =
+        std::string(static_cast<size_t>(question_column - 1), ' ') + std::string(kRedrawQuestion) + "n";
+    ASSERT_TRUE(run.pty.wait_until([&] {
+      return run.terminal.row_text(question_row) == question &&
+             (c.scale > 1 || run.terminal.differences(answered, c.rows, kTextColumns, c.first_row).empty());
+    })) << run.terminal.differences(answered, c.rows, kTextColumns, c.first_row);
+    EXPECT_FALSE(run.terminal.shows("Enlarge"));
+    EXPECT_TRUE(run.terminal.cursor_visible());
+    EXPECT_EQ(run.terminal.cursor_row(), question_row);
+    EXPECT_EQ(run.terminal.cursor_column(), question_column + 29);
 
-  run.pty.type("\r");
-  EXPECT_EQ(run.pty.wait_exit(), 0);
-  expect_terminal_restored(run);
+    run.pty.type("\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    expect_terminal_restored(run);
+  }
 }
 
 }  // namespace

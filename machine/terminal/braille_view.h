@@ -1,26 +1,30 @@
-// The graphics screen on a character terminal, one braille glyph or
-// character a cell. The view keeps a copy of what the terminal shows, cell
-// by cell, so an update sends only the cells that changed.
+// The graphics screen on a character terminal, in braille glyphs and the
+// screen's characters. The view keeps a copy of what the terminal shows,
+// cell by cell, so an update sends only the cells that changed.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "machine/model/screen.h"
+#include "machine/terminal/braille_scale.h"
 #include "machine/terminal/terminal_size.h"
 
 namespace splane {
 
-// Shown when the terminal cannot hold the whole 80 x 25 screen.
+// Shown on the last row when the window cannot hold all that the screen shows.
 inline constexpr std::string_view kEnlargeHint = "Enlarge the terminal to 80 x 25 to see the whole screen";
 
-using CellGlyphs = std::array<std::array<char32_t, kTextColumns>, kTextRows>;
-
-// On a terminal with fewer rows than the screen, the view shows the rows
-// from the top; while a line is typed below them, it shows instead the
-// band of rows that ends at the line's row, so the question and the answer
-// stay in sight.
+// A window with fewer rows than the screen shows the band of rows that
+// holds something (held_cells.h), so the empty rows go first; only where
+// what the screen holds does not fit does the view show the rows from the
+// top, with the hint on the last row, and while a line is typed below
+// them, the band of rows that ends at the line's row, so the question and
+// the answer stay in sight. A window with twice the columns or the rows of
+// the screen, or more, shows it at a scale (braille_scale.h), from the top
+// left corner like the picture of the sixel view rather than centred: the
+// places stay those of the screen times the scale, and a window that grows
+// short of the next scale moves nothing that is shown.
 class BrailleView {
  public:
   // The terminal has just been cleared: every cell shows a blank.
@@ -32,28 +36,39 @@ class BrailleView {
   void follow(std::optional<int> typing_row) { typing_row_ = typing_row; }
   // Appends the bytes that bring the terminal up to the screen: only the
   // cells that changed since the last update, or, where the band of rows
-  // shown has moved, the whole view painted again once.
+  // shown or the scale changes, the whole view painted again once.
   void update(const Screen& screen, std::string& out);
-  // Appends the bytes that clear the terminal and paint what it shows again,
-  // as much as fits and, when the terminal is too small, the hint.
+  // Appends the bytes that clear the terminal and paint the screen again
+  // at the window's size, as much as fits and, when what the screen holds
+  // does not fit, the hint.
   void redraw(std::string& out);
-  // Whether the terminal holds the whole screen.
-  bool fits() const { return size_.rows >= kTextRows && size_.columns >= kTextColumns; }
+  // Whether the window shows all that the screen holds.
+  bool fits() const { return !place_.hint; }
+  BrailleScale scale() const { return place_.scale; }
   // Whether the cell is inside the part of the screen the terminal shows.
   bool visible(int row, int column) const;
-  // The terminal row that shows a screen row.
-  int terminal_row(int row) const { return row - first_row_ + 1; }
+  // The terminal row and column that show a cell of the screen.
+  int terminal_row(int row) const { return (row - place_.first_row) * place_.scale.down + 1; }
+  int terminal_column(int row, int column) const { return shown_.place(row, column); }
 
  private:
-  // Rows of the screen the terminal has room for.
+  // How the window shows the screen.
+  struct Place {
+    BrailleScale scale;
+    int first_row = 1;  // the screen row on the terminal's first row
+    bool hint = false;
+    friend bool operator==(const Place&, const Place&) = default;
+  };
+  Place place_for() const;
+  // Rows of the screen shown.
   int shown_rows() const;
-  // The first screen row shown, for a line typed on the given row.
-  int first_row_for(std::optional<int> typing_row) const;
+  void paint(std::string& out) const;
 
-  CellGlyphs shown_{};
+  Screen screen_;  // as last updated, without its log
+  BrailleCells shown_;
   TerminalSize size_;
   std::optional<int> typing_row_;
-  int first_row_ = 1;
+  Place place_;
 };
 
 }  // namespace splane

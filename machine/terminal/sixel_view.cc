@@ -48,13 +48,35 @@ std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, in
   return bands;
 }
 
+namespace {
+
+// Pixel rows of the picture per text row of the screen.
+constexpr int kTextRowHeight = 8 * kSixelPointHeight;
+
+// Rows [band.top, band.bottom) and the first `width` columns of a picture,
+// each pixel made a square of scale x scale pixels.
+Raster scaled_rows(const Raster& picture, PixelBand band, int width, int scale) {
+  Raster scaled{width * scale, (band.bottom - band.top) * scale, {}};
+  scaled.points.resize(static_cast<size_t>(scaled.width) * scaled.height);
+  for (int row = 0; row < scaled.height; ++row) {
+    for (int column = 0; column < scaled.width; ++column) {
+      scaled.points[static_cast<size_t>(row) * scaled.width + column] =
+          picture.point(column / scale, band.top + row / scale) ? 1 : 0;
+    }
+  }
+  return scaled;
+}
+
+}  // namespace
+
 SixelView::SixelView() { reset(); }
 
 void SixelView::reset() {
   shown_ = Raster{kSixelPictureWidth, kSixelPictureHeight,
                   std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)};
   line_cursor_.reset();
-  top_ = 0;
+  held_ = {};
+  layout_ = layout_for();
 }
 
 void SixelView::resize(TerminalSize size, std::optional<CellSize> cell) {
@@ -62,45 +84,51 @@ void SixelView::resize(TerminalSize size, std::optional<CellSize> cell) {
   cell_ = cell;
 }
 
-bool SixelView::fits() const {
-  if (!cell_) return true;
-  return size_.columns * cell_->width >= kSixelPictureWidth && size_.rows * cell_->height >= kPictureSixelHeight;
+SixelView::Layout SixelView::layout_for() const {
+  if (!cell_) return {};
+  const int window_width = size_.columns * cell_->width;
+  const int window_height = size_.rows * cell_->height;
+  for (int scale = std::max(window_width / kSixelPictureWidth, 1); scale >= 1; --scale) {
+    // Whole rows of sixels, and whole pixel rows of the picture at the
+    // scale: a row of sixels that reached past the bottom of the window
+    // would scroll the picture up.
+    const int step = std::lcm(kPixelsPerSixel, scale);
+    const int rows = window_height / step * step / scale;
+    const bool columns_fit = scale > 1 || held_.right * 8 * kSixelPointWidth <= window_width;
+    const std::optional<int> first = first_row_holding(held_, rows / kTextRowHeight);
+    if (!columns_fit || !first) continue;
+    const int top = (*first - 1) * kTextRowHeight;
+    return {scale, top, std::min(rows, kSixelPictureHeight - top), std::min(window_width / scale, kSixelPictureWidth),
+            false};
+  }
+  return hinted_layout();
 }
 
-int SixelView::visible_width() const {
-  if (!cell_) return kSixelPictureWidth;
-  return std::clamp(size_.columns * cell_->width, 0, kSixelPictureWidth);
-}
-
-int SixelView::visible_height() const {
-  if (fits()) return kSixelPictureHeight;
-  // Whole rows of sixels above the hint's row: a row of sixels that reached
-  // past the bottom of the window would scroll the picture up.
+SixelView::Layout SixelView::hinted_layout() const {
   const int above_hint = std::max(size_.rows - 1, 0) * cell_->height;
-  return std::min(above_hint / kPixelsPerSixel * kPixelsPerSixel, kSixelPictureHeight);
-}
-
-int SixelView::top_for(std::optional<LineCursor> line_cursor) const {
+  const int height = std::min(above_hint / kPixelsPerSixel * kPixelsPerSixel, kSixelPictureHeight);
+  Layout layout{1, 0, height, std::clamp(size_.columns * cell_->width, 0, kSixelPictureWidth), true};
   // Only a window too short for the picture moves it; one that is only too
   // narrow keeps the top, as does one without room for a single text row.
-  if (!line_cursor || !cell_ || size_.rows * cell_->height >= kPictureSixelHeight) return 0;
-  const int height = visible_height();
-  const int cursor_bottom = 8 * line_cursor->row * kSixelPointHeight;
-  if (cursor_bottom <= height || height < cell_->height) return 0;
+  if (!line_cursor_ || size_.rows * cell_->height >= kPictureSixelHeight) return layout;
+  const int cursor_bottom = kTextRowHeight * line_cursor_->row;
+  if (cursor_bottom <= height || height < cell_->height) return layout;
   // Whole text rows off the top, so the bands still start on text rows.
-  return (cursor_bottom - height + cell_->height - 1) / cell_->height * cell_->height;
+  layout.top = (cursor_bottom - height + cell_->height - 1) / cell_->height * cell_->height;
+  layout.height = std::min(height, kSixelPictureHeight - layout.top);
+  return layout;
 }
-
-PixelBand SixelView::visible_rows() const { return {top_, std::min(top_ + visible_height(), kSixelPictureHeight)}; }
 
 int SixelView::band_unit() const {
   if (!cell_) return kSixelPictureHeight;
-  return std::lcm(cell_->height, kPixelsPerSixel);
+  return std::lcm(std::lcm(cell_->height, kPixelsPerSixel), layout_.scale);
 }
 
 void SixelView::append_band(std::string& out, const Raster& picture, PixelBand band) const {
-  append_cursor_position(out, cell_ ? 1 + (band.top - top_) / cell_->height : 1);
-  append_sixel_image(out, picture, band.top, band.bottom, visible_width());
+  const int scale = layout_.scale;
+  append_cursor_position(out, cell_ ? 1 + (band.top - layout_.top) * scale / cell_->height : 1);
+  const Raster scaled = scaled_rows(picture, band, layout_.width, scale);
+  append_sixel_image(out, scaled, 0, scaled.height, scaled.width);
 }
 
 void SixelView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
@@ -116,23 +144,32 @@ void SixelView::update(const Screen& screen, std::optional<LineCursor> line_curs
     }
   }
   line_cursor_ = line_cursor;
-  if (top_for(line_cursor_) != top_) {
+  held_ = held_cells(screen, line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
+  const Layout layout = layout_for();
+  if (layout != layout_) {
     shown_ = std::move(next);
-    redraw(out);
+    layout_ = layout;
+    paint(out);
     return;
   }
-  for (const PixelBand& band : changed_bands(shown_, next, band_unit(), visible_width(), visible_rows())) {
+  const PixelBand rows{layout_.top, layout_.top + layout_.height};
+  for (const PixelBand& band : changed_bands(shown_, next, band_unit() / layout_.scale, layout_.width, rows)) {
     append_band(out, next, band);
   }
   shown_ = std::move(next);
 }
 
 void SixelView::redraw(std::string& out) {
-  top_ = top_for(line_cursor_);
+  layout_ = layout_for();
+  paint(out);
+}
+
+void SixelView::paint(std::string& out) const {
   append_clear_terminal(out);
-  const PixelBand rows = visible_rows();
-  if (rows.bottom > rows.top && visible_width() > 0) append_band(out, shown_, rows);
-  if (fits() || size_.rows < 1) return;
+  if (layout_.height > 0 && layout_.width > 0) {
+    append_band(out, shown_, {layout_.top, layout_.top + layout_.height});
+  }
+  if (!layout_.hint || size_.rows < 1) return;
   out += kControlSequenceIntroducer;
   out += std::to_string(size_.rows);
   out += kCursorPosition;

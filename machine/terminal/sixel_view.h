@@ -5,11 +5,15 @@
 // the bands of pixel rows that changed, each as an image of its own placed
 // with a cursor move at the text row where the band starts, so a band must
 // start on a text row and be whole rows of sixels: its height is a multiple
-// of both the cell height and 6. Where the cell size is not known, every
-// update resends the whole picture. A window too small for the picture
-// shows what fits and, on its last row, how large it must be; where it is
-// too short, a line typed below what fits is kept in sight by showing the
-// picture from a later text row on.
+// of both the cell height and 6 (and of the scale, so it holds whole rows
+// of the picture). Where the cell size is not known, every update resends
+// the whole picture. A window with room for the picture two or more times
+// over shows it at the largest whole-number scale that fits, each pixel a
+// square of scale x scale pixels. A window too short for the picture shows
+// the band of whole text rows that holds something (held_cells.h); only
+// where that does not fit does it show what fits from the top and, on its
+// last row, how large the window must be; a line typed below what fits is
+// then kept in sight by showing the picture from a later text row on.
 #pragma once
 
 #include <optional>
@@ -19,6 +23,7 @@
 #include "machine/model/screen.h"
 #include "machine/pictures/raster.h"
 #include "machine/pictures/sixel.h"
+#include "machine/terminal/held_cells.h"
 #include "machine/terminal/terminal_size.h"
 
 namespace splane {
@@ -54,32 +59,44 @@ class SixelView {
   void reset();
   void resize(TerminalSize size, std::optional<CellSize> cell);
   // Appends the bytes that bring the terminal up to the screen: the bands
-  // that changed since the last update, or, where the line cursor moves
-  // the part of the picture shown, the whole view painted again once.
+  // that changed since the last update, or, where the part of the picture
+  // shown or its scale changes, the whole view painted again once.
   void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out);
-  // Appends the bytes that clear the terminal and paint the picture again,
-  // as much as fits and, when the window is too small, the hint.
+  // Appends the bytes that clear the terminal and paint the picture again
+  // at the window's size, as much as fits and, when what the screen holds
+  // does not fit, the hint.
   void redraw(std::string& out);
-  // Whether the window holds the whole picture (assumed so while the cell
-  // size is not known).
-  bool fits() const;
-  // Rows of pixels in one band update.
+  // Whether the window shows all that the screen holds (assumed so while
+  // the cell size is not known).
+  bool fits() const { return !layout_.hint; }
+  // Pixels on the terminal per pixel of the picture, across and down.
+  int scale() const { return layout_.scale; }
+  // Rows of terminal pixels in one band update.
   int band_unit() const;
 
  private:
-  int visible_width() const;
-  int visible_height() const;
-  // The first pixel row shown, for a line cursor (or none).
-  int top_for(std::optional<LineCursor> line_cursor) const;
-  // The pixel rows of the picture the window shows.
-  PixelBand visible_rows() const;
+  // How the window shows the picture: the pixel rows of the picture from
+  // `top` on, `height` of them and `width` columns, at a scale.
+  struct Layout {
+    int scale = 1;
+    int top = 0;
+    int height = kSixelPictureHeight;
+    int width = kSixelPictureWidth;
+    bool hint = false;
+    friend bool operator==(const Layout&, const Layout&) = default;
+  };
+  Layout layout_for() const;
+  // The layout of a window too small for what the screen holds.
+  Layout hinted_layout() const;
   void append_band(std::string& out, const Raster& picture, PixelBand band) const;
+  void paint(std::string& out) const;
 
-  Raster shown_;
+  Raster shown_;  // the picture as shown, before scaling
   TerminalSize size_;
   std::optional<CellSize> cell_;
   std::optional<LineCursor> line_cursor_;
-  int top_ = 0;
+  HeldCells held_;
+  Layout layout_;
 };
 
 // The hint on the last row of a window too small for the picture: the size

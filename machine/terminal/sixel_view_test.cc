@@ -194,9 +194,9 @@ TEST(SixelView, SmallWindowShowsWhatFitsAboveTheHint) {
     int width;  // pixels of the picture shown
     int height;
   };
-  // 25 rows of 16 pixels hold 400 pixels, but the last row of sixels
-  // reaches 402: the picture needs a 26th row.
-  for (const Case& c : {Case{{20, 80}, 640, 300}, Case{{26, 60}, 480, 396}, Case{{25, 80}, 640, 384}}) {
+  // The plot holds text rows 4 to 24: 19 rows above the hint are too few,
+  // and 60 columns leave out columns that hold something.
+  for (const Case& c : {Case{{20, 80}, 640, 300}, Case{{26, 60}, 480, 396}}) {
     SCOPED_TRACE(std::to_string(c.size.rows) + " x " + std::to_string(c.size.columns));
     PlotScreen plot;
     SixelView view;
@@ -239,15 +239,19 @@ Raster rows_from(const Raster& picture, int top) {
 TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
   struct Case {
     int rows;
-    int top;       // first pixel row shown while the answer is typed
-    int band_row;  // the terminal row where the band holding the screen's row 25 then starts
+    bool hint;
+    int top;         // first pixel row shown while the cursor runs
+    int typing_top;  // and while the answer is typed
+    int band_row;    // the terminal row where the band holding the screen's row 25 then starts
   };
-  // Above the hint, whole rows of sixels: 366 pixels of 24 rows, 300 of 20;
-  // the picture moves up by whole text rows until its row 25 is in, and
-  // bands of 48 pixels (3 rows) run from there.
-  for (const Case c : {Case{24, 48, 22}, Case{20, 112, 16}}) {
+  // The plot holds text rows 4 to 24, and 25 once the question is asked.
+  // 24 rows of 16 pixels show text rows 2 to 25 throughout, and bands of
+  // 48 pixels (3 rows) run from row 2. 20 rows have room above the hint
+  // for 300 pixels, whole rows of sixels: the top, then the picture moved
+  // up by whole text rows until its row 25 is in.
+  for (const Case c : {Case{24, false, 16, 16, 22}, Case{20, true, 0, 112, 16}}) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows");
-    const int shown_height = (c.rows - 1) * 16 / 6 * 6;
+    const int shown_height = c.hint ? (c.rows - 1) * 16 / 6 * 6 : kSixelPictureHeight - c.top;
     PlotScreen plot;
     SixelView view;
     view.resize({c.rows, 80}, kCellOf8By16);
@@ -258,16 +262,17 @@ TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
     plot.step_right(1);
     view.update(plot.screen, std::nullopt, bytes);
     canvas.feed(bytes);
-    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), 640, shown_height), "")
-        << "the top while the cursor runs";
+    EXPECT_EQ(view.fits(), !c.hint);
+    EXPECT_EQ(first_mismatch(canvas, rows_from(picture_of(plot.screen), c.top), 640, shown_height), "")
+        << "while the cursor runs";
 
     print_at(plot.screen, 25, 40, "Redrawing ? Type Y if yes ? ");
     bytes.clear();
     view.update(plot.screen, LineCursor{25, 68}, bytes);
     canvas.feed(bytes);
     ASSERT_EQ(canvas.error(), "");
-    EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), {25, 68}), c.top)), "");
-    EXPECT_NE(bytes.find("Enlarge the terminal to 80 x 26"), std::string::npos);
+    EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), {25, 68}), c.typing_top)), "");
+    EXPECT_EQ(bytes.find("Enlarge the terminal to 80 x 26") != std::string::npos, c.hint);
 
     // A typed character, a backspace: only the question's band is sent.
     plot.screen.begin_answer();
@@ -280,14 +285,15 @@ TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
       canvas.feed(bytes);
       ASSERT_EQ(canvas.images().size(), before + 1);
       EXPECT_EQ(canvas.images().back().row, c.band_row);
-      EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), cursor), c.top)), "");
+      EXPECT_EQ(first_mismatch(canvas, rows_from(with_line_cursor(picture_of(plot.screen), cursor), c.typing_top)), "");
     }
 
-    // The answer read, the top comes back; enlarged, the whole picture.
+    // The answer read, the rows shown while the cursor ran come back;
+    // enlarged, the whole picture.
     bytes.clear();
     view.update(plot.screen, std::nullopt, bytes);
     canvas.feed(bytes);
-    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen), 640, shown_height), "");
+    EXPECT_EQ(first_mismatch(canvas, rows_from(picture_of(plot.screen), c.top), 640, shown_height), "");
     view.update(plot.screen, LineCursor{25, 68}, bytes);
     view.resize({26, 80}, kCellOf8By16);
     SixelCanvas enlarged(26, 80, kCellOf8By16);
@@ -296,6 +302,108 @@ TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
     enlarged.feed(bytes);
     EXPECT_EQ(enlarged.error(), "");
     EXPECT_EQ(first_mismatch(enlarged, with_line_cursor(picture_of(plot.screen), {25, 68})), "");
+  }
+}
+
+// The picture as a terminal shows it at a scale: each pixel a square.
+Raster scaled(const Raster& picture, int scale) {
+  Raster out{picture.width * scale, picture.height * scale, {}};
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) out.points.push_back(picture.point(x / scale, y / scale) ? 1 : 0);
+  }
+  return out;
+}
+
+// The plot at every window size, through a step of its cursor: the picture
+// at the largest whole-number scale whose pixels fit, the band of text
+// rows that holds something where the whole does not, decoded back pixel
+// for pixel; a step resends only bands of whole text rows.
+TEST(SixelView, EveryWindowSizeShowsThePictureAtTheLargestScaleThatFits) {
+  struct Case {
+    TerminalSize size;
+    CellSize cell;
+    int scale;
+    int top;  // first pixel row of the picture shown: the plot's text rows 1 to 3 are empty
+  };
+  // With cells of 8 x 16 pixels, 400 rows of the picture at a scale need
+  // 6 more for the last row of sixels: 80 x 24 and 80 x 25 show text rows
+  // 2 to 25, and so do 160 x 50 at twice the size and 330 x 100 at four
+  // times. Cells of 10 x 20 at 160 x 50 and 7 x 13 at 330 x 100 hold the
+  // whole picture two and three times over; 7 x 13 at 366 x 124, four
+  // times, where a band of whole sixel rows and text rows (78 pixels) is
+  // not whole rows of the picture at the scale: the bands take 156.
+  const Case cases[] = {
+      {{24, 80}, kCellOf8By16, 1, 16},  {{25, 80}, kCellOf8By16, 1, 16},   {{30, 100}, kCellOf8By16, 1, 0},
+      {{50, 160}, kCellOf8By16, 2, 16}, {{100, 330}, kCellOf8By16, 4, 16}, {{50, 160}, {10, 20}, 2, 0},
+      {{100, 330}, {7, 13}, 3, 0},      {{124, 366}, {7, 13}, 4, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows) + "_cell_" +
+                             std::to_string(c.cell.width) + "x" + std::to_string(c.cell.height);
+    SCOPED_TRACE(name);
+    PlotScreen plot;
+    SixelView view;
+    view.resize(c.size, c.cell);
+    SixelCanvas canvas(c.size.rows, c.size.columns, c.cell);
+    std::string bytes;
+    view.redraw(bytes);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    const size_t before = canvas.images().size();
+    bytes.clear();
+    plot.step_right(1);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    const size_t step_bytes = bytes.size();
+
+    EXPECT_TRUE(view.fits());
+    EXPECT_EQ(view.scale(), c.scale);
+    ASSERT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, scaled(rows_from(picture_of(plot.screen), c.top), c.scale)), "");
+    const int unit = std::lcm(std::lcm(c.cell.height, kPixelsPerSixel), c.scale);
+    EXPECT_EQ(view.band_unit(), unit);
+    int rows_sent = 0;
+    for (size_t i = before; i < canvas.images().size(); ++i) {
+      const SixelImagePlace& image = canvas.images()[i];
+      EXPECT_EQ((image.row - 1) * c.cell.height % unit, 0) << "a band that starts off a unit, at row " << image.row;
+      EXPECT_EQ(image.width, kSixelPictureWidth * c.scale);
+      rows_sent += image.height;
+    }
+    EXPECT_GT(rows_sent, 0);
+    // The marker's rows and the read-out's two text rows: three bands, or,
+    // where the scale makes the bands finer than 48 rows of the picture,
+    // as many rows as three such bands at the scale.
+    EXPECT_LE(rows_sent, 3 * std::max(unit, 48 * c.scale)) << "the marker and the read-out, nothing more";
+    EXPECT_NE(bytes.find("\x1bP"), std::string::npos);
+    EXPECT_EQ(bytes.find("Enlarge"), std::string::npos);
+    ::testing::Test::RecordProperty("bytes_cursor_step_" + name, std::to_string(step_bytes));
+  }
+}
+
+// A window change redraws at the new scale, the line cursor with it.
+TEST(SixelView, WindowChangeRedrawsAtTheNewScale) {
+  PlotScreen plot;
+  print_at(plot.screen, 25, 40, "Redrawing ? Type Y if yes ? ");
+  SixelView view;
+  view.resize({26, 80}, kCellOf8By16);
+  std::string bytes;
+  view.update(plot.screen, LineCursor{25, 68}, bytes);
+  const Raster expected = with_line_cursor(picture_of(plot.screen), {25, 68});
+  struct Case {
+    TerminalSize size;
+    int scale;
+    int top;
+  };
+  for (const Case c : {Case{{51, 160}, 2, 0}, Case{{100, 330}, 4, 16}, Case{{24, 80}, 1, 16}, Case{{26, 80}, 1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows));
+    view.resize(c.size, kCellOf8By16);
+    bytes.clear();
+    view.redraw(bytes);
+    SixelCanvas canvas(c.size.rows, c.size.columns, kCellOf8By16);
+    canvas.feed(bytes);
+    EXPECT_EQ(view.scale(), c.scale);
+    ASSERT_EQ(canvas.error(), "");
+    EXPECT_EQ(first_mismatch(canvas, scaled(rows_from(expected, c.top), c.scale)), "");
   }
 }
 

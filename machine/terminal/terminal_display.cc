@@ -130,7 +130,8 @@ void TerminalDisplay::show_line_cursor() {
     return;
   }
   pending_ += kControlSequenceIntroducer;
-  pending_ += std::to_string(view_.terminal_row(line_cursor_.row)) + ";" + std::to_string(line_cursor_.column);
+  pending_ += std::to_string(view_.terminal_row(line_cursor_.row)) + ";" +
+              std::to_string(view_.terminal_column(line_cursor_.row, line_cursor_.column));
   pending_ += kCursorPosition;
   pending_ += kShowCursor;
 }

@@ -247,6 +247,11 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     ASSERT_EQ(::raise(SIGWINCH), 0);
     if (answered) pty.type("\x1b[?62;4c");
     screen.set_mode(ScreenMode::graphics);
+    // Rows 1 and 25 hold something: more than the window's 20 rows hold.
+    screen.locate(1, 1);
+    write_text(screen, "Top");
+    screen.locate(kTextRows, 1);
+    write_text(screen, "Bottom");
     pty.machine->present();
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
