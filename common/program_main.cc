@@ -1,5 +1,6 @@
 #include "common/program_main.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "common/table_export.h"
@@ -7,20 +8,32 @@
 #include "machine/pictures/snapshot_saver.h"
 
 namespace splane {
+namespace {
+
+// The snapshot key: the screen as a picture and, at a plot, the plot's
+// table beside it under the same name and number (PROGRAM-N.csv beside
+// PROGRAM-N.png), so the numbers of the picture are kept with it.
+void save_snapshot_and_table(SnapshotSaver& snapshots, TableExporter& exporter, const Screen& screen) {
+  const SnapshotRecord picture = snapshots.save_snapshot(screen);
+  if (!picture.error.empty() || screen.mode() != ScreenMode::graphics) return;
+  exporter.save_plot_table(std::filesystem::path(picture.path).replace_extension(".csv").string());
+}
+
+}  // namespace
 
 int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv) {
   if (const std::optional<int> status = answer_command_line(about, argc, argv, std::cout, std::cerr)) return *status;
   const StandardIo io = open_standard_io();
   const std::unique_ptr<SnapshotSaver> snapshots = snapshot_saver_for(about.name, io.terminal);
+  TableExporter exporter(about.name, export_directory_setting());
   Machine machine(*io.keyboard);
   machine.add_device(*io.display);
   if (snapshots) {
     machine.add_device(*snapshots);
-    io.keyboard->set_snapshot_key([&] { snapshots->save_snapshot(machine.screen()); });
+    io.keyboard->set_snapshot_key([&] { save_snapshot_and_table(*snapshots, exporter, machine.screen()); });
   }
   return run_program(machine, about.name, program, std::cerr,
-                     io.terminal ? FailureReport::screen_only : FailureReport::screen_and_errors,
-                     export_directory_setting());
+                     io.terminal ? FailureReport::screen_only : FailureReport::screen_and_errors, exporter);
 }
 
 }  // namespace splane
