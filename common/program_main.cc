@@ -28,12 +28,13 @@ int run_on_standard_io(const ProgramAbout& about, Program program, int argc, con
   TableExporter exporter(about.name, export_directory_setting());
   Machine machine(*io.keyboard);
   machine.add_device(*io.display);
+  if (io.dialogue_display) machine.add_device(*io.dialogue_display);
   if (snapshots) {
     machine.add_device(*snapshots);
     io.keyboard->set_snapshot_key([&] { save_snapshot_and_table(*snapshots, exporter, machine.screen()); });
   }
   return run_program(machine, about.name, program, std::cerr,
-                     io.terminal ? FailureReport::screen_only : FailureReport::screen_and_errors, exporter);
+                     io.errors_on_terminal ? FailureReport::screen_only : FailureReport::screen_and_errors, exporter);
 }
 
 }  // namespace splane
