@@ -35,6 +35,7 @@ class TableExporter {
   // graphics screen is left.
   void export_plot_table(std::string_view what, const CsvTable& table);
   void plot_left() { plot_table_.reset(); }
+  bool holds_plot_table() const { return plot_table_.has_value(); }
   // Writes the table of the plot on the screen as the new file `path`,
   // listed with the others; false, and nothing written, when no plot is
   // shown.

@@ -103,16 +103,22 @@ std::string file_text(const std::filesystem::path& path) {
 TEST(SnapshotKeyPty, AtAPlotAlsoSavesItsTableBesideThePictureAndOnTextNone) {
   struct Case {
     const char* name;
-    bool export_set;  // SPLANE_EXPORT_DIR names the same folder
+    bool export_set;    // SPLANE_EXPORT_DIR names the same folder
+    bool key_at_title;  // F12 on the text screen first
     std::vector<std::string> files;
   };
   const Case cases[] = {
-      {"without an export folder", false, {"gainphase-1.png", "gainphase-2.csv", "gainphase-2.png"}},
-      // The export service's own file takes the first number; the pair at
-      // F12 keeps one number between them all the same.
+      {"without an export folder", false, true, {"gainphase-1.png", "gainphase-2.csv", "gainphase-2.png"}},
       {"with the export folder the same",
        true,
+       true,
        {"gainphase-1.csv", "gainphase-1.png", "gainphase-2.csv", "gainphase-2.png"}},
+      // The export service's own file takes the first number: the pair at
+      // F12 moves on to a number free for both.
+      {"with the export folder the same, F12 at the plot only",
+       true,
+       false,
+       {"gainphase-1.csv", "gainphase-2.csv", "gainphase-2.png"}},
   };
   const std::string expected = plot_table_text(kAnswers + "\x1b\nN\n");
   const CsvTable plot = parse_csv(expected);
@@ -127,7 +133,7 @@ TEST(SnapshotKeyPty, AtAPlotAlsoSavesItsTableBesideThePictureAndOnTextNone) {
                            {"SPLANE_EXPORT_DIR", c.export_set ? std::optional(scratch.path.string()) : std::nullopt}};
     TerminalRun run("gainphase", options);
     ASSERT_TRUE(reach_title_prompt(run));
-    run.pty.type(kF12);  // on the text screen: a picture alone
+    if (c.key_at_title) run.pty.type(kF12);  // on the text screen: a picture alone
     run.pty.type("Probe\r");
     ASSERT_TRUE(run.wait_for_text(": Press ESC to exit"));
     run.pty.type(std::string(kStep) + std::string(kF12) + "\x1b");
