@@ -150,10 +150,19 @@ void Console::wait_for_key() {
   machine_.keyboard().wait_for_key();
 }
 
-void Console::set_screen_mode(ScreenMode mode) { machine_.screen().set_mode(mode); }
+void Console::set_screen_mode(ScreenMode mode) {
+  // Leaving the graphics screen leaves its plot: the snapshot key on the
+  // text screen saves no table.
+  if (mode == ScreenMode::text && exporter_ != nullptr) exporter_->plot_left();
+  machine_.screen().set_mode(mode);
+}
 
 void Console::export_table(std::string_view what, const CsvTable& table) {
   if (exporter_ != nullptr) exporter_->export_table(what, table);
+}
+
+void Console::export_plot_table(std::string_view what, const CsvTable& table) {
+  if (exporter_ != nullptr) exporter_->export_plot_table(what, table);
 }
 
 }  // namespace splane

@@ -5,7 +5,8 @@
 // keys. They carry
 // the screen's text rules: items that do not fit start on the next line,
 // 14-column print zones, "? " after every prompt, "Redo from start".
-// export_table hands a computed table to the run's export service.
+// export_table hands a computed table to the run's export service,
+// export_plot_table the table of the plot about to be shown.
 #pragma once
 
 #include <initializer_list>
@@ -65,6 +66,8 @@ class Console {
   void set_screen_mode(ScreenMode mode);
   // `what` names the table in the list of saved files ("time response").
   void export_table(std::string_view what, const CsvTable& table);
+  // The table of the plot about to be shown, kept with it while it is up.
+  void export_plot_table(std::string_view what, const CsvTable& table);
 
   Bitmap& graphics() { return machine_.screen().bitmap(); }
 

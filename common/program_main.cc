@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "common/table_export.h"
@@ -14,13 +15,24 @@ namespace splane {
 namespace {
 
 // The speaker as SPLANE_SOUND asks, or none for silence. The bell goes to
-// the terminal's output, which is standard output.
+// the terminal the dialogue is shown on: standard output, or standard
+// error when only the output is sent elsewhere (never into a transcript).
 std::unique_ptr<SpeakerDevice> speaker_for(const StandardIo& io) {
   const char* setting = std::getenv("SPLANE_SOUND");
-  std::unique_ptr<SoundDevice> sound =
-      open_sound(setting == nullptr ? "" : setting, io.terminal, STDOUT_FILENO, std::cerr);
+  const int bell_fd = ::isatty(STDOUT_FILENO) ? STDOUT_FILENO : (::isatty(STDERR_FILENO) ? STDERR_FILENO : -1);
+  std::unique_ptr<SoundDevice> sound = open_sound(setting == nullptr ? "" : setting, io.terminal, bell_fd, std::cerr);
   if (!sound) return nullptr;
   return std::make_unique<SpeakerDevice>(std::move(sound));
+}
+
+// The snapshot key: the screen as a picture and, at a plot, the plot's
+// table beside it under the same name and number (PROGRAM-N.csv beside
+// PROGRAM-N.png), so the numbers of the picture are kept with it.
+void save_snapshot_and_table(SnapshotSaver& snapshots, TableExporter& exporter, const Screen& screen) {
+  const bool at_plot = screen.mode() == ScreenMode::graphics && exporter.holds_plot_table();
+  const SnapshotRecord picture = snapshots.save_snapshot(screen, at_plot ? ".csv" : "");
+  if (!picture.error.empty() || !at_plot) return;
+  exporter.save_plot_table(std::filesystem::path(picture.path).replace_extension(".csv").string());
 }
 
 }  // namespace
@@ -30,16 +42,17 @@ int run_on_standard_io(const ProgramAbout& about, Program program, int argc, con
   const StandardIo io = open_standard_io();
   const std::unique_ptr<SnapshotSaver> snapshots = snapshot_saver_for(about.name, io.terminal);
   const std::unique_ptr<SpeakerDevice> speaker = speaker_for(io);
+  TableExporter exporter(about.name, export_directory_setting());
   Machine machine(*io.keyboard);
   machine.add_device(*io.display);
+  if (io.dialogue_display) machine.add_device(*io.dialogue_display);
   if (snapshots) {
     machine.add_device(*snapshots);
-    io.keyboard->set_snapshot_key([&] { snapshots->save_snapshot(machine.screen()); });
+    io.keyboard->set_snapshot_key([&] { save_snapshot_and_table(*snapshots, exporter, machine.screen()); });
   }
   if (speaker) machine.add_device(*speaker);
   return run_program(machine, about.name, program, std::cerr,
-                     io.terminal ? FailureReport::screen_only : FailureReport::screen_and_errors,
-                     export_directory_setting());
+                     io.errors_on_terminal ? FailureReport::screen_only : FailureReport::screen_and_errors, exporter);
 }
 
 }  // namespace splane

@@ -60,8 +60,7 @@ int run_dialogue(Machine& machine, std::string_view name, Program program, std::
 }  // namespace
 
 int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
-                std::optional<std::string> export_directory) {
-  TableExporter exporter(name, std::move(export_directory));
+                TableExporter& exporter) {
   try {
     return run_dialogue(machine, name, program, errors, report, exporter);
   } catch (const OutputFailed& failure) {

@@ -12,6 +12,7 @@
 
 #include "common/console.h"
 #include "common/program_arguments.h"
+#include "common/table_export.h"
 
 namespace splane {
 
@@ -26,10 +27,9 @@ inline constexpr int kExitFailure = 1;
 // already shows it.
 enum class FailureReport { screen_only, screen_and_errors };
 
-// Tables the program exports go into `export_directory` as NAME-N.csv;
-// without one, nowhere.
+// The tables the program exports go to `exporter`, which lists them at the end.
 int run_program(Machine& machine, std::string_view name, Program program, std::ostream& errors, FailureReport report,
-                std::optional<std::string> export_directory = std::nullopt);
+                TableExporter& exporter);
 
 // Names the stage in which an arithmetic or file failure stopped the
 // program ("Division by zero in partial fractions").

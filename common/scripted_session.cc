@@ -50,7 +50,8 @@ void ScriptedSession::export_into(std::string_view program, std::string director
 
 int ScriptedSession::run(Program program) {
   std::ostringstream errors;
-  const int status = run_program(machine_, name_, program, errors, FailureReport::screen_and_errors, export_directory_);
+  TableExporter exporter(name_, export_directory_);
+  const int status = run_program(machine_, name_, program, errors, FailureReport::screen_and_errors, exporter);
   errors_ = errors.str();
   return status;
 }

@@ -37,6 +37,21 @@ void TableExporter::export_table(std::string_view what, const CsvTable& table) {
   records_.push_back(std::move(record));
 }
 
+void TableExporter::export_plot_table(std::string_view what, const CsvTable& table) {
+  export_table(what, table);
+  plot_table_ = PlotTable{std::string(what), table};
+}
+
+bool TableExporter::save_plot_table(const std::string& path) {
+  if (!plot_table_) return false;
+  ExportRecord record{plot_table_->what, path, ""};
+  if (const int error = create_csv_file(path, plot_table_->table); error != 0) {
+    record.error = std::generic_category().message(error);
+  }
+  records_.push_back(std::move(record));
+  return true;
+}
+
 void TableExporter::report(std::ostream& errors) const {
   for (const ExportRecord& record : records_) {
     errors << file_stem_ << ": " << record.what;

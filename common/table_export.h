@@ -5,7 +5,9 @@
 // into one directory never overwrite each other's files. Without a
 // directory it writes nothing. What was saved, and what could not be and
 // why, is listed on the error stream when the program ends, one line a
-// table, so the dialogue on the screen is never written into.
+// table, so the dialogue on the screen is never written into. The table of
+// a plot is also kept while that plot is on the graphics screen, so the
+// snapshot key can save it beside the picture, with or without a directory.
 #pragma once
 
 #include <optional>
@@ -29,6 +31,15 @@ class TableExporter {
   TableExporter(std::string_view program, std::optional<std::string> directory);
 
   void export_table(std::string_view what, const CsvTable& table);
+  // The table of the plot about to be shown: exported, and kept until the
+  // graphics screen is left.
+  void export_plot_table(std::string_view what, const CsvTable& table);
+  void plot_left() { plot_table_.reset(); }
+  bool holds_plot_table() const { return plot_table_.has_value(); }
+  // Writes the table of the plot on the screen as the new file `path`,
+  // listed with the others; false, and nothing written, when no plot is
+  // shown.
+  bool save_plot_table(const std::string& path);
   const std::vector<ExportRecord>& records() const { return records_; }
   // "timeresp: time response saved as DIR/timeresp-2.csv", or "... not
   // saved as PATH: REASON", for every table handed over.
@@ -39,6 +50,11 @@ class TableExporter {
   std::optional<std::string> directory_;
   int next_number_ = 1;
   std::vector<ExportRecord> records_;
+  struct PlotTable {
+    std::string what;
+    CsvTable table;
+  };
+  std::optional<PlotTable> plot_table_;
 };
 
 // The directory that SPLANE_EXPORT_DIR names; none when it is unset or empty.

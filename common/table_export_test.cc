@@ -93,6 +93,31 @@ TEST(TableExporter, AProgramRunListsItsTablesAtTheEnd) {
   EXPECT_EQ(folder.read("rootfind-1.csv"), "real,imag\n-1,0\n");
 }
 
+// The snapshot key saves a plot's table only while that plot is up: from
+// the graphics screen it was shown on until the text screen comes back.
+TEST(TableExporter, APlotTableIsKeptUntilTheGraphicsScreenIsLeft) {
+  ScratchFolder folder;
+  ScriptedSession session("");
+  TableExporter exporter("timeresp", std::nullopt);
+  Console console(session.machine(), &exporter);
+  EXPECT_FALSE(exporter.save_plot_table(folder.file("none.csv")));
+  console.export_table("partial fractions of term 1", roots_table("2"));
+  EXPECT_FALSE(exporter.save_plot_table(folder.file("none.csv"))) << "a table of no plot";
+  console.export_plot_table("time response", roots_table("-1"));
+  console.set_screen_mode(ScreenMode::graphics);
+  EXPECT_TRUE(exporter.save_plot_table(folder.file("at-plot.csv")));
+  EXPECT_TRUE(exporter.save_plot_table(folder.file("at-plot.csv"))) << "pressed again";
+  console.set_screen_mode(ScreenMode::text);
+  EXPECT_FALSE(exporter.save_plot_table(folder.file("after.csv")));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"at-plot.csv"});
+  EXPECT_EQ(folder.read("at-plot.csv"), "real,imag\n-1,0\n");
+  // Without a directory the plot's table is listed only as the key saved
+  // it; a name taken is told with its reason, never written over.
+  EXPECT_EQ(report_of(exporter), "timeresp: time response saved as " + folder.file("at-plot.csv") +
+                                     "\ntimeresp: time response not saved as " + folder.file("at-plot.csv") +
+                                     ": File exists\n");
+}
+
 TEST(TableExporter, AConsoleWithoutAnExporterExportsNothing) {
   ScratchFolder folder;
   ScriptedSession session("");

@@ -6,8 +6,13 @@
 // program's queries are typed by the test, as a terminal would send them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "common/csv_test_support.h"
+#include "common/scripted_session.h"
 #include "gainphase/gainphase.h"
 #include "machine/pictures/raster.h"
 #include "machine/pictures/sixel.h"
@@ -77,6 +82,79 @@ TEST(SnapshotKeyPty, SavesTheScreenAtAnyMomentAndTheListNamesEachPicture) {
     const std::string after_last = "gainphase-" + std::to_string(c.pictures.size() + 1) + ".png";
     EXPECT_FALSE(std::filesystem::exists(scratch.path / after_last));
     EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
+  }
+}
+
+// The table the program computes for its plot, exported in-process from
+// the same answers through a pipe.
+std::string plot_table_text(const std::string& answers) {
+  ScratchFolder folder;
+  ScriptedSession session(answers);
+  session.export_into("gainphase", folder.path());
+  session.run(run_gainphase);
+  return folder.read("gainphase-1.csv");
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(SnapshotKeyPty, AtAPlotAlsoSavesItsTableBesideThePictureAndOnTextNone) {
+  struct Case {
+    const char* name;
+    bool export_set;    // SPLANE_EXPORT_DIR names the same folder
+    bool key_at_title;  // F12 on the text screen first
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"without an export folder", false, true, {"gainphase-1.png", "gainphase-2.csv", "gainphase-2.png"}},
+      {"with the export folder the same",
+       true,
+       true,
+       {"gainphase-1.csv", "gainphase-1.png", "gainphase-2.csv", "gainphase-2.png"}},
+      // The export service's own file takes the first number: the pair at
+      // F12 moves on to a number free for both.
+      {"with the export folder the same, F12 at the plot only",
+       true,
+       false,
+       {"gainphase-1.csv", "gainphase-2.csv", "gainphase-2.png"}},
+  };
+  const std::string expected = plot_table_text(kAnswers + "\x1b\nN\n");
+  const CsvTable plot = parse_csv(expected);
+  ASSERT_EQ(plot.rows.size(), 101U);
+  EXPECT_EQ(csv_float(plot.rows.front()[0]), 0.1F);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory scratch;
+    PtyOptions options;
+    options.folder = scratch.path;
+    options.environment = {{"SPLANE_SNAPSHOT_DIR", std::nullopt},
+                           {"SPLANE_EXPORT_DIR", c.export_set ? std::optional(scratch.path.string()) : std::nullopt}};
+    TerminalRun run("gainphase", options);
+    ASSERT_TRUE(reach_title_prompt(run));
+    if (c.key_at_title) run.pty.type(kF12);  // on the text screen: a picture alone
+    run.pty.type("Probe\r");
+    ASSERT_TRUE(run.wait_for_text(": Press ESC to exit"));
+    run.pty.type(std::string(kStep) + std::string(kF12) + "\x1b");
+    ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+    // The question is asked on the plot: the plot is still shown.
+    run.pty.type(kF12);
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+
+    std::vector<std::string> files = c.files;
+    files.emplace_back("gainphase-3.csv");
+    files.emplace_back("gainphase-3.png");
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) {
+      found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, files);
+    EXPECT_EQ(file_text(scratch.path / "gainphase-2.csv"), expected);
+    EXPECT_EQ(file_text(scratch.path / "gainphase-3.csv"), expected);
+    EXPECT_TRUE(run.terminal.shows("gainphase: frequency response saved as ./gainphase-2.csv"));
   }
 }
 

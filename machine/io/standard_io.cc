@@ -1,5 +1,7 @@
 #include "machine/io/standard_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -25,7 +27,32 @@ GraphicsChoice graphics_choice() {
                                                                       : GraphicsChoice::automatic;
 }
 
+// Whether the two descriptors are one terminal device.
+bool same_terminal(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  if (::isatty(a) == 0 || ::isatty(b) == 0 || ::fstat(a, &first) != 0 || ::fstat(b, &second) != 0) return false;
+  return first.st_rdev == second.st_rdev;
+}
+
+void open_terminal(StandardIo& io, int output_fd) {
+  io.terminal_session = std::make_unique<TerminalSession>(0, output_fd);
+  io.keyboard = std::make_unique<TerminalKeyboard>(*io.terminal_session);
+  io.terminal = true;
+}
+
 }  // namespace
+
+class StandardIo::OpenedTerminal {
+ public:
+  explicit OpenedTerminal(int fd) : fd_(fd) {}
+  ~OpenedTerminal() { ::close(fd_); }
+  OpenedTerminal(const OpenedTerminal&) = delete;
+  OpenedTerminal& operator=(const OpenedTerminal&) = delete;
+
+ private:
+  int fd_;
+};
 
 StandardIo::StandardIo() = default;
 StandardIo::~StandardIo() = default;
@@ -37,16 +64,28 @@ StandardIo open_standard_io() {
   std::signal(SIGPIPE, SIG_IGN);
   StandardIo io;
   if (::isatty(0) && ::isatty(1)) {
-    io.terminal_session = std::make_unique<TerminalSession>(0, 1);
-    io.keyboard = std::make_unique<TerminalKeyboard>(*io.terminal_session);
+    open_terminal(io, 1);
     io.display = std::make_unique<TerminalDisplay>(*io.terminal_session, graphics_choice());
-    io.terminal = true;
+    io.errors_on_terminal = same_terminal(1, 2);
     return io;
   }
-  io.input = std::make_unique<FdSource>(0);
   io.output = std::make_unique<FdSink>(1);
-  io.keyboard = std::make_unique<StreamKeyboard>(*io.input);
   io.display = std::make_unique<StreamDisplay>(*io.output);
+  if (::isatty(0)) {
+    // The keys come from the terminal the user types at; its dialogue is
+    // shown where the user looks, which is that same terminal.
+    const int opened = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (opened >= 0) io.opened_terminal = std::make_unique<StandardIo::OpenedTerminal>(opened);
+    const int shown_on = opened >= 0 ? opened : (::isatty(2) ? 2 : -1);
+    if (shown_on >= 0) {
+      open_terminal(io, shown_on);
+      io.dialogue_display = std::make_unique<TerminalDisplay>(*io.terminal_session, graphics_choice());
+      io.errors_on_terminal = shown_on == 2 || same_terminal(0, 2);
+      return io;
+    }
+  }
+  io.input = std::make_unique<FdSource>(0);
+  io.keyboard = std::make_unique<StreamKeyboard>(*io.input);
   return io;
 }
 

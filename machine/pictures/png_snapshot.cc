@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,8 +18,18 @@ namespace {
 
 std::string system_message(int error) { return std::generic_category().message(error); }
 
-std::string numbered_path(const std::string& directory, std::string_view stem, int number) {
-  return (std::filesystem::path(directory) / (std::string(stem) + "-" + std::to_string(number) + ".png")).string();
+std::string numbered_path(const std::string& directory, std::string_view stem, int number,
+                          std::string_view extension = ".png") {
+  return (std::filesystem::path(directory) /
+          (std::string(stem) + "-" + std::to_string(number) + std::string(extension)))
+      .string();
+}
+
+// Whether anything, a dangling link included, has the companion's name.
+bool companion_taken(const std::string& directory, std::string_view stem, int number, std::string_view companion) {
+  if (companion.empty()) return false;
+  struct stat status {};
+  return ::lstat(numbered_path(directory, stem, number, companion).c_str(), &status) == 0;
 }
 
 // One palette index a pixel: 0 for the background, 1 for the foreground.
@@ -53,8 +64,8 @@ std::string encode(const Raster& raster, std::FILE* file) {
 
 }  // namespace
 
-NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem,
-                                   int first) {
+NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem, int first,
+                                   std::string_view companion) {
   NumberedPicture picture{numbered_path(directory, stem, first), first, ""};
   if (raster.width <= 0 || raster.height <= 0) {
     picture.error = "the picture is empty";
@@ -64,7 +75,11 @@ NumberedPicture write_numbered_png(const Raster& raster, const std::string& dire
   // taken name fails with EEXIST, and the next number is tried.
   int fd = -1;
   for (;;) {
-    fd = ::open(picture.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (companion_taken(directory, stem, picture.number, companion)) {
+      errno = EEXIST;
+    } else {
+      fd = ::open(picture.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd >= 0 || errno != EEXIST || picture.number == std::numeric_limits<int>::max()) break;
     ++picture.number;
     picture.path = numbered_path(directory, stem, picture.number);

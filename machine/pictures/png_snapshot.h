@@ -37,7 +37,10 @@ struct NumberedPicture {
 // file, a link, a directory). The file is created exclusively, so neither a
 // picture of an earlier run nor one that another program saves there at the
 // same moment is ever overwritten. A failed write leaves no file behind.
-NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem,
-                                   int first);
+// Given a companion extension (".csv"), a number whose STEM-N.EXTENSION is
+// taken is passed over too, so a file made beside the picture can share
+// its number.
+NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem, int first,
+                                   std::string_view companion = {});
 
 }  // namespace splane

@@ -111,6 +111,20 @@ TEST(PngSnapshot, TakenNamesArePassedOverAndLeftAsTheyWere) {
   EXPECT_EQ(write_numbered_png(raster, scratch.path.string(), "plot", 1).number, 7);
 }
 
+// A picture with a file beside it under the same number passes over the
+// numbers whose companion name is taken, by a file or a dangling link.
+TEST(PngSnapshot, ACompanionNameTakenMovesThePictureOn) {
+  ScratchDirectory scratch;
+  const Raster raster{2, 1, {1, 0}};
+  std::ofstream(scratch.path / "plot-1.csv") << "taken";
+  std::filesystem::create_symlink(scratch.path / "nowhere", scratch.path / "plot-2.csv");
+  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "plot", 1, ".csv");
+  EXPECT_EQ(saved.number, 3);
+  EXPECT_EQ(saved.error, "");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path / "plot-1.png"));
+  EXPECT_EQ(write_numbered_png(raster, scratch.path.string(), "plot", 1).number, 1) << "without a companion";
+}
+
 // Programs saving into one directory at the same moment never share a name:
 // each picture lands in a file of its own, whole.
 TEST(PngSnapshot, WritersAtTheSameMomentNeverShareAFile) {

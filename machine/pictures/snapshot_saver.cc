@@ -23,8 +23,8 @@ void SnapshotSaver::present(const Model&, std::span<const ScreenEvent> events) {
 
 void SnapshotSaver::finish(RunEnding) { report_records(); }
 
-SnapshotRecord SnapshotSaver::save_snapshot(const Screen& screen) {
-  NumberedPicture picture = write_numbered_png(raster_of(screen), directory_, file_stem_, next_number_);
+SnapshotRecord SnapshotSaver::save_snapshot(const Screen& screen, std::string_view companion) {
+  NumberedPicture picture = write_numbered_png(raster_of(screen), directory_, file_stem_, next_number_, companion);
   next_number_ = picture.number + 1;
   records_.push_back({std::move(picture.path), std::move(picture.error)});
   return records_.back();

@@ -33,8 +33,9 @@ class SnapshotSaver : public Device {
   void present(const Model& model, std::span<const ScreenEvent> events) override;
   void finish(RunEnding ending) override;
 
-  // Saves the screen as it stands now, in either mode, as the next picture.
-  SnapshotRecord save_snapshot(const Screen& screen);
+  // Saves the screen as it stands now, in either mode, as the next picture;
+  // with a companion extension, at a number that name is free at too.
+  SnapshotRecord save_snapshot(const Screen& screen, std::string_view companion = {});
   const std::vector<SnapshotRecord>& records() const { return records_; }
 
  private:

@@ -167,6 +167,8 @@ PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* 
   char* const argv[] = {const_cast<char*>(program_text.c_str()), nullptr};
   const int discard = this->options().errors_on_terminal ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   const int terminal = program_side();
+  int output_pipe[2] = {-1, -1};
+  if (this->options().output_to_pipe && ::pipe2(output_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -175,16 +177,38 @@ PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* 
     // terminal and as standard input, output and error.
     if (::login_tty(terminal) != 0) ::_exit(126);
     if (discard >= 0 && ::dup2(discard, 2) < 0) ::_exit(126);
+    if (output_pipe[1] >= 0 && ::dup2(output_pipe[1], 1) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) ::_exit(126);
     ::execve(program_text.c_str(), argv, environment.data());
     ::_exit(127);
   }
   running_ = true;
   if (discard >= 0) ::close(discard);
+  if (output_pipe[1] >= 0) {
+    ::close(output_pipe[1]);
+    pipe_ = output_pipe[0];
+    ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+  }
+}
+
+void PtySession::take_piped_output() {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = pipe_ >= 0 ? ::read(pipe_, chunk, sizeof chunk) : 0;
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    piped_.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+const std::string& PtySession::piped_output() {
+  take_piped_output();
+  return piped_;
 }
 
 PtySession::~PtySession() {
   if (running_) kill_program();
+  if (pipe_ >= 0) ::close(pipe_);
 }
 
 void PtySession::kill_program() {
@@ -204,6 +228,8 @@ void PtySession::note_status(int wait_status) {
 }
 
 bool PtySession::program_ended() {
+  // Taken as it comes, so a full pipe never holds the program up.
+  take_piped_output();
   int wait_status = 0;
   if (running_ && ::wait4(pid_, &wait_status, WNOHANG, &usage_) == pid_) note_status(wait_status);
   return !running_;
@@ -221,6 +247,7 @@ int PtySession::wait_exit() {
   }
   while (read_output(std::chrono::milliseconds(0)) > 0) {
   }
+  take_piped_output();
   return status_;
 }
 

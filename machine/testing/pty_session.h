@@ -53,10 +53,13 @@ struct PtyOptions {
   // runs with SPLANE_SOUND=off unless they name that variable), its
   // working folder (empty: this process's), and whether its standard error
   // goes to the terminal, as in a terminal window, or is discarded, so
-  // that only standard output reaches it.
+  // that only standard output reaches it; and whether its standard output
+  // goes to a pipe that the session reads (as `PROGRAM > FILE` typed at a
+  // shell), the terminal staying its input and its controlling terminal.
   std::vector<EnvironmentChange> environment;
   std::filesystem::path folder;
   bool errors_on_terminal = true;
+  bool output_to_pipe = false;
 };
 
 // What the terminal's output is shown on, as a terminal window shows it:
@@ -146,13 +149,19 @@ class PtySession : public PseudoTerminal {
   // The program's peak resident memory, once it has ended.
   long peak_memory_kb() const { return usage_.ru_maxrss; }
   pid_t pid() const { return pid_; }
+  // Under output_to_pipe, what the program has written on its standard
+  // output so far.
+  const std::string& piped_output();
 
  private:
   bool program_ended() override;
+  void take_piped_output();
   void note_status(int wait_status);
   void kill_program();
 
   pid_t pid_ = -1;
+  int pipe_ = -1;  // the reading end of the program's standard output
+  std::string piped_;
   bool running_ = false;
   int status_ = -1;
   bool ended_by_signal_ = false;
