@@ -61,7 +61,7 @@ std::string read_tail(const std::filesystem::path& file) {
   // One byte more than the answers can take, so that a window that starts
   // in the middle of a line drops only that line, never a whole one.
   const off_t start = status.st_size > kLongestFile + 1 ? status.st_size - kLongestFile - 1 : 0;
-  std::string bytes = read_from(fd.get(), start, static_cast<size_t>(kLongestFile + 1));
+  std::string bytes = read_from(fd.get(), start, static_cast<size_t>(status.st_size - start));
   if (start == 0) return bytes;
   const size_t first_end = bytes.find('\n');
   return first_end == std::string::npos ? std::string() : bytes.substr(first_end + 1);
@@ -137,7 +137,7 @@ void replace_file(const std::filesystem::path& file, const std::vector<std::stri
 void store(const std::filesystem::path& file, std::string_view answer) {
   make_folders(file.parent_path());
   const std::string lock_name = file.string() + ".lock";
-  const Descriptor lock(::open(lock_name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
+  const Descriptor lock(::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (lock.get() < 0) return;
   int locked = 0;
   do {

@@ -40,7 +40,9 @@ enum class EditResult {
 };
 
 // What the screen shows in place of the answer, and where its cursor is
-// (0: on the first character; text.size(): after the last).
+// (0: on the first character; text.size(): after the last). While
+// searching, the label, the search text and the match can take more than
+// an answer's 255 characters: up to 524.
 struct EditorView {
   std::u32string text;
   size_t cursor = 0;
