@@ -31,14 +31,14 @@ StandardIo::StandardIo() = default;
 StandardIo::~StandardIo() = default;
 StandardIo::StandardIo(StandardIo&&) noexcept = default;
 
-StandardIo open_standard_io() {
+StandardIo open_standard_io(std::string_view program) {
   // A reader that closes our output must not kill the program mid-file:
   // the failed write (EPIPE) ends it instead, once no file is half written.
   std::signal(SIGPIPE, SIG_IGN);
   StandardIo io;
   if (::isatty(0) && ::isatty(1)) {
     io.terminal_session = std::make_unique<TerminalSession>(0, 1);
-    io.keyboard = std::make_unique<TerminalKeyboard>(*io.terminal_session);
+    io.keyboard = std::make_unique<TerminalKeyboard>(*io.terminal_session, History::for_program(program));
     io.display = std::make_unique<TerminalDisplay>(*io.terminal_session, graphics_choice());
     io.terminal = true;
     return io;

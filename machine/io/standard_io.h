@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "machine/device.h"
 #include "machine/io/byte_io.h"
@@ -32,6 +33,8 @@ struct StandardIo {
   bool terminal = false;  // the terminal's were chosen
 };
 
-StandardIo open_standard_io();
+// `program` names the program whose history of answers the terminal's
+// keyboard steps through.
+StandardIo open_standard_io(std::string_view program);
 
 }  // namespace splane

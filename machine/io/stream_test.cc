@@ -24,7 +24,7 @@ struct StreamFixture {
 // Shows each state of the answer on the screen, as the console does.
 struct ScreenEcho : LineEcho {
   explicit ScreenEcho(Screen& shown_on) : screen(shown_on) {}
-  bool show(std::string_view text, size_t cursor) override { return screen.show_answer(text, cursor); }
+  void show(std::string_view text, size_t cursor) override { screen.show_answer(text, cursor); }
   void present() override {}
   Screen& screen;
 };
