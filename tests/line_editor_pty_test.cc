@@ -79,8 +79,7 @@ bool shows_answer(TerminalRun& run, std::string_view prompt, const std::string& 
   });
   if (!shown) {
     ADD_FAILURE() << "shown: \"" << shown_after(run, prompt) << "\"\nwanted: \"" << expected << "\", cursor at "
-                  << cursor << ", terminal cursor " << run.terminal.cursor_row() << ","
-                  << run.terminal.cursor_column();
+                  << cursor << ", terminal cursor " << run.terminal.cursor_row() << "," << run.terminal.cursor_column();
   }
   return shown;
 }
@@ -245,10 +244,23 @@ TEST(LineEditorPty, HistoryOfAnEarlierRunIsSteppedAndSearched) {
   ASSERT_TRUE(shows_answer(run, "* Order of D(s) : ? ", "0", 1));
   run.pty.type(kUp);
   ASSERT_TRUE(shows_answer(run, "* Order of D(s) : ? ", "First plot", 10));
-  run.pty.type("\x15" "1\r" "1\r" "1\r" "1\r" "B\r" "1\r" "0.1\r" "10\r" "\r" "G\r");
+  run.pty.type(
+      "\x15"
+      "1\r"
+      "1\r"
+      "1\r"
+      "1\r"
+      "B\r"
+      "1\r"
+      "0.1\r"
+      "10\r"
+      "\r"
+      "G\r");
   ASSERT_TRUE(run.wait_for_text(kGainphaseTitlePrompt));
   // Ctrl-R: the search shows in the answer's place; Enter takes the match.
-  run.pty.type("\x12" "st p");
+  run.pty.type(
+      "\x12"
+      "st p");
   ASSERT_TRUE(shows_answer(run, kGainphaseTitlePrompt, "(search)'st p': First plot", 9 + 4 + 3 + 3));
   run.pty.type("\x12");  // no older match: the last one stays
   ASSERT_TRUE(shows_answer(run, kGainphaseTitlePrompt, "(no match)'st p': First plot", 11 + 4 + 3 + 3));

@@ -98,14 +98,14 @@ TEST(TypedText, EditsInTheMiddleAndOverTheWrapShowWhatTheScreenHolds) {
   };
   // An answer from column 75 on: its 6th character is the last of the row.
   const std::vector<Step> steps = {
-      {"abcdefghij", 10},     // wraps after "f"
-      {"abcdefghij", 2},      // the cursor back before "c"
-      {"abXcdefghij", 3},     // put in: "e" wraps now, and "f" to "j" move on
-      {"abcdefghij", 2},      // taken out again
-      {"acdefghij", 1},       // one more: "g" goes back over the wrap
-      {"acdefghij", 9},       // the end: after "j" on the second row
-      {"acdefg", 6},          // shortened to exactly the full row
-      {"acdefgk", 7},         // typed on: the next row again
+      {"abcdefghij", 10},            // wraps after "f"
+      {"abcdefghij", 2},             // the cursor back before "c"
+      {"abXcdefghij", 3},            // put in: "e" wraps now, and "f" to "j" move on
+      {"abcdefghij", 2},             // taken out again
+      {"acdefghij", 1},              // one more: "g" goes back over the wrap
+      {"acdefghij", 9},              // the end: after "j" on the second row
+      {"acdefg", 6},                 // shortened to exactly the full row
+      {"acdefgk", 7},                // typed on: the next row again
       {std::string(200, 'z'), 200},  // three rows at once
       {std::string(100, 'z') + "y" + std::string(100, 'z'), 101},
       {"", 0},
