@@ -136,6 +136,31 @@ TEST(LineEditorPty, EditingInTheMiddleOfAnAnswerThatWrapsShowsItAsItStands) {
   EXPECT_EQ(run.pty.wait_exit(), 130);
 }
 
+TEST(LineEditorPty, OnTheGraphicsScreenTheEditedAnswerIsShownAsTheModelHoldsIt) {
+  TerminalRun run("gainphase");
+  ASSERT_NO_FATAL_FAILURE(reach_title_prompt(run));
+  run.pty.type("Probe\r");
+  ASSERT_TRUE(run.wait_for_text(": Press ESC to exit"));
+  run.pty.type("\x1b");
+  ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+  // The question ends at column 67 of the last row: the answer wraps back
+  // to that row's own start, as the graphics screen wraps its last row.
+  // A slip near the end taken out, and a letter put in near the start,
+  // which moves the rest over the wrap.
+  run.pty.type("abcdefghijklmnopqrsZt" + std::string(kLeft) + std::string(kBackspace) + std::string(kHome) +
+               repeated(kRight, 2) + "X");
+  const std::string answer = "abXcdefghijklmnopqrst";
+  const Screen typed = graphics_model(run_gainphase, std::string(kGainphaseToTitle) + "Probe\n\x1b\n" + answer + "\n");
+  ASSERT_TRUE(run.wait_for_model(typed, true)) << run.terminal.differences(typed);
+  EXPECT_EQ(run.terminal.cell(25, 1), U'm');
+  // The cursor is on the character after the X.
+  EXPECT_TRUE(run.pty.wait_until([&] { return run.terminal.cursor_row() == 25 && run.terminal.cursor_column() == 71; }))
+      << run.terminal.cursor_row() << "," << run.terminal.cursor_column();
+  EXPECT_TRUE(run.terminal.cursor_visible());
+  run.pty.type("\x03");
+  EXPECT_EQ(run.pty.wait_exit(), 130);
+}
+
 TEST(LineEditorPty, EachEditingKey) {
   struct Case {
     const char* name;
