@@ -48,7 +48,7 @@ std::string read_key_form(const Key& key) {
 class AnswerEcho : public LineEcho {
  public:
   explicit AnswerEcho(Machine& machine) : machine_(machine) {}
-  bool show(std::string_view text, size_t cursor) override { return machine_.screen().show_answer(text, cursor); }
+  void show(std::string_view text, size_t cursor) override { machine_.screen().show_answer(text, cursor); }
   void present() override { machine_.present(); }
 
  private:

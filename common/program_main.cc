@@ -39,7 +39,7 @@ void save_snapshot_and_table(SnapshotSaver& snapshots, TableExporter& exporter, 
 
 int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv) {
   if (const std::optional<int> status = answer_command_line(about, argc, argv, std::cout, std::cerr)) return *status;
-  const StandardIo io = open_standard_io();
+  const StandardIo io = open_standard_io(about.name);
   const std::unique_ptr<SnapshotSaver> snapshots = snapshot_saver_for(about.name, io.terminal);
   const std::unique_ptr<SpeakerDevice> speaker = speaker_for(io);
   TableExporter exporter(about.name, export_directory_setting());

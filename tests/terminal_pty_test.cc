@@ -17,19 +17,17 @@ namespace {
 
 // The title as typed: an escape sequence, a bell, a control character of
 // the upper range and a byte that is no UTF-8, and a typing slip taken back
-// with backspace. The line editor takes the escape key as a key and drops
-// the bell; the rest reaches the terminal only as text, the controls as
-// replacement characters, so no window title is set and nothing cleared.
+// with backspace. The line editor takes the escape key as a key, drops the
+// bell and the control character, and takes the stray byte for the
+// replacement character; the rest reaches the terminal only as text, so no
+// window title is set and nothing cleared.
 constexpr std::string_view kTypedTitle =
     "\x1b]0;pwned\x07\xc2\x9b"
     "2J\xff"
     "Probx\x7f"
     "e\r";
-constexpr std::string_view kTitle =
-    "]0;pwned\xc2\x9b"
-    "2J\xff"
-    "Probe";
-constexpr std::string_view kTitleShown = "]0;pwned\uFFFD2J\uFFFDProbe";
+constexpr std::string_view kTitle = "]0;pwned2J\uFFFDProbe";
+constexpr std::string_view kTitleShown = kTitle;
 const std::string kAnswers = std::string(kGainphaseToTitle) + std::string(kTitle) + "\n";
 
 constexpr std::string_view kFirstPrompt = "* Order of N(s) : ? ";

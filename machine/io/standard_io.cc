@@ -35,9 +35,9 @@ bool same_terminal(int a, int b) {
   return first.st_rdev == second.st_rdev;
 }
 
-void open_terminal(StandardIo& io, int output_fd) {
+void open_terminal(StandardIo& io, int output_fd, std::string_view program) {
   io.terminal_session = std::make_unique<TerminalSession>(0, output_fd);
-  io.keyboard = std::make_unique<TerminalKeyboard>(*io.terminal_session);
+  io.keyboard = std::make_unique<TerminalKeyboard>(*io.terminal_session, History::for_program(program));
   io.terminal = true;
 }
 
@@ -58,13 +58,13 @@ StandardIo::StandardIo() = default;
 StandardIo::~StandardIo() = default;
 StandardIo::StandardIo(StandardIo&&) noexcept = default;
 
-StandardIo open_standard_io() {
+StandardIo open_standard_io(std::string_view program) {
   // A reader that closes our output must not kill the program mid-file:
   // the failed write (EPIPE) ends it instead, once no file is half written.
   std::signal(SIGPIPE, SIG_IGN);
   StandardIo io;
   if (::isatty(0) && ::isatty(1)) {
-    open_terminal(io, 1);
+    open_terminal(io, 1, program);
     io.display = std::make_unique<TerminalDisplay>(*io.terminal_session, graphics_choice());
     io.errors_on_terminal = same_terminal(1, 2);
     return io;
@@ -78,7 +78,7 @@ StandardIo open_standard_io() {
     if (opened >= 0) io.opened_terminal = std::make_unique<StandardIo::OpenedTerminal>(opened);
     const int shown_on = opened >= 0 ? opened : (::isatty(2) ? 2 : -1);
     if (shown_on >= 0) {
-      open_terminal(io, shown_on);
+      open_terminal(io, shown_on, program);
       io.dialogue_display = std::make_unique<TerminalDisplay>(*io.terminal_session, graphics_choice());
       io.errors_on_terminal = shown_on == 2 || same_terminal(0, 2);
       return io;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "machine/device.h"
 #include "machine/io/byte_io.h"
@@ -46,6 +47,8 @@ struct StandardIo {
   bool errors_on_terminal = false;
 };
 
-StandardIo open_standard_io();
+// `program` names the program whose history of answers the terminal's
+// keyboard steps through.
+StandardIo open_standard_io(std::string_view program);
 
 }  // namespace splane

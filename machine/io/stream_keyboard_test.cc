@@ -9,7 +9,7 @@ namespace {
 
 // Shows each state of the answer on a screen, as the console does.
 struct ScreenEcho : LineEcho {
-  bool show(std::string_view text, size_t cursor) override { return screen.show_answer(text, cursor); }
+  void show(std::string_view text, size_t cursor) override { screen.show_answer(text, cursor); }
   void present() override {}
   Screen screen;
 };

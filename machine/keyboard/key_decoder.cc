@@ -19,13 +19,18 @@ bool all_digits(std::string_view text) {
   return true;
 }
 
-// Cursor keys share their final letter in both CSI and SS3 form.
+// Cursor keys share their final letter in both CSI and SS3 form; rxvt
+// sends the arrows with Shift (CSI) or Ctrl (SS3) in small letters.
 KeyName key_of_letter(char final_byte) {
   switch (final_byte) {
-    case 'A': return KeyName::up;
-    case 'B': return KeyName::down;
-    case 'C': return KeyName::right;
-    case 'D': return KeyName::left;
+    case 'A':
+    case 'a': return KeyName::up;
+    case 'B':
+    case 'b': return KeyName::down;
+    case 'C':
+    case 'c': return KeyName::right;
+    case 'D':
+    case 'd': return KeyName::left;
     case 'H': return KeyName::home;
     case 'F': return KeyName::end;
     default: return KeyName::unknown;

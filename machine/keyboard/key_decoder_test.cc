@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace splane {
 namespace {
 
@@ -16,6 +18,63 @@ struct KeyCase {
 Key named(KeyName name) { return Key::named(name); }
 const Key kEsc = named(KeyName::escape);
 const Key kUnknown = named(KeyName::unknown);
+
+// The keys a typed answer is edited with, as each kind of terminal sends
+// them: xterm (CSI in normal mode, SS3 in application mode, modifiers as
+// parameters), rxvt (numbered keys, '$' '^' '@' for the modifiers, small
+// letters for modified arrows) and the Linux console (numbered Home and
+// End). Each is taken whole, with the next key left for later.
+TEST(DecodeKey, EditingKeysInEachTerminalsForms) {
+  struct EditingKey {
+    const char* terminal;
+    std::string_view bytes;
+    KeyName name;
+  };
+  const EditingKey keys[] = {
+      {"xterm", "\x1b[H", KeyName::home},        {"xterm", "\x1bOH", KeyName::home},
+      {"xterm", "\x1b[1;5H", KeyName::home},     {"xterm", "\x1b[F", KeyName::end},
+      {"xterm", "\x1bOF", KeyName::end},         {"xterm", "\x1b[1;2F", KeyName::end},
+      {"xterm", "\x1b[3~", KeyName::delete_key}, {"xterm", "\x1b[3;5~", KeyName::delete_key},
+      {"xterm", "\x1b[A", KeyName::up},          {"xterm", "\x1bOA", KeyName::up},
+      {"xterm", "\x1b[1;3A", KeyName::up},       {"xterm", "\x1b[B", KeyName::down},
+      {"xterm", "\x1bOB", KeyName::down},        {"xterm", "\x1b[1;5B", KeyName::down},
+      {"xterm", "\x1bOC", KeyName::right},       {"xterm", "\x1bOD", KeyName::left},
+      {"rxvt", "\x1b[7~", KeyName::home},        {"rxvt", "\x1b[7^", KeyName::home},
+      {"rxvt", "\x1b[7$", KeyName::home},        {"rxvt", "\x1b[8~", KeyName::end},
+      {"rxvt", "\x1b[8@", KeyName::end},         {"rxvt", "\x1b[3~", KeyName::delete_key},
+      {"rxvt", "\x1b[3^", KeyName::delete_key},  {"rxvt", "\x1b[3$", KeyName::delete_key},
+      {"rxvt", "\x1b[A", KeyName::up},           {"rxvt", "\x1b[a", KeyName::up},
+      {"rxvt", "\x1bOa", KeyName::up},           {"rxvt", "\x1b[b", KeyName::down},
+      {"rxvt", "\x1bOb", KeyName::down},         {"rxvt", "\x1b[c", KeyName::right},
+      {"rxvt", "\x1bOd", KeyName::left},         {"linux", "\x1b[1~", KeyName::home},
+      {"linux", "\x1b[4~", KeyName::end},        {"linux", "\x1b[3~", KeyName::delete_key},
+      {"linux", "\x1b[A", KeyName::up},          {"linux", "\x1b[B", KeyName::down},
+      {"linux", "\x1b[D", KeyName::left},        {"linux", "\x1b[C", KeyName::right},
+  };
+  for (const EditingKey& k : keys) {
+    SCOPED_TRACE(std::string(k.terminal) + " " + ::testing::PrintToString(std::string(k.bytes)));
+    const std::string followed = std::string(k.bytes) + "x";
+    const std::optional<DecodedKey> decoded = decode_key(followed, false);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->key, Key::named(k.name));
+    EXPECT_EQ(decoded->length, k.bytes.size());
+    EXPECT_FALSE(decoded->answer);
+    // Arrived a byte at a time, each start waits for the rest.
+    for (size_t n = 1; n < k.bytes.size(); ++n) EXPECT_FALSE(decode_key(k.bytes.substr(0, n), false)) << n;
+  }
+}
+
+// Ctrl and a letter arrive as one control byte, which is a character key.
+TEST(DecodeKey, ControlKeysAreCharacters) {
+  for (char32_t c = 1; c < 0x20; ++c) {
+    if (c == 0x1B) continue;
+    const std::string byte(1, static_cast<char>(c));
+    const std::optional<DecodedKey> decoded = decode_key(byte, false);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->key, Key::of(c));
+    EXPECT_EQ(decoded->length, 1u);
+  }
+}
 
 TEST(DecodeKey, TableOfTerminalSequences) {
   const KeyCase cases[] = {

@@ -22,9 +22,8 @@ class LineEcho {
  public:
   virtual ~LineEcho() = default;
   // The answer as it stands after a key: its text (UTF-8) and the cursor in
-  // it (the bytes before it). False where the screen cannot show the
-  // change; the keyboard then keeps the answer as it was.
-  virtual bool show(std::string_view text, size_t cursor) = 0;
+  // it (the bytes before it).
+  virtual void show(std::string_view text, size_t cursor) = 0;
   // Brings what the user sees up to date; the keyboard calls it before it
   // waits for the next key.
   virtual void present() = 0;

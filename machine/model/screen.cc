@@ -63,6 +63,11 @@ void Screen::next_row() {
   // row takes a line end by going back to its own start.
   if (mode_ == ScreenMode::graphics) return;
   for (int r = 1; r < kTextRows; ++r) cells_[r - 1] = cells_[r];
+  // The answer being typed moves up with its rows.
+  if (answer_) {
+    --answer_start_.row;
+    for (AnswerCell& cell : answer_->cells) --cell.place.row;
+  }
   cells_[kTextRows - 1].fill(0);
 }
 
@@ -88,24 +93,36 @@ void Screen::line_end() {
   next_row();
 }
 
-void Screen::take_back() {
-  --column_;
-  cells_[row_ - 1][column_ - 1] = 0;
-  if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
+void Screen::take_back(CellPlace place) {
+  cells_[place.row - 1][place.column - 1] = 0;
+  if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(place.row, place.column);
 }
 
-void Screen::begin_answer() { answer_ = TypedAnswer{}; }
+void Screen::begin_answer() {
+  answer_ = TypedAnswer{};
+  answer_start_ = {row_, column_};
+}
 
-bool Screen::show_answer(std::string_view text, size_t cursor) {
+void Screen::show_answer(std::string_view text, size_t cursor) {
   std::u32string characters;
   for_each_character(text, [&](char32_t c) { characters.push_back(visible_character(c)); });
   std::vector<AnswerCell>& cells = answer_->cells;
   size_t kept = 0;
   while (kept < cells.size() && kept < characters.size() && cells[kept].character == characters[kept]) ++kept;
-  if (cells.size() - kept > static_cast<size_t>(column_ - 1)) return false;
-  while (cells.size() > kept) {
-    take_back();
-    cells.pop_back();
+  if (kept < cells.size()) {
+    // Taken back newest first: on the graphics screen's last row a long
+    // answer wraps back over its own start, and the cells it wrote last
+    // are the ones it shows.
+    for (size_t i = cells.size(); i-- > kept;) take_back(cells[i].place);
+    cells.resize(kept);
+    // The cursor goes back to just after the last character kept.
+    if (kept == 0) {
+      row_ = answer_start_.row;
+      column_ = answer_start_.column;
+    } else {
+      row_ = cells.back().place.row;
+      column_ = cells.back().place.column + 1;
+    }
   }
   for (size_t i = kept; i < characters.size(); ++i) {
     const bool wrapped = write(characters[i]);
@@ -113,7 +130,6 @@ bool Screen::show_answer(std::string_view text, size_t cursor) {
   }
   answer_->text = text;
   answer_->cursor = cursor;
-  return true;
 }
 
 void Screen::end_answer() {

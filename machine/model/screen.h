@@ -43,11 +43,11 @@ class Screen {
   // as it stands. show_answer, end_answer and answer_cursor are called only
   // between begin_answer and end_answer.
   void begin_answer();
-  // Shows the answer as it now stands: the characters that changed are
-  // taken back and the new ones written. False, with nothing changed, where
-  // that would take back a character before the start of the row the
-  // cursor is on (an answer that has wrapped keeps the rows it filled).
-  bool show_answer(std::string_view text, size_t cursor);
+  // Shows the answer as it now stands: the characters from the first one
+  // that changed on are taken back, over the rows the answer wrapped onto,
+  // and the new ones written from there, so the cells hold the answer as
+  // if it had been typed as it stands.
+  void show_answer(std::string_view text, size_t cursor);
   // The answer is done; the log gets it as it stands.
   void end_answer();
   // The answer being typed, nullptr while none is.
@@ -69,8 +69,8 @@ class Screen {
   // Writes a visible character at the cursor; true when the line wrapped
   // first.
   bool write(char32_t c);
-  // Takes back the character before the cursor.
-  void take_back();
+  // Empties a cell the answer had written.
+  void take_back(CellPlace place);
   void next_row();
   void log(ScreenEventKind kind, char32_t character = 0);
   void log_graphics_left();
@@ -81,6 +81,8 @@ class Screen {
   int row_ = 1;
   int column_ = 1;
   std::optional<TypedAnswer> answer_;
+  // Where the answer began: the cursor then.
+  CellPlace answer_start_;
   std::vector<ScreenEvent> events_;
 };
 

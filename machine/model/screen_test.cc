@@ -118,9 +118,9 @@ TEST(TypedAnswer, ShownAsItStandsAndLoggedOnlyWhenEnded) {
   write_text(screen, "? ");
   screen.forget_events();
   screen.begin_answer();
-  ASSERT_TRUE(screen.show_answer("ab", 2));
-  ASSERT_TRUE(screen.show_answer("a", 1));
-  ASSERT_TRUE(screen.show_answer("a\x01", 2));
+  screen.show_answer("ab", 2);
+  screen.show_answer("a", 1);
+  screen.show_answer("a\x01", 2);
   EXPECT_EQ(log_of(screen), "");
   EXPECT_EQ(screen.cell(1, 3), U'a');
   EXPECT_EQ(screen.cell(1, 4), kReplacementCharacter);
@@ -137,21 +137,51 @@ TEST(TypedAnswer, ShownAsItStandsAndLoggedOnlyWhenEnded) {
   EXPECT_EQ(screen.events()[0].answer->cells.size(), 2u);
 }
 
-TEST(TypedAnswer, TakingBackStopsAtTheStartOfTheRowItWrappedOnto) {
+TEST(TypedAnswer, EditedOverItsWrapTheCellsHoldItAsIfTypedAsItStands) {
   Screen screen;
   screen.locate(1, 75);
   screen.begin_answer();
-  ASSERT_TRUE(screen.show_answer("abcdefg", 7));
+  screen.show_answer("abcdefg", 7);
   EXPECT_EQ(screen.answer()->cells.back(), (AnswerCell{U'g', {2, 1}, true}));
-  ASSERT_TRUE(screen.show_answer("abcdef", 6));
-  EXPECT_EQ(screen.row(), 2);
-  EXPECT_EQ(screen.column(), 1);
-  EXPECT_FALSE(screen.show_answer("abcde", 5));
-  EXPECT_EQ(screen.answer()->text, "abcdef");
-  EXPECT_EQ(screen.cell(1, 80), U'f');
-  // Typed on from where the cursor stands, without a second wrap.
-  ASSERT_TRUE(screen.show_answer("abcdefh", 7));
-  EXPECT_EQ(screen.answer()->cells.back(), (AnswerCell{U'h', {2, 1}, false}));
+  // Back over the wrap: the cursor stands just after "f", at the row's end.
+  screen.show_answer("abcdef", 6);
+  EXPECT_EQ(screen.cell(2, 1), 0u);
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 81);
+  screen.show_answer("abcdefh", 7);
+  EXPECT_EQ(screen.answer()->cells.back(), (AnswerCell{U'h', {2, 1}, true}));
+  // A character taken out of the first row pulls the rest back over the wrap.
+  screen.show_answer("acdefh", 1);
+  EXPECT_EQ(screen.cell(1, 76), U'c');
+  EXPECT_EQ(screen.cell(1, 80), U'h');
+  EXPECT_EQ(screen.cell(2, 1), 0u);
+  EXPECT_EQ(screen.answer_cursor(), (CellPlace{1, 76}));
+  // And one put in pushes it forward again.
+  screen.show_answer("aXYcdefh", 3);
+  EXPECT_EQ(screen.cell(1, 80), U'e');
+  EXPECT_EQ(screen.cell(2, 1), U'f');
+  EXPECT_EQ(screen.cell(2, 2), U'h');
+  EXPECT_EQ(screen.cell(2, 3), 0u);
+  EXPECT_EQ(screen.answer_cursor(), (CellPlace{1, 78}));
+  screen.show_answer("", 0);
+  EXPECT_EQ(screen.cell(1, 75), 0u);
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 75);
+}
+
+TEST(TypedAnswer, RowsScrolledUpWhileTypingAreTakenBackWhereTheyNowAre) {
+  Screen screen;
+  screen.locate(25, 79);
+  screen.begin_answer();
+  screen.show_answer("abcd", 4);  // "cd" scrolls the screen up a row
+  EXPECT_EQ(screen.cell(24, 79), U'a');
+  EXPECT_EQ(screen.cell(25, 2), U'd');
+  screen.show_answer("bcd", 0);
+  EXPECT_EQ(screen.cell(24, 79), U'b');
+  EXPECT_EQ(screen.cell(24, 80), U'c');
+  EXPECT_EQ(screen.cell(25, 1), U'd');
+  EXPECT_EQ(screen.cell(25, 2), 0u);
+  EXPECT_EQ(screen.answer_cursor(), (CellPlace{24, 79}));
 }
 
 TEST(TypedAnswer, OnTheGraphicsScreenItsCellsClearTheirPointsAndTheCursorIsPlaced) {
@@ -161,11 +191,11 @@ TEST(TypedAnswer, OnTheGraphicsScreenItsCellsClearTheirPointsAndTheCursorIsPlace
   screen.locate(25, 2);
   screen.forget_events();
   screen.begin_answer();
-  ASSERT_TRUE(screen.show_answer("abc", 3));
+  screen.show_answer("abc", 3);
   EXPECT_EQ(screen.answer_cursor(), (CellPlace{25, 5}));
-  ASSERT_TRUE(screen.show_answer("abc", 1));
+  screen.show_answer("abc", 1);
   EXPECT_EQ(screen.answer_cursor(), (CellPlace{25, 3}));
-  ASSERT_TRUE(screen.show_answer("", 0));
+  screen.show_answer("", 0);
   for (int x = 0; x < 40; ++x) EXPECT_EQ(screen.bitmap().point(x, 8 * 24 + 3), x < 8 || x >= 32) << x;
   screen.end_answer();
   EXPECT_EQ(log_of(screen), "{}");

@@ -147,7 +147,7 @@ TEST(SnapshotSaver, SnapshotKeySavesTheScreenAsItStandsInTheSameSeries) {
 
   write_text(screen, " Number of terms ? ");
   screen.begin_answer();
-  ASSERT_TRUE(screen.show_answer("2", 1));
+  screen.show_answer("2", 1);
   run.snapshots.save_snapshot(screen);  // on the text screen, mid-answer
   const Raster text = raster_of(screen);
   screen.end_answer();

@@ -315,7 +315,7 @@ TEST(BrailleView, ShortTerminalKeepsTheLineTypedBelowWhatFitsInSight) {
     EXPECT_EQ(view.terminal_column(25, 68), 68);
     plot.screen.begin_answer();
     for (const std::string_view answer : {"n", "no", "n"}) {
-      ASSERT_TRUE(plot.screen.show_answer(answer, answer.size()));
+      plot.screen.show_answer(answer, answer.size());
       EXPECT_LT(update(view, plot.screen, terminal), 20u) << "only the typed cell is sent";
     }
     EXPECT_EQ(terminal.differences(plot.screen, rows_shown, columns_shown, c.typing_row), "");

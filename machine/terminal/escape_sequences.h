@@ -17,11 +17,14 @@ inline constexpr std::string_view kStringTerminator = "\x1b\\";          // ST
 
 // Final bytes of the sequences sent with parameters after CSI.
 inline constexpr char kCursorPosition = 'H';           // CUP: row ; column, each 1 when left out
+inline constexpr char kCursorUp = 'A';                 // CUU: lines
+inline constexpr char kCursorDown = 'B';               // CUD: lines
 inline constexpr char kCursorForward = 'C';            // CUF: columns
 inline constexpr char kCursorCharacterAbsolute = 'G';  // CHA: column
 
 inline constexpr std::string_view kCursorHome = "\x1b[H";                      // CUP to row 1, column 1
 inline constexpr std::string_view kEraseInDisplayAll = "\x1b[2J";              // ED 2
+inline constexpr std::string_view kEraseInDisplayBelow = "\x1b[J";             // ED 0: from the cursor on
 inline constexpr std::string_view kSelectGraphicRenditionReset = "\x1b[0m";    // SGR 0: plain attributes
 inline constexpr std::string_view kSelectGraphicRenditionReverse = "\x1b[7m";  // SGR 7: reverse video
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";                   // DECTCEM set

@@ -277,7 +277,7 @@ TEST(SixelView, ShortWindowShowsTheLineTypedBelowWhatFits) {
     // A typed character, a backspace: only the question's band is sent.
     plot.screen.begin_answer();
     for (const std::string_view answer : {"n", ""}) {
-      ASSERT_TRUE(plot.screen.show_answer(answer, answer.size()));
+      plot.screen.show_answer(answer, answer.size());
       const size_t before = canvas.images().size();
       bytes.clear();
       const LineCursor cursor{25, plot.screen.column()};

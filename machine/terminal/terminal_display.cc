@@ -50,7 +50,8 @@ void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> e
   if (mode_ == ScreenMode::graphics) {
     show_graphics(screen);
   } else if (screen.answer() != nullptr) {
-    show_typed_text(screen.answer()->cells);
+    const TypedAnswer& answer = *screen.answer();
+    show_typed_text(answer, character_count(std::string_view(answer.text).substr(0, answer.cursor)));
   }
   send();
 }
@@ -85,25 +86,15 @@ void TerminalDisplay::new_line() {
   at_line_start_ = true;
 }
 
-void TerminalDisplay::show_typed_text(const std::vector<AnswerCell>& cells) {
-  size_t kept = 0;
-  while (kept < typed_shown_.size() && kept < cells.size() && typed_shown_[kept] == cells[kept]) ++kept;
-  while (typed_shown_.size() > kept) {
-    pending_ += text_erase(typed_shown_.back().place.column, size_);
-    typed_shown_.pop_back();
-  }
-  for (size_t i = kept; i < cells.size(); ++i) {
-    if (cells[i].wrapped) pending_ += kNewLine;
-    append_utf8(pending_, terminal_glyph(cells[i].character));
-    at_line_start_ = false;
-    typed_shown_.push_back(cells[i]);
-  }
+void TerminalDisplay::show_typed_text(const TypedAnswer& answer, size_t cursor) {
+  typed_view_.update(answer.cells, cursor, size_, pending_);
+  if (!answer.cells.empty()) at_line_start_ = false;
 }
 
 void TerminalDisplay::end_answer(const TypedAnswer& answer, ScreenMode typed_on) {
   if (typed_on == ScreenMode::text) {
-    show_typed_text(answer.cells);
-    typed_shown_.clear();
+    show_typed_text(answer, answer.cells.size());
+    typed_view_.reset();
     return;
   }
   if (!sixel_) pending_ += kHideCursor;

@@ -17,6 +17,7 @@
 #include "machine/terminal/braille_view.h"
 #include "machine/terminal/sixel_view.h"
 #include "machine/terminal/terminal_session.h"
+#include "machine/terminal/text_view.h"
 
 namespace splane {
 
@@ -39,9 +40,9 @@ class TerminalDisplay : public Device {
  private:
   void follow(const ScreenEvent& event);
   void new_line();
-  // The text screen: the answer being typed brought from what the terminal
-  // shows of it to these cells, a character taken back or written at a time.
-  void show_typed_text(const std::vector<AnswerCell>& cells);
+  // The text screen: the answer being typed as it stands, the terminal's
+  // cursor at the character `cursor` counts.
+  void show_typed_text(const TypedAnswer& answer, size_t cursor);
   void end_answer(const TypedAnswer& answer, ScreenMode typed_on);
   void show_graphics(const Screen& screen);
   void enter_graphics();
@@ -68,7 +69,7 @@ class TerminalDisplay : public Device {
   std::string pending_;
   bool at_line_start_ = true;
   // What the terminal shows of the answer typed on the text screen.
-  std::vector<AnswerCell> typed_shown_;
+  TypedTextView typed_view_;
   // While a line is read on the graphics screen, the cursor is shown where
   // the next character goes.
   bool editing_on_graphics_ = false;

@@ -22,7 +22,7 @@ namespace {
 // keyboard waits, as the console does.
 struct ScreenEcho : LineEcho {
   explicit ScreenEcho(Machine& on) : machine(on) {}
-  bool show(std::string_view text, size_t cursor) override { return machine.screen().show_answer(text, cursor); }
+  void show(std::string_view text, size_t cursor) override { machine.screen().show_answer(text, cursor); }
   void present() override { machine.present(); }
   Machine& machine;
 };
@@ -38,7 +38,7 @@ struct TerminalOnPty {
     ::fcntl(master, F_SETFL, O_NONBLOCK);
     type(typed_before_start);
     session = std::make_unique<TerminalSession>(slave, slave);
-    keyboard = std::make_unique<TerminalKeyboard>(*session);
+    keyboard = std::make_unique<TerminalKeyboard>(*session, History());
     display = std::make_unique<TerminalDisplay>(*session, graphics);
     start_output = take_output();
     machine = std::make_unique<Machine>(*keyboard);
@@ -137,7 +137,7 @@ TEST(TerminalDisplay, AnswerOnTheTextScreenIsShownAsItStandsOverItsWrap) {
   write_text(screen, prompt);
   screen.begin_answer();
   const auto show = [&](std::string_view answer) {
-    ASSERT_TRUE(screen.show_answer(answer, answer.size()));
+    screen.show_answer(answer, answer.size());
     pty.machine->present();
     terminal.feed(pty.take_output());
   };
@@ -146,8 +146,9 @@ TEST(TerminalDisplay, AnswerOnTheTextScreenIsShownAsItStandsOverItsWrap) {
   EXPECT_EQ(terminal.row_text(2), "cd");
   show("ab");
   EXPECT_EQ(terminal.row_text(2), "");
-  EXPECT_EQ(terminal.cursor_row(), 2);
-  EXPECT_EQ(terminal.cursor_column(), 1);
+  // Just after "b", which fills the row: the terminal waits on its last column.
+  EXPECT_EQ(terminal.cursor_row(), 1);
+  EXPECT_EQ(terminal.cursor_column(), 80);
   show("abé");
   EXPECT_EQ(terminal.row_text(1), prompt + "ab");
   EXPECT_EQ(terminal.row_text(2), "é");
@@ -157,8 +158,8 @@ TEST(TerminalDisplay, AnswerOnTheTextScreenIsShownAsItStandsOverItsWrap) {
   screen.line_end();
   write_text(screen, "? ");
   screen.begin_answer();
-  ASSERT_TRUE(screen.show_answer("x", 1));
-  ASSERT_TRUE(screen.show_answer("xy", 2));
+  screen.show_answer("x", 1);
+  screen.show_answer("xy", 2);
   screen.end_answer();
   screen.line_end();
   pty.machine->present();

@@ -10,9 +10,23 @@ namespace {
 // this time; after it, an ESC on its own is the ESC key.
 constexpr int kEscapeWaitMs = 50;
 
-constexpr unsigned char kEndOfTransmission = 4;  // Ctrl-D
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kDelete = 127;
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+
+// The editor's view, as the echo takes it: UTF-8, and the cursor as the
+// bytes before it.
+void show_view(LineEcho& echo, const EditorView& view) {
+  const std::string text = encode_answer(view.text);
+  const std::string before = encode_answer(std::u32string_view(view.text).substr(0, view.cursor));
+  echo.show(text, before.size());
+}
+
+// The answer as it is handed over, shown as it is (not a search's view)
+// with the cursor after it, so the screen ends it as the program reads it.
+std::string finished(LineEcho& echo, const std::string& answer) {
+  echo.show(answer, answer.size());
+  return answer;
+}
 
 }  // namespace
 
@@ -57,52 +71,39 @@ std::string TerminalKeyboard::take_character() {
   return sequence;
 }
 
-void TerminalKeyboard::erase_last_character(LineEcho& echo, TypedLine& line) {
-  if (line.lengths.empty()) return;
-  const std::string shorter = line.text.substr(0, line.text.size() - line.lengths.back());
-  if (!echo.show(shorter, shorter.size())) return;
-  line.text = shorter;
-  line.lengths.pop_back();
-}
-
-void TerminalKeyboard::add_character(LineEcho& echo, TypedLine& line, const std::string& character) {
-  if (line.lengths.size() >= kLongestAnswer) return;
-  const std::string longer = line.text + character;
-  if (!echo.show(longer, longer.size())) return;
-  line.text = longer;
-  line.lengths.push_back(character.size());
+Key TerminalKeyboard::take_line_key() {
+  std::string& input = session_.input();
+  const char byte = input[0];
+  if (byte == kEscape) return take_key();
+  if (byte == kCarriageReturn || byte == kLineFeed) {
+    input.erase(0, 1);
+    // Pasted text with CR LF line ends gives one line end per line.
+    if (byte == kCarriageReturn && !input.empty() && input[0] == kLineFeed) input.erase(0, 1);
+    return Key::of(U'\r');
+  }
+  return Key::of(decode_character(take_character()).character);
 }
 
 std::optional<std::string> TerminalKeyboard::read_line(LineEcho& echo) {
   std::string& input = session_.input();
-  TypedLine line;
+  LineEditor editor(history_);
   for (;;) {
     if (input.empty()) {
       echo.present();
       if (!session_.wait_for_byte()) {  // the terminal hung up
-        if (line.text.empty()) return std::nullopt;
-        return line.text;
+        const std::string answer = editor.answer();
+        if (answer.empty()) return std::nullopt;
+        return finished(echo, answer);
       }
     }
-    const unsigned char byte = static_cast<unsigned char>(input[0]);
-    if (byte == '\r' || byte == '\n') {
-      input.erase(0, 1);
-      // Pasted text with CR LF line ends gives one line end per line.
-      if (byte == '\r' && !input.empty() && input[0] == '\n') input.erase(0, 1);
-      return line.text;
-    }
-    if (byte == kEscape) {
-      take_key();  // cursor and function keys do not edit the line
-    } else if (byte == kEndOfTransmission && line.text.empty()) {
-      input.erase(0, 1);
-      return std::nullopt;
-    } else if (byte == kBackspace || byte == kDelete) {
-      input.erase(0, 1);
-      erase_last_character(echo, line);
-    } else if (byte < 0x20) {
-      input.erase(0, 1);  // other control keys are not part of an answer
-    } else {
-      add_character(echo, line, take_character());
+    const Key key = take_line_key();
+    if (key.empty()) continue;
+    switch (editor.apply(key)) {
+      case EditResult::edited:
+      case EditResult::moved: show_view(echo, editor.view()); break;
+      case EditResult::accepted: return finished(echo, editor.answer());
+      case EditResult::end_of_input: return std::nullopt;
+      case EditResult::ignored: break;
     }
   }
 }

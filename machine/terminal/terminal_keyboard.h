@@ -1,23 +1,28 @@
 // The keyboard of an interactive terminal, in raw mode. Keys are decoded
 // from the terminal's escape sequences; F12 goes to the snapshot key's
 // action and never to the program, and the terminal's answers to the
-// display's queries are no keys either. Lines are read with our own small
-// line editor: typed characters, backspace, Enter, and Ctrl-D at an empty
-// line for the end of input; each state of the answer goes to the echo.
+// display's queries are no keys either. Lines are typed on the line
+// editor, which steps through the program's history of answers; after
+// each key the editor's view goes to the echo, and only the finished
+// answer is handed over.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <utility>
 
+#include "machine/keyboard/history.h"
 #include "machine/keyboard/keyboard.h"
+#include "machine/keyboard/line_editor.h"
 #include "machine/terminal/terminal_session.h"
 
 namespace splane {
 
 class TerminalKeyboard : public Keyboard {
  public:
-  explicit TerminalKeyboard(TerminalSession& session) : session_(session) {}
+  // The history is the program's own (History::for_program).
+  TerminalKeyboard(TerminalSession& session, History history) : session_(session), history_(std::move(history)) {}
 
   std::optional<std::string> read_line(LineEcho& echo) override;
   std::optional<Key> poll_key() override;
@@ -25,23 +30,20 @@ class TerminalKeyboard : public Keyboard {
   void set_snapshot_key(std::function<void()> action) override { snapshot_key_ = std::move(action); }
 
  private:
-  // The answer being typed, with the bytes of each character for backspace.
-  struct TypedLine {
-    std::string text;
-    std::vector<size_t> lengths;
-  };
-
   // Takes one key off the input, waiting a short time for the rest of an
   // escape sequence. The snapshot key and the terminal's answers are dealt
   // with here and give the empty key.
   Key take_key();
+  // The next key of a line being typed: a whole character (UTF-8
+  // assembled; a byte that starts none is the replacement character),
+  // Enter for a line end (CR LF pasted counts once), or a decoded key.
+  Key take_line_key();
   // One typed character off the input: a whole UTF-8 sequence, or a single
-  // byte that starts none (shown as the replacement character).
+  // byte that starts none.
   std::string take_character();
-  void add_character(LineEcho& echo, TypedLine& line, const std::string& character);
-  void erase_last_character(LineEcho& echo, TypedLine& line);
 
   TerminalSession& session_;
+  History history_;
   std::function<void()> snapshot_key_;
 };
 
