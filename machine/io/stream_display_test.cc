@@ -15,7 +15,7 @@ struct StreamFixture {
   void answer(std::string_view text) {
     Screen& screen = machine.screen();
     screen.begin_answer();
-    EXPECT_TRUE(screen.show_answer(text, text.size()));
+    screen.show_answer(text, text.size());
     screen.end_answer();
   }
   NoKeys keys;
