@@ -8,24 +8,9 @@
 
 namespace splane {
 
-namespace {
-
-// A run keeps no history of answers unless its test says where: the
-// user's own history is not the tests' to write, and a history left by
-// an earlier test would be under the Up key.
-PtyOptions keeping_no_history_unasked(PtyOptions options) {
-  for (const EnvironmentChange& change : options.environment) {
-    if (change.name == "SPLANE_HISTORY" || change.name == "XDG_STATE_HOME") return options;
-  }
-  options.environment.push_back({"SPLANE_HISTORY", "off"});
-  return options;
-}
-
-}  // namespace
-
 TerminalRun::TerminalRun(std::string_view program, PtyOptions options)
     : terminal(options.window.rows, options.window.columns),
-      pty(built_program(program), keeping_no_history_unasked(std::move(options)), &terminal) {}
+      pty(built_program(program), std::move(options), &terminal) {}
 
 bool TerminalRun::wait_for_text(std::string_view text) {
   return pty.wait_until([&] { return terminal.shows(text); });

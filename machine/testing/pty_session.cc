@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 extern char** environ;
@@ -29,13 +30,21 @@ winsize window_size(int rows, int columns, const PtyWindow& window) {
           static_cast<unsigned short>(rows * window.cell_height)};
 }
 
+bool names_any(const std::vector<EnvironmentChange>& changes, std::initializer_list<std::string_view> names) {
+  return std::any_of(changes.begin(), changes.end(), [&](const EnvironmentChange& c) {
+    return std::find(names.begin(), names.end(), c.name) != names.end();
+  });
+}
+
 // This process's environment with the changes made, as NAME=VALUE texts.
-// The program is silent unless the changes name SPLANE_SOUND: on a
-// terminal it would sound the tones on the machine the tests run on.
+// The program is silent unless the changes name SPLANE_SOUND (on a
+// terminal it would sound the tones on the machine the tests run on), and
+// keeps no history of answers unless they say where (the user's own
+// history is not the tests' or the benchmarks' to write, and one left by
+// an earlier run would be under the Up key).
 std::vector<std::string> changed_environment(std::vector<EnvironmentChange> changes) {
-  const bool sound_named =
-      std::any_of(changes.begin(), changes.end(), [](const EnvironmentChange& c) { return c.name == "SPLANE_SOUND"; });
-  if (!sound_named) changes.push_back({"SPLANE_SOUND", "off"});
+  if (!names_any(changes, {"SPLANE_SOUND"})) changes.push_back({"SPLANE_SOUND", "off"});
+  if (!names_any(changes, {"SPLANE_HISTORY", "XDG_STATE_HOME"})) changes.push_back({"SPLANE_HISTORY", "off"});
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view variable(*entry);

@@ -50,7 +50,8 @@ struct PtyOptions {
   std::chrono::milliseconds time_limit{30000};
 
   // For the program a PtySession starts: changes to its environment (it
-  // runs with SPLANE_SOUND=off unless they name that variable), its
+  // runs with SPLANE_SOUND=off unless they name that variable, and with
+  // SPLANE_HISTORY=off unless they name it or XDG_STATE_HOME), its
   // working folder (empty: this process's), and whether its standard error
   // goes to the terminal, as in a terminal window, or is discarded, so
   // that only standard output reaches it; and whether its standard output
