@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "machine/keyboard/key_decoder.h"
+#include "machine/pictures/kitty.h"
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 namespace {
@@ -31,8 +33,23 @@ std::optional<std::vector<int>> numbers_of(std::string_view parameters) {
   return numbers;
 }
 
-// One whole answer: ESC [, its parameters, its final byte.
+// A string answer: ESC _, its text, and ESC \ where it came whole. The
+// kitty graphics protocol's answers start with G.
+void note_string_answer(std::string_view sequence, TerminalAnswers& answers) {
+  std::string_view text = sequence.substr(2);
+  if (!text.ends_with(kStringTerminator)) return;  // broken off: nothing to read in it
+  text.remove_suffix(kStringTerminator.size());
+  // One after the device attributes came too late: the choice is made.
+  if (answers.device_attributes) return;
+  if (text.starts_with('G') && is_kitty_query_ok(text.substr(1))) answers.kitty = true;
+}
+
+// One whole answer: ESC [, its parameters, its final byte; or a string.
 void note_answer(std::string_view sequence, TerminalAnswers& answers) {
+  if (sequence[1] != '[') {
+    note_string_answer(sequence, answers);
+    return;
+  }
   const char final_byte = sequence.back();
   const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
   if (final_byte == 'c' && parameters[0] == '?') {

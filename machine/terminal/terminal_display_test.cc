@@ -174,21 +174,77 @@ constexpr std::string_view kEnterGraphics = "\x1b[?1049h";
 // alternate screen: the questions it asks the terminal, and nothing else.
 std::string_view before_graphics(std::string_view output) { return output.substr(0, output.find(kEnterGraphics)); }
 
-TEST(TerminalDisplay, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasTypedAroundIt) {
+constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr std::string_view kKittyImage = "\x1b_Ga=T";
+
+enum class Shown { braille, sixel, kitty };
+
+// Which pictures the bytes hold; only one kind may be among them.
+void expect_pictures(std::string_view bytes, Shown shown) {
+  EXPECT_EQ(bytes.find("\x1bP") != std::string::npos, shown == Shown::sixel) << "a sixel image";
+  EXPECT_EQ(bytes.find(kKittyImage) != std::string::npos, shown == Shown::kitty) << "a kitty image";
+  EXPECT_EQ(has_braille(bytes), shown == Shown::braille) << "braille cells";
+}
+
+TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAroundThem) {
+  const std::string kitty_and_sixel_query = std::string(kKittyQuery) + "\x1b[c";
   struct Case {
     const char* name;
     std::string_view answer;  // typed between two keys while graphics begin
     GraphicsChoice graphics;
-    CellSize cell_pixels;    // as the window tells them
-    std::string_view query;  // sent on the way into graphics
-    bool sixel;
+    CellSize cell_pixels;  // as the window tells them
+    std::string query;     // sent on the way into graphics
+    Shown shown;
   };
   const Case cases[] = {
-      {"sixel", "\x1b[?62;4;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", true},
-      {"no sixel", "\x1b[?62;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
-      {"no answer", "", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
-      {"cell size asked", "\x1b[6;16;8t\x1b[?62;4c", GraphicsChoice::automatic, {0, 0}, "\x1b[16t\x1b[c", true},
-      {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", false},
+      {"sixel", "\x1b[?62;4;22c", GraphicsChoice::automatic, {8, 16}, kitty_and_sixel_query, Shown::sixel},
+      {"no sixel", "\x1b[?62;22c", GraphicsChoice::automatic, {8, 16}, kitty_and_sixel_query, Shown::braille},
+      {"no answer", "", GraphicsChoice::automatic, {8, 16}, kitty_and_sixel_query, Shown::braille},
+      {"cell size asked",
+       "\x1b[6;16;8t\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {0, 0},
+       std::string(kKittyQuery) + "\x1b[16t\x1b[c",
+       Shown::sixel},
+      {"kitty query taken",
+       "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::kitty},
+      {"kitty query refused",
+       "\x1b_Gi=31;EINVAL:no\x1b\\\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::sixel},
+      {"kitty answer after the attributes",
+       "\x1b[?62c\x1b_Gi=31;OK\x1b\\",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::braille},
+      {"garbage for the kitty answer",
+       "\x1b_G\x01;OK;\x7f\x1b\\\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::sixel},
+      {"kitty answer broken off",
+       "\x1b_Gi=31;O\x1b[?62c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::braille},
+      {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", Shown::braille},
+      {"kitty asked for", "", GraphicsChoice::kitty, {8, 16}, "", Shown::kitty},
+      {"sixel asked for", "", GraphicsChoice::sixel, {8, 16}, "", Shown::sixel},
+      {"sixel asked for, cell size asked",
+       "\x1b[6;16;8t\x1b[?62c",
+       GraphicsChoice::sixel,
+       {0, 0},
+       "\x1b[16t\x1b[c",
+       Shown::sixel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,21 +269,30 @@ TEST(TerminalDisplay, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasType
               (std::vector<Key>{Key::named(KeyName::right), Key::of(U'a'), Key::of(U'b'), Key::named(KeyName::left)}));
     const std::string graphics = pty.take_output();
     EXPECT_EQ(before_graphics(graphics), c.query);
-    EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, c.sixel);
-    EXPECT_EQ(graphics.find("\x1b[?8452h") != std::string::npos, c.sixel);
-    EXPECT_EQ(has_braille(graphics), !c.sixel);
+    expect_pictures(graphics, c.shown);
+    EXPECT_EQ(graphics.find("\x1b[?8452h") != std::string::npos, c.shown == Shown::sixel);
 
     // The answer holds for the rest of the run: the next plot asks nothing.
     screen.set_mode(ScreenMode::text);
     pty.machine->present();
-    pty.take_output();  // the plot as left, in braille in the transcript
+    const std::string left = pty.take_output();  // the plot as left, in braille in the transcript
+    // Every image placed is taken off before the normal screen comes back.
+    const size_t normal_screen = left.find("\x1b[?1049l");
+    ASSERT_NE(normal_screen, std::string::npos);
+    const std::string_view on_leaving = std::string_view(left).substr(0, normal_screen);
+    int deleted = 0;
+    for (size_t at = on_leaving.find("\x1b_Ga=d,d=I"); at != std::string::npos;
+         at = on_leaving.find("\x1b_Ga=d,d=I", at + 1)) {
+      ++deleted;
+    }
+    EXPECT_EQ(deleted, c.shown == Shown::kitty ? kTextRows : 0);
     screen.set_mode(ScreenMode::graphics);
     screen.bitmap().draw_line({0, 199}, {639, 0});
     pty.machine->present();
     const std::string again = pty.take_output();
     EXPECT_EQ(again.find("\x1b[c"), std::string::npos);
-    EXPECT_EQ(again.find("\x1bP") != std::string::npos, c.sixel);
-    EXPECT_EQ(has_braille(again), !c.sixel);
+    EXPECT_EQ(again.find(kKittyQuery), std::string::npos);
+    expect_pictures(again, c.shown);
   }
 }
 
@@ -250,7 +315,7 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     pty.machine->present();
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
-    EXPECT_TRUE(before_graphics(graphics) == "\x1b[c")
+    EXPECT_TRUE(before_graphics(graphics) == std::string(kKittyQuery) + "\x1b[c")
         << "sent before the graphics screen: " << before_graphics(graphics).substr(0, 60);
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
