@@ -2,47 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "machine/testing/kitty_decoder.h"
 #include "machine/testing/plot_screen_test_support.h"
 
 namespace splane {
 namespace {
 
-// What a kitty terminal shows after the bytes: for each image id still
-// placed, its points and the cell it was placed at.
-struct PlacedImage {
-  Raster points;
-  int row = 0;
-  int column = 0;
-  int columns = 0;
-  int rows = 0;
-};
-using Terminal = std::map<int, PlacedImage>;
-
-void take_bytes(Terminal& terminal, const std::string& bytes) {
-  for (const KittyCommand& command : decode_kitty_commands(bytes)) {
-    ASSERT_TRUE(command.well_formed);
-    const int id = key_number(command, "i");
-    if (command.keys.at("a") == "d") {
-      terminal.erase(id);
-      continue;
-    }
-    ASSERT_EQ(command.keys.at("a"), "T");
-    const std::optional<Raster> points = kitty_image_points(command);
-    ASSERT_TRUE(points);
-    terminal[id] = {*points, command.row, command.column, key_number(command, "c"), key_number(command, "r")};
-  }
+void take_bytes(KittyScreen& terminal, const std::string& bytes) {
+  terminal.feed(bytes);
+  ASSERT_EQ(terminal.error(), "");
 }
 
 // The rows of the screen's picture the terminal shows, from `first_row`
 // on, as the placed images hold them.
-void expect_shows(const Terminal& terminal, const Raster& picture, int first_row, int rows, int columns, int k) {
+void expect_shows(const KittyScreen& terminal, const Raster& picture, int first_row, int rows, int columns, int k) {
   for (int row = first_row; row < first_row + rows; ++row) {
-    const auto found = terminal.find(kFirstRowImage + row);
-    ASSERT_NE(found, terminal.end()) << "row " << row;
-    const PlacedImage& image = found->second;
+    const auto found = terminal.images().find(kFirstRowImage + row);
+    ASSERT_NE(found, terminal.images().end()) << "row " << row;
+    const PlacedKittyImage& image = found->second;
     EXPECT_EQ(image.row, (row - first_row) * k + 1) << row;
     EXPECT_EQ(image.column, 1);
     EXPECT_EQ(image.columns, columns * k);
@@ -61,11 +38,11 @@ TEST(KittyView, ThePlotIsShownRowByRowAndAStepResendsOnlyWhatChanged) {
   PlotScreen plot;
   KittyView view;
   view.resize({25, 80});
-  Terminal terminal;
+  KittyScreen terminal;
   std::string out;
   view.update(plot.screen, std::nullopt, out);
   take_bytes(terminal, out);
-  EXPECT_EQ(terminal.size(), 25u);
+  EXPECT_EQ(terminal.images().size(), 25u);
   expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 25, 80, 1);
 
   plot.step_right(1);
@@ -90,7 +67,7 @@ TEST(KittyView, ABigWindowShowsThePictureAtAWholeNumberScale) {
     KittyView view;
     view.resize(size);
     EXPECT_EQ(view.scale(), k);
-    Terminal terminal;
+    KittyScreen terminal;
     std::string out;
     view.update(plot.screen, std::nullopt, out);
     take_bytes(terminal, out);
@@ -102,19 +79,19 @@ TEST(KittyView, ASmallWindowShowsWhatFitsAndTheHint) {
   PlotScreen plot;
   KittyView view;
   view.resize({20, 60});
-  Terminal terminal;
+  KittyScreen terminal;
   std::string out;
   view.redraw(out);
   view.update(plot.screen, std::nullopt, out);
   take_bytes(terminal, out);
-  EXPECT_EQ(terminal.size(), 19u);
+  EXPECT_EQ(terminal.images().size(), 19u);
   expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 19, 60, 1);
   EXPECT_NE(out.find("\x1b[20;1H\x1b[7mEnlarge the terminal to 80 x 25 to see"), std::string::npos);
 
   // A line typed on row 25 brings the rows that end there into sight.
   out.clear();
   view.update(plot.screen, LineCursor{25, 3}, out);
-  terminal.clear();
+  terminal = KittyScreen();
   take_bytes(terminal, out);
   expect_shows(terminal, pixel_picture(plot.screen, LineCursor{25, 3}), 7, 19, 60, 1);
 }
@@ -122,12 +99,12 @@ TEST(KittyView, ASmallWindowShowsWhatFitsAndTheHint) {
 TEST(KittyView, RemovingTheImagesDeletesEveryOnePlaced) {
   PlotScreen plot;
   KittyView view;
-  Terminal terminal;
+  KittyScreen terminal;
   std::string out;
   view.update(plot.screen, std::nullopt, out);
   view.remove_images(out);
   take_bytes(terminal, out);
-  EXPECT_TRUE(terminal.empty());
+  EXPECT_TRUE(terminal.images().empty());
   out.clear();
   view.remove_images(out);
   EXPECT_EQ(out, "");

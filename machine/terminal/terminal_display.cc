@@ -208,20 +208,23 @@ void TerminalDisplay::redraw_graphics() {
 }
 
 void TerminalDisplay::enter_graphics() {
+  // Marked first: a signal from here on leaves the alternate screen.
+  session_.modes().set_graphics(true);
+  pending_ += kEnterAlternateScreen;
+  pending_ += kHideCursor;
   // The terminal is asked what it can draw only when a program first
   // plots, so the dialogue-only programs never wait for its answer. Asked
+  // on the alternate screen before anything is drawn there: a terminal
+  // that shows a query it does not know as text shows it there, and the
+  // first picture clears it, so the transcript keeps none of it. Asked
   // while still in text mode: a window change during the wait then only
-  // resizes the views, and draws nothing over the transcript.
+  // resizes the views.
   if (ask_for_pictures_) {
     ask_for_pictures_ = false;
     ask_for_pictures();
     sixel_view_.resize(size_, cell_size());
   }
   mode_ = ScreenMode::graphics;
-  // Marked first: a signal from here on leaves the alternate screen.
-  session_.modes().set_graphics(true);
-  pending_ += kEnterAlternateScreen;
-  pending_ += kHideCursor;
   // A picture down to the window's last row then scrolls nothing.
   if (pictures_ == Pictures::sixel) pending_ += kSetSixelCursorRightOfImage;
   view_.reset();

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -168,11 +169,20 @@ TEST(TerminalDisplay, AnswerOnTheTextScreenIsShownAsItStandsOverItsWrap) {
   EXPECT_EQ(terminal.cursor_column(), 1);
 }
 
-constexpr std::string_view kEnterGraphics = "\x1b[?1049h";
+constexpr std::string_view kEnterGraphics = "\x1b[?1049h\x1b[?25l";
 
 // What the display sends on the way into graphics before it enters the
-// alternate screen: the questions it asks the terminal, and nothing else.
+// alternate screen: nothing may be drawn over the transcript.
 std::string_view before_graphics(std::string_view output) { return output.substr(0, output.find(kEnterGraphics)); }
+
+// The questions the display asks the terminal on the way into graphics:
+// what it sends on the alternate screen before the first picture clears it.
+std::string_view asked(std::string_view output) {
+  const size_t entered = output.find(kEnterGraphics);
+  if (entered == std::string_view::npos) return "(the alternate screen never entered)";
+  output.remove_prefix(entered + kEnterGraphics.size());
+  return output.substr(0, std::min(output.find("\x1b[?8452h"), output.find("\x1b[0m\x1b[H\x1b[2J")));
+}
 
 constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 constexpr std::string_view kKittyImage = "\x1b_Ga=T";
@@ -268,7 +278,8 @@ TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAro
     EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
               (std::vector<Key>{Key::named(KeyName::right), Key::of(U'a'), Key::of(U'b'), Key::named(KeyName::left)}));
     const std::string graphics = pty.take_output();
-    EXPECT_EQ(before_graphics(graphics), c.query);
+    EXPECT_EQ(before_graphics(graphics), "");
+    EXPECT_EQ(asked(graphics), c.query);
     expect_pictures(graphics, c.shown);
     EXPECT_EQ(graphics.find("\x1b[?8452h") != std::string::npos, c.shown == Shown::sixel);
 
@@ -315,8 +326,8 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     pty.machine->present();
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
-    EXPECT_TRUE(before_graphics(graphics) == std::string(kKittyQuery) + "\x1b[c")
-        << "sent before the graphics screen: " << before_graphics(graphics).substr(0, 60);
+    EXPECT_EQ(before_graphics(graphics), "");
+    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) + "\x1b[c");
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
               std::string::npos);

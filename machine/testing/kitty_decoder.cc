@@ -165,4 +165,47 @@ std::optional<Raster> kitty_image_points(const KittyCommand& command) {
   return points;
 }
 
+void KittyScreen::feed(std::string_view bytes) {
+  if (!error_.empty()) return;
+  for (const KittyCommand& command : decode_kitty_commands(bytes)) {
+    const int id = key_number(command, "i");
+    const auto action = command.keys.find("a");
+    if (!command.well_formed || action == command.keys.end()) {
+      error_ = "a malformed command for image " + std::to_string(id);
+      return;
+    }
+    if (action->second == "d") {
+      images_.erase(id);
+      continue;
+    }
+    if (action->second == "q") continue;
+    const std::optional<Raster> points = kitty_image_points(command);
+    if (action->second != "T" || !points) {
+      error_ = "no image of two colours placed under id " + std::to_string(id);
+      return;
+    }
+    images_[id] = {*points, command.row, command.column, key_number(command, "c"), key_number(command, "r")};
+  }
+}
+
+std::optional<Raster> KittyScreen::picture(int rows, int columns, int cell_width, int cell_height) {
+  const int width = columns * cell_width;
+  const int height = rows * cell_height;
+  Raster canvas{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height, 0)};
+  for (const auto& [id, image] : images_) {
+    if (image.points.width != image.columns * cell_width || image.points.height != image.rows * cell_height) {
+      error_ = "image " + std::to_string(id) + " is not of the size of its cells";
+      return std::nullopt;
+    }
+    const int left = (image.column - 1) * cell_width;
+    const int top = (image.row - 1) * cell_height;
+    for (int y = 0; y < image.points.height && top + y < height; ++y) {
+      for (int x = 0; x < image.points.width && left + x < width; ++x) {
+        canvas.points[static_cast<size_t>((top + y) * width + left + x)] = image.points.point(x, y);
+      }
+    }
+  }
+  return canvas;
+}
+
 }  // namespace splane

@@ -35,4 +35,33 @@ int key_number(const KittyCommand& command, const std::string& key);
 
 std::string from_base64(std::string_view text, bool& ok);
 
+// An image a kitty terminal shows: its points, the cell of its top left
+// corner and the cells it is scaled to.
+struct PlacedKittyImage {
+  Raster points;
+  int row = 0;
+  int column = 0;
+  int columns = 0;
+  int rows = 0;
+};
+
+// The images a kitty terminal shows after the bytes, by image id: each
+// placed image kept until it is deleted or another takes its id. The first
+// fault met (a malformed command, an image that is not one) is kept as the
+// error, and nothing after it is read.
+class KittyScreen {
+ public:
+  void feed(std::string_view bytes);
+  const std::map<int, PlacedKittyImage>& images() const { return images_; }
+  const std::string& error() const { return error_; }
+  // The picture the images make where each terminal cell is `cell_width` x
+  // `cell_height` of their pixels: rows x columns cells, nullopt (with the
+  // error) where an image is not of the size of the cells it covers.
+  std::optional<Raster> picture(int rows, int columns, int cell_width, int cell_height);
+
+ private:
+  std::map<int, PlacedKittyImage> images_;
+  std::string error_;
+};
+
 }  // namespace splane
