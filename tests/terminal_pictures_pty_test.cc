@@ -295,11 +295,13 @@ constexpr std::string_view kDeleteImage = "\x1b_Ga=d,d=I";
 
 // What is wrong with the kitty images shown from `from` on, at one cell of
 // 8 x 16 of their pixels (empty: they make the screen's snapshot raster,
-// each of its points two pixels tall, point for point).
-std::string kitty_problem(const TerminalRun& run, size_t from, std::string_view script) {
+// each of its points two pixels tall, point for point), on a window of
+// `rows` x `columns` cells.
+std::string kitty_problem(const TerminalRun& run, size_t from, std::string_view script, int rows = kTextRows,
+                          int columns = kTextColumns) {
   KittyScreen screen;
   screen.feed(std::string_view(run.pty.output()).substr(from));
-  const std::optional<Raster> shown = screen.picture(kTextRows, kTextColumns, kCell.width, kCell.height);
+  const std::optional<Raster> shown = screen.picture(rows, columns, kCell.width, kCell.height);
   if (!shown) return screen.error();
   if (!screen.error().empty()) return screen.error();
   const Raster snapshot = raster_of(model_screen(run_gainphase, script));
@@ -313,8 +315,9 @@ std::string kitty_problem(const TerminalRun& run, size_t from, std::string_view 
   return "";
 }
 
-bool shows_kitty_picture(TerminalRun& run, size_t from, std::string_view script) {
-  return run.pty.wait_until([&] { return kitty_problem(run, from, script).empty(); });
+bool shows_kitty_picture(TerminalRun& run, size_t from, std::string_view script, int rows = kTextRows,
+                         int columns = kTextColumns) {
+  return run.pty.wait_until([&] { return kitty_problem(run, from, script, rows, columns).empty(); });
 }
 
 size_t count_of(std::string_view bytes, std::string_view part) {
@@ -427,6 +430,19 @@ TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutAsking) {
   ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
   EXPECT_FALSE(run.sent(kAskDeviceAttributes));
   EXPECT_FALSE(run.sent(kitty_query()));
+
+  // A smaller window: the images placed are deleted and the rows that fit
+  // placed again, the last row saying how large to make it; then all again.
+  size_t from = run.pty.output().size();
+  run.pty.resize(20, 70);
+  ASSERT_TRUE(run.pty.wait_until([&] {
+    return run.terminal.row_text(20) == "Enlarge the terminal to 80 x 25 to see the whole screen";
+  })) << run.terminal.row_text(20);
+  ASSERT_TRUE(shows_kitty_picture(run, from, kAnswers, 19, 70)) << kitty_problem(run, from, kAnswers, 19, 70);
+  EXPECT_EQ(count_of(std::string_view(run.pty.output()).substr(from), kDeleteImage), static_cast<size_t>(kTextRows));
+  from = run.pty.output().size();
+  run.pty.resize(kRows, kTextColumns);
+  ASSERT_TRUE(shows_kitty_picture(run, from, kAnswers)) << kitty_problem(run, from, kAnswers);
   run.pty.type("\x1b");
   run.pty.type("N\r");
   EXPECT_EQ(run.pty.wait_exit(), 0);
