@@ -10,7 +10,8 @@
 namespace splane {
 namespace {
 
-constexpr std::string_view kCommandStart = "\x1b_G";
+// ST, the string terminator (the terminal's escape sequences are above
+// this library).
 constexpr std::string_view kCommandEnd = "\x1b\\";
 // The protocol's largest chunk of base64 data in one command.
 constexpr size_t kLargestChunk = 4096;
@@ -53,7 +54,7 @@ void append_chunked(std::string& out, std::string_view keys, std::string_view da
   do {
     const size_t length = std::min(kLargestChunk, data.size() - start);
     const bool more = start + length < data.size();
-    out += kCommandStart;
+    out += kKittyCommandStart;
     if (start == 0) {
       out += keys;
       out += ',';
@@ -84,7 +85,7 @@ std::string base64(std::string_view bytes) {
 
 std::string kitty_query() {
   std::string out;
-  out += kCommandStart;
+  out += kKittyCommandStart;
   out += "i=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;" + base64(std::string(3, '\0'));
   out += kCommandEnd;
   return out;
@@ -99,7 +100,7 @@ void append_kitty_image(std::string& out, const Raster& picture, PictureRows row
 }
 
 void append_kitty_delete(std::string& out, int image_id) {
-  out += kCommandStart;
+  out += kKittyCommandStart;
   out += "a=d,d=I,q=2,i=" + std::to_string(image_id);
   out += kCommandEnd;
 }

@@ -17,6 +17,9 @@
 
 namespace splane {
 
+// Every command of the protocol starts so (APC and G) and ends with ST.
+inline constexpr std::string_view kKittyCommandStart = "\x1b_G";
+
 // The pixel rows [top, bottom) of a picture.
 struct PictureRows {
   int top = 0;

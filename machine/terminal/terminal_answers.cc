@@ -36,17 +36,18 @@ std::optional<std::vector<int>> numbers_of(std::string_view parameters) {
 // A string answer: ESC _, its text, and ESC \ where it came whole. The
 // kitty graphics protocol's answers start with G.
 void note_string_answer(std::string_view sequence, TerminalAnswers& answers) {
-  std::string_view text = sequence.substr(2);
-  if (!text.ends_with(kStringTerminator)) return;  // broken off: nothing to read in it
-  text.remove_suffix(kStringTerminator.size());
+  // Broken off, or not of the kitty graphics protocol: nothing to read in it.
+  if (!sequence.starts_with(kKittyCommandStart) || !sequence.ends_with(kStringTerminator)) return;
   // One after the device attributes came too late: the choice is made.
   if (answers.device_attributes) return;
-  if (text.starts_with('G') && is_kitty_query_ok(text.substr(1))) answers.kitty = true;
+  const std::string_view text = sequence.substr(kKittyCommandStart.size(),
+                                                sequence.size() - kKittyCommandStart.size() - kStringTerminator.size());
+  if (is_kitty_query_ok(text)) answers.kitty = true;
 }
 
 // One whole answer: ESC [, its parameters, its final byte; or a string.
 void note_answer(std::string_view sequence, TerminalAnswers& answers) {
-  if (sequence[1] != '[') {
+  if (!sequence.starts_with(kControlSequenceIntroducer)) {
     note_string_answer(sequence, answers);
     return;
   }

@@ -4,13 +4,12 @@
 
 #include <cstdlib>
 
+#include "machine/pictures/kitty.h"
 #include "machine/pictures/png_snapshot.h"
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 namespace {
-
-constexpr std::string_view kCommandStart = "\x1b_G";
-constexpr std::string_view kCommandEnd = "\x1b\\";
 
 std::map<std::string, std::string> keys_of(std::string_view text) {
   std::map<std::string, std::string> keys;
@@ -100,14 +99,14 @@ std::vector<KittyCommand> decode_kitty_commands(std::string_view bytes) {
       i = end + 1;
       continue;
     }
-    if (bytes.substr(i, kCommandStart.size()) != kCommandStart) {
+    if (bytes.substr(i, kKittyCommandStart.size()) != kKittyCommandStart) {
       ++i;
       continue;
     }
-    const size_t end = bytes.find(kCommandEnd, i);
+    const size_t end = bytes.find(kStringTerminator, i);
     if (end == std::string_view::npos) break;
-    const std::string_view body = bytes.substr(i + kCommandStart.size(), end - i - kCommandStart.size());
-    i = end + kCommandEnd.size();
+    const std::string_view body = bytes.substr(i + kKittyCommandStart.size(), end - i - kKittyCommandStart.size());
+    i = end + kStringTerminator.size();
     const size_t semicolon = body.find(';');
     const auto keys = keys_of(body.substr(0, semicolon));
     const std::string_view payload = semicolon == std::string_view::npos ? "" : body.substr(semicolon + 1);
