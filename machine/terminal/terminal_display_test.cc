@@ -114,17 +114,18 @@ TEST(TerminalKeyboard, SnapshotKeyGoesToItsActionAndNeverToTheProgram) {
   pty.keyboard->set_snapshot_key([&] { pictures.push_back(row_text(pty.machine->screen(), 1)); });
   Screen& screen = pty.machine->screen();
 
-  // In a line being typed, in each of its forms.
+  // In a line being typed, in each of its forms, among late answers of
+  // the terminal, which are no part of the line.
   write_text(screen, " Title of Plot   ? ");
-  pty.type("Pro\x1b[24~b\x1b[24;5~e\x1b[24$\r");
+  pty.type("Pro\x1b[24~b\x1b_Gi=31;OK\x1b\\\x1b[24;5~e\x1b[24$\x1b_G\x01 garbled\x1b\\\r");
   EXPECT_EQ(pty.read_answer(), "Probe");
   ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(pictures[0].substr(0, 22), " Title of Plot   ? Pro");
   EXPECT_EQ(pictures[1].substr(0, 23), " Title of Plot   ? Prob");
   EXPECT_EQ(pictures[2].substr(0, 24), " Title of Plot   ? Probe");
 
-  // Among keys, and a late answer of the terminal, which is no key either.
-  pty.type("\x1b[C\x1b[24~x\x1b[?62;4c\x1b[24~\x1b[D");
+  // Among keys, and late answers of the terminal, which are no keys either.
+  pty.type("\x1b[C\x1b[24~x\x1b[?62;4c\x1b_Gi=31;OK\x1b\\\x1b[24~\x1b[D");
   EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
             (std::vector<Key>{Key::named(KeyName::right), Key::of(U'x'), Key::named(KeyName::left)}));
   EXPECT_EQ(pictures.size(), 5u);
