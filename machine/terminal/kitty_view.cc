@@ -13,7 +13,7 @@ constexpr int kCellPixelWidth = 8 * kSixelPointWidth;
 constexpr int kCellPixelHeight = 8 * kSixelPointHeight;
 
 bool row_differs(const Raster& a, const Raster& b, int row) {
-  const auto begin = static_cast<std::ptrdiff_t>((row - 1) * kCellPixelHeight * a.width);
+  const auto begin = static_cast<std::ptrdiff_t>(row - 1) * kCellPixelHeight * a.width;
   const auto end = begin + static_cast<std::ptrdiff_t>(kCellPixelHeight * a.width);
   return !std::equal(a.points.begin() + begin, a.points.begin() + end, b.points.begin() + begin);
 }
@@ -23,7 +23,7 @@ Raster row_picture(const Raster& picture, int row, int width) {
   Raster part{width, kCellPixelHeight, {}};
   part.points.reserve(static_cast<size_t>(width) * kCellPixelHeight);
   for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; ++y) {
-    const auto start = picture.points.begin() + static_cast<std::ptrdiff_t>(y * picture.width);
+    const auto start = picture.points.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
     part.points.insert(part.points.end(), start, start + width);
   }
   return part;

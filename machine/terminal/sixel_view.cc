@@ -60,7 +60,7 @@ Raster pixel_picture(const Screen& screen, std::optional<LineCursor> line_cursor
   const int left = 8 * (line_cursor->column - 1) * kSixelPointWidth;
   for (int row = top; row < top + kSixelPointHeight; ++row) {
     for (int column = left; column < left + 8 * kSixelPointWidth; ++column) {
-      picture.points[static_cast<size_t>(row * picture.width + column)] = 1;
+      picture.points[static_cast<size_t>(row) * static_cast<size_t>(picture.width) + static_cast<size_t>(column)] = 1;
     }
   }
   return picture;

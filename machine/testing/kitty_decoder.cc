@@ -200,7 +200,8 @@ std::optional<Raster> KittyScreen::picture(int rows, int columns, int cell_width
     const int top = (image.row - 1) * cell_height;
     for (int y = 0; y < image.points.height && top + y < height; ++y) {
       for (int x = 0; x < image.points.width && left + x < width; ++x) {
-        canvas.points[static_cast<size_t>((top + y) * width + left + x)] = image.points.point(x, y);
+        canvas.points[static_cast<size_t>(top + y) * static_cast<size_t>(width) + static_cast<size_t>(left + x)] =
+            image.points.point(x, y);
       }
     }
   }
