@@ -449,5 +449,38 @@ TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutAsking) {
   expect_terminal_restored(run);
 }
 
+// Ctrl-C on the graphics screen ends the program at once; kitty images
+// are deleted before the normal screen comes back, on the way out the
+// signal takes.
+TEST(KittyPty, CtrlCOnTheGraphicsScreenDeletesTheKittyImages) {
+  for (const char* graphics : {"kitty", "braille"}) {
+    SCOPED_TRACE(graphics);
+    PtyOptions options = sixel_window();
+    options.environment = {{"SPLANE_GRAPHICS", graphics}};
+    TerminalRun run("gainphase", options);
+    ASSERT_TRUE(reach_title_prompt(run));
+    const size_t graphics_start = run.pty.output().size();
+    run.pty.type("Probe\r");
+    if (std::string_view(graphics) == "kitty") {
+      ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
+    } else {
+      ASSERT_TRUE(run.wait_for_model(model_screen(run_gainphase, kAnswers), true));
+    }
+    const size_t stop_start = run.pty.output().size();
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+    const std::string_view stop = std::string_view(run.pty.output()).substr(stop_start);
+    const size_t deleted = stop.find("\x1b_Ga=d,d=A,q=2\x1b\\");
+    const size_t normal_screen = stop.find("\x1b[?1049l");
+    ASSERT_NE(normal_screen, std::string_view::npos);
+    if (std::string_view(graphics) == "kitty") {
+      EXPECT_LT(deleted, normal_screen) << "the images deleted before the normal screen";
+    } else {
+      EXPECT_EQ(deleted, std::string_view::npos);
+    }
+    expect_terminal_restored(run);
+  }
+}
+
 }  // namespace
 }  // namespace splane

@@ -225,6 +225,7 @@ void TerminalDisplay::enter_graphics() {
     sixel_view_.resize(size_, cell_size());
   }
   mode_ = ScreenMode::graphics;
+  session_.modes().set_kitty_images(pictures_ == Pictures::kitty);
   // A picture down to the window's last row then scrolls nothing.
   if (pictures_ == Pictures::sixel) pending_ += kSetSixelCursorRightOfImage;
   view_.reset();
