@@ -27,9 +27,10 @@ std::string environment_text(const ProgramAbout& about) {
   std::string text = "Environment:\n";
   if (about.plots) {
     text +=
-        "  SPLANE_GRAPHICS=braille\n"
-        "      draw the plots in braille characters even on a terminal that shows\n"
-        "      sixel images\n";
+        "  SPLANE_GRAPHICS=braille|sixel|kitty\n"
+        "      draw the plots in braille characters, as sixel images or as kitty\n"
+        "      graphics images, whatever the terminal answers (any other value:\n"
+        "      as the terminal's answers say)\n";
   }
   text +=
       "  SPLANE_SNAPSHOT_DIR=DIR\n"

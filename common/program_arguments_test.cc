@@ -34,9 +34,10 @@ TEST(ProgramArguments, HelpTellsWhatTheProgramDoesItsSettingsItsStatusesAndItsMa
   EXPECT_EQ(help.action, ArgumentsAction::help);
   const std::string& text = help.text;
   EXPECT_EQ(text.rfind("Usage: timeresp [--help | --version]\n\nPlots y(t).\n\n", 0), 0u) << text;
-  for (const char* part : {"SPLANE_GRAPHICS=braille", "SPLANE_SNAPSHOT_DIR=DIR", "timeresp-N.png", "SPLANE_SOUND=",
-                           "SPLANE_HISTORY=off", "splane/timeresp.history", "SPLANE_EXPORT_DIR=DIR", "\n  0    ",
-                           "\n  1    ", "\n  2    a bad command-line argument\n", "\n  130  ", "man timeresp"}) {
+  for (const char* part :
+       {"SPLANE_GRAPHICS=braille|sixel|kitty", "SPLANE_SNAPSHOT_DIR=DIR", "timeresp-N.png",
+        "SPLANE_SOUND=", "SPLANE_HISTORY=off", "splane/timeresp.history", "SPLANE_EXPORT_DIR=DIR", "\n  0    ",
+        "\n  1    ", "\n  2    a bad command-line argument\n", "\n  130  ", "man timeresp"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(text.back(), '\n');

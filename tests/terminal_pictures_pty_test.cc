@@ -1,12 +1,13 @@
 // Pictures on a pseudo-terminal, under a real program (gainphase as its
 // own process): F12 saving the screen as a PNG file at any moment, and the
-// graphics screen as sixel images where the terminal answers that it draws
-// them. libvterm draws no sixel images, so those are decoded from the bytes
-// the program sent by the tests' own sixel decoder; the answers to the
+// graphics screen as kitty or sixel images where the terminal answers that
+// it draws them. libvterm draws neither, so they are decoded from the bytes
+// the program sent by the tests' own decoders; the answers to the
 // program's queries are typed by the test, as a terminal would send them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,8 +15,10 @@
 #include "common/csv_test_support.h"
 #include "common/scripted_session.h"
 #include "gainphase/gainphase.h"
+#include "machine/pictures/kitty.h"
 #include "machine/pictures/raster.h"
 #include "machine/pictures/sixel.h"
+#include "machine/testing/kitty_decoder.h"
 #include "machine/testing/sixel_test_support.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/pty_test_support.h"
@@ -361,6 +364,199 @@ TEST(SixelPty, ARunThatNeverPlotsNeverAsksTheTerminal) {
     EXPECT_TRUE(run.kept(c.last_words));
     EXPECT_FALSE(run.sent(kAskDeviceAttributes));
     EXPECT_FALSE(run.sent("\x1b[16t"));
+  }
+}
+
+constexpr std::string_view kKittyYes = "\x1b_Gi=31;OK\x1b\\";
+constexpr std::string_view kKittyImage = "\x1b_Ga=T";
+constexpr std::string_view kDeleteImage = "\x1b_Ga=d,d=I";
+
+// What is wrong with the kitty images shown from `from` on, at one cell of
+// 8 x 16 of their pixels (empty: they make the screen's snapshot raster,
+// each of its points two pixels tall, point for point), on a window of
+// `rows` x `columns` cells.
+std::string kitty_problem(const TerminalRun& run, size_t from, std::string_view script, int rows = kTextRows,
+                          int columns = kTextColumns) {
+  KittyScreen screen;
+  screen.feed(std::string_view(run.pty.output()).substr(from));
+  const std::optional<Raster> shown = screen.picture(rows, columns, kCell.width, kCell.height);
+  if (!shown) return screen.error();
+  if (!screen.error().empty()) return screen.error();
+  const Raster snapshot = raster_of(model_screen(run_gainphase, script));
+  for (int y = 0; y < shown->height; ++y) {
+    for (int x = 0; x < shown->width; ++x) {
+      if (shown->point(x, y) != snapshot.point(x, y / 2)) {
+        return "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " differs";
+      }
+    }
+  }
+  return "";
+}
+
+bool shows_kitty_picture(TerminalRun& run, size_t from, std::string_view script, int rows = kTextRows,
+                         int columns = kTextColumns) {
+  return run.pty.wait_until([&] { return kitty_problem(run, from, script, rows, columns).empty(); });
+}
+
+size_t count_of(std::string_view bytes, std::string_view part) {
+  size_t count = 0;
+  for (size_t at = bytes.find(part); at != std::string_view::npos; at = bytes.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A terminal that takes the kitty query image and draws sixel images too
+// (as WezTerm and Konsole do) gets kitty images: the whole screen at first,
+// then for a step only the rows it changed; leaving deletes them all.
+TEST(KittyPty, ATerminalThatTakesTheQueryGetsKittyImagesAndAStepResendsOnlyItsRows) {
+  TerminalRun run("gainphase", sixel_window());
+  size_t graphics_start = 0;
+  ASSERT_TRUE(reach_question(run, graphics_start));
+  EXPECT_TRUE(run.sent(std::string(kitty_query()) + std::string(kAskDeviceAttributes), graphics_start))
+      << "the kitty query goes with the device attributes, before them";
+  run.pty.type(std::string(kStep) + std::string(kKittyYes) + "\x1b[?62;4;22c" + std::string(kStep));
+  ASSERT_TRUE(shows_kitty_picture(run, graphics_start, steps(2))) << kitty_problem(run, graphics_start, steps(2));
+  EXPECT_TRUE(run.terminal.alternate_screen());
+
+  const size_t step_start = run.pty.output().size();
+  run.pty.type(kStep);
+  ASSERT_TRUE(shows_kitty_picture(run, graphics_start, steps(3))) << kitty_problem(run, graphics_start, steps(3));
+  const std::string_view step = std::string_view(run.pty.output()).substr(step_start);
+  const size_t rows_resent = count_of(step, kKittyImage);
+  EXPECT_GE(rows_resent, 1u);
+  EXPECT_LT(rows_resent, static_cast<size_t>(kTextRows) / 2) << "a step resends only the rows it changed";
+  std::printf("kitty: %zu bytes for one cursor step (%zu rows)\n", step.size(), rows_resent);
+  EXPECT_FALSE(run.sent("\x1bP", graphics_start)) << "a sixel image";
+  EXPECT_FALSE(run.sent("\xe2\xa0", graphics_start)) << "braille cells";
+
+  // The question after the plot is on the graphics screen, in the picture.
+  run.pty.type("\x1b");
+  run.pty.type("N\r");
+  EXPECT_EQ(run.pty.wait_exit(), 0);
+  const std::string_view left = std::string_view(run.pty.output()).substr(step_start);
+  const size_t normal_screen = left.find("\x1b[?1049l");
+  ASSERT_NE(normal_screen, std::string_view::npos);
+  EXPECT_EQ(count_of(left.substr(0, normal_screen), kDeleteImage), static_cast<size_t>(kTextRows))
+      << "every row's image deleted before the normal screen comes back";
+  expect_terminal_restored(run);
+  EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
+}
+
+// Any other answer to the query leaves the choice to the attributes, and
+// none of it is ever typed into the program or shown.
+TEST(KittyPty, ANoALateOrAGarbledAnswerKeepsSixelOrBrailleAsTheAttributesSay) {
+  struct Case {
+    const char* name;
+    std::string_view answers;  // typed while the program waits for them
+    std::string_view later;    // typed once the plot is shown, with a step
+    bool sixel;
+  };
+  const Case cases[] = {
+      {"no, with sixel", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", "", true},
+      {"no answer, without sixel", "\x1b[?62;22c", "", false},
+      {"late, with sixel", "\x1b[?62;4c\x1b_Gi=31;OK\x1b\\", "\x1b_Gi=31;OK\x1b\\", true},
+      {"late, without sixel", "\x1b[?62c", "\x1b_Gi=31;OK\x1b\\", false},
+      {"garbage, with sixel", "\x1b_Gi=31;\x01\x7f\xfe OK garbage\x1b\\\x1b[?62;4c", "\x1b_G;;zz\x1b\\", true},
+      {"garbage, without sixel", "\x1b_GOK junk\x1b\\\x1b[?62c", "\x1b_Gi=31;O", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRun run("gainphase", sixel_window());
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type(std::string(kStep) + std::string(c.answers) + std::string(kStep));
+    if (c.sixel) {
+      const Raster plot = picture_of(steps(2));
+      ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+          << picture_problem(run, graphics_start, kRows, 80, plot);
+    } else {
+      ASSERT_TRUE(run.wait_for_model(model_screen(run_gainphase, steps(2)), true));
+    }
+    // An answer after the wait reaches the keyboard, which drops it: the
+    // step typed after it is the only key.
+    const size_t later_start = run.pty.output().size();
+    run.pty.type(std::string(c.later) + std::string(kStep));
+    if (c.sixel) {
+      const Raster plot = picture_of(steps(3));
+      ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+          << picture_problem(run, graphics_start, kRows, 80, plot);
+      std::printf("sixel: %zu bytes for one cursor step\n", run.pty.output().size() - later_start);
+    } else {
+      const Screen plot = model_screen(run_gainphase, steps(3));
+      ASSERT_TRUE(run.wait_for_model(plot, true)) << run.terminal.differences(plot);
+      std::printf("braille: %zu bytes for one cursor step\n", run.pty.output().size() - later_start);
+    }
+    EXPECT_FALSE(run.sent(kKittyImage)) << "a kitty image";
+    EXPECT_EQ(run.sent("\x1bP"), c.sixel) << "a sixel image";
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
+    EXPECT_FALSE(run.kept("OK")) << "an answer shown as text";
+    EXPECT_FALSE(run.kept("i=31")) << "an answer shown as text";
+    expect_terminal_restored(run);
+  }
+}
+
+// Named in the setting, the pictures are drawn without the query.
+TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutAsking) {
+  PtyOptions options = sixel_window();
+  options.environment = {{"SPLANE_GRAPHICS", "kitty"}};
+  TerminalRun run("gainphase", options);
+  ASSERT_TRUE(reach_title_prompt(run));
+  const size_t graphics_start = run.pty.output().size();
+  run.pty.type("Probe\r");
+  ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
+  EXPECT_FALSE(run.sent(kAskDeviceAttributes));
+  EXPECT_FALSE(run.sent(kitty_query()));
+
+  // A smaller window: the images placed are deleted and the rows that fit
+  // placed again, the last row saying how large to make it; then all again.
+  size_t from = run.pty.output().size();
+  run.pty.resize(20, 70);
+  ASSERT_TRUE(run.pty.wait_until([&] {
+    return run.terminal.row_text(20) == "Enlarge the terminal to 80 x 25 to see the whole screen";
+  })) << run.terminal.row_text(20);
+  ASSERT_TRUE(shows_kitty_picture(run, from, kAnswers, 19, 70)) << kitty_problem(run, from, kAnswers, 19, 70);
+  EXPECT_EQ(count_of(std::string_view(run.pty.output()).substr(from), kDeleteImage), static_cast<size_t>(kTextRows));
+  from = run.pty.output().size();
+  run.pty.resize(kRows, kTextColumns);
+  ASSERT_TRUE(shows_kitty_picture(run, from, kAnswers)) << kitty_problem(run, from, kAnswers);
+  run.pty.type("\x1b");
+  run.pty.type("N\r");
+  EXPECT_EQ(run.pty.wait_exit(), 0);
+  expect_terminal_restored(run);
+}
+
+// Ctrl-C on the graphics screen ends the program at once; kitty images
+// are deleted before the normal screen comes back, on the way out the
+// signal takes.
+TEST(KittyPty, CtrlCOnTheGraphicsScreenDeletesTheKittyImages) {
+  for (const char* graphics : {"kitty", "braille"}) {
+    SCOPED_TRACE(graphics);
+    PtyOptions options = sixel_window();
+    options.environment = {{"SPLANE_GRAPHICS", graphics}};
+    TerminalRun run("gainphase", options);
+    ASSERT_TRUE(reach_title_prompt(run));
+    const size_t graphics_start = run.pty.output().size();
+    run.pty.type("Probe\r");
+    if (std::string_view(graphics) == "kitty") {
+      ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
+    } else {
+      ASSERT_TRUE(run.wait_for_model(model_screen(run_gainphase, kAnswers), true));
+    }
+    const size_t stop_start = run.pty.output().size();
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+    const std::string_view stop = std::string_view(run.pty.output()).substr(stop_start);
+    const size_t deleted = stop.find("\x1b_Ga=d,d=A,q=2\x1b\\");
+    const size_t normal_screen = stop.find("\x1b[?1049l");
+    ASSERT_NE(normal_screen, std::string_view::npos);
+    if (std::string_view(graphics) == "kitty") {
+      EXPECT_LT(deleted, normal_screen) << "the images deleted before the normal screen";
+    } else {
+      EXPECT_EQ(deleted, std::string_view::npos);
+    }
+    expect_terminal_restored(run);
   }
 }
 

@@ -19,12 +19,18 @@ namespace {
 
 // Pixel pictures are the terminal's own: they cannot be selected and
 // copied like the read-out's digits, and a recording of the session (script,
-// asciinema) or a terminal multiplexer that claims sixel graphics may not
-// show them. The setting keeps such a user on braille cells.
+// asciinema) or a terminal multiplexer that claims pixel graphics may not
+// show them. The setting keeps such a user on braille cells, or names the
+// pictures a terminal draws that does not answer the queries; any other
+// value leaves the choice to the answers.
 GraphicsChoice graphics_choice() {
   const char* setting = std::getenv("SPLANE_GRAPHICS");
-  return setting != nullptr && std::string_view(setting) == "braille" ? GraphicsChoice::braille
-                                                                      : GraphicsChoice::automatic;
+  if (setting == nullptr) return GraphicsChoice::automatic;
+  const std::string_view named(setting);
+  if (named == "braille") return GraphicsChoice::braille;
+  if (named == "sixel") return GraphicsChoice::sixel;
+  if (named == "kitty") return GraphicsChoice::kitty;
+  return GraphicsChoice::automatic;
 }
 
 // Whether the two descriptors are one terminal device.

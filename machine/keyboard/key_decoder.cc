@@ -6,6 +6,9 @@ namespace {
 // The second byte of the two kinds of sequence.
 constexpr char kControlSequence = '[';   // CSI: ESC [
 constexpr char kSingleShiftThree = 'O';  // SS3: ESC O
+// The start of a string answer, ESC _ (APC), which runs to ESC \ (ST).
+constexpr char kApplicationProgramCommand = '_';
+constexpr char kStringTerminatorEnd = '\\';
 
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_parameter_or_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
@@ -112,6 +115,19 @@ std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
   return named(key_of_letter(bytes[i]), i + 1);
 }
 
+// The terminal's answer as a string (the kitty graphics protocol answers
+// so), taken whole to its terminator, garbled or not. A string broken off
+// by another ESC ends before it, so the keys after it are not lost; one
+// whose end has not come within the wait is taken as far as it came.
+std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool complete) {
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    if (bytes[i] != kEscape) continue;
+    if (i + 1 == bytes.size()) return complete ? std::optional(DecodedKey{Key{}, i, true}) : std::nullopt;
+    return DecodedKey{Key{}, bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i, true};
+  }
+  return complete ? std::optional(DecodedKey{Key{}, bytes.size(), true}) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
@@ -119,6 +135,7 @@ std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);
+  if (bytes[1] == kApplicationProgramCommand) return decode_string_answer(bytes, complete);
   return escape_alone();
 }
 

@@ -3,7 +3,9 @@
 // as escape sequences, CSI ("ESC [", parameters, a final byte) or SS3
 // ("ESC O", parameters, a final byte), and become a named key (a sequence
 // of a key without a name here is the unknown key). ESC on its own is the
-// escape key, and every other byte is a one-character key. A sequence is
+// escape key, and every other byte is a one-character key. The terminal's
+// answers to our queries are no keys: CSI reports, and the strings
+// ESC _ ... ESC \ of the kitty graphics protocol. A sequence is
 // always taken whole, so no part of one ever reaches a line as typed text.
 #pragma once
 
@@ -22,7 +24,8 @@ struct DecodedKey {
   Key key;
   size_t length = 0;  // bytes of the input it took
   // An answer of the terminal to a query (its device attributes, its cell
-  // size), which no key sends: it is not given to the program.
+  // size, its graphics protocol), which no key sends: it is not given to
+  // the program.
   bool answer = false;
 };
 

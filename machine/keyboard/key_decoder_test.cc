@@ -117,8 +117,15 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b[>41;390;0c", false, Key{}, 12, true},
       {"\x1b[6;16;8t", false, Key{}, 9, true},
       {"\x1b[?62;4", false, std::nullopt, 0},
-      {"\x1b", false, std::nullopt, 0},  // the rest may still come
-      {"\x1b", true, kEsc, 1},           // nothing came: ESC alone
+      {"\x1b_Gi=31;OK\x1b\\x", false, Key{}, 12, true},
+      {"\x1b_Gi=31;\r\x7f\xff junk\x1b\\", false, Key{}, 18, true},  // garbled, still taken whole
+      {"\x1b_Gi=31;OK", false, std::nullopt, 0},
+      {"\x1b_Gi=31;OK\x1b", false, std::nullopt, 0},
+      {"\x1b_Gi=31;OK", true, Key{}, 10, true},      // its end never came
+      {"\x1b_Gi=31;OK\x1b", true, Key{}, 10, true},  // the ESC is left for the next key
+      {"\x1b_Gi=3\x1b[C", false, Key{}, 6, true},    // broken off: the arrow stays
+      {"\x1b", false, std::nullopt, 0},              // the rest may still come
+      {"\x1b", true, kEsc, 1},                       // nothing came: ESC alone
       {"\x1b[", false, std::nullopt, 0},
       {"\x1b[1;5", false, std::nullopt, 0},
       // The start of a sequence whose rest did not come is taken whole, so

@@ -37,6 +37,9 @@ inline constexpr std::string_view kSetSixelCursorRightOfImage = "\x1b[?8452h";
 inline constexpr std::string_view kResetSixelCursorRightOfImage = "\x1b[?8452l";
 inline constexpr std::string_view kRequestPrimaryDeviceAttributes = "\x1b[c";  // DA1
 inline constexpr std::string_view kRequestCellSizeInPixels = "\x1b[16t";       // XTWINOPS 16
+// The kitty graphics protocol's command that deletes every image on the
+// screen and frees its data, without an answer: APC G keys ST.
+inline constexpr std::string_view kDeleteAllKittyImages = "\x1b_Ga=d,d=A,q=2\x1b\\";
 // A sixel image: DCS with P1 = 0 (aspect from the raster attributes), P2 = 0
 // (every pixel painted, none shows through), P3 = 0, and 'q'; then the
 // image and ST.

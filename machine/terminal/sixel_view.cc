@@ -68,12 +68,28 @@ Raster scaled_rows(const Raster& picture, PixelBand band, int width, int scale) 
 }
 
 }  // namespace
+Raster blank_pixel_picture() {
+  return Raster{kSixelPictureWidth, kSixelPictureHeight,
+                std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)};
+}
+
+Raster pixel_picture(const Screen& screen, std::optional<LineCursor> line_cursor) {
+  Raster picture = sixel_picture(raster_of(screen));
+  if (!line_cursor) return picture;
+  const int top = (8 * line_cursor->row - 1) * kSixelPointHeight;
+  const int left = 8 * (line_cursor->column - 1) * kSixelPointWidth;
+  for (int row = top; row < top + kSixelPointHeight; ++row) {
+    for (int column = left; column < left + 8 * kSixelPointWidth; ++column) {
+      picture.points[static_cast<size_t>(row) * static_cast<size_t>(picture.width) + static_cast<size_t>(column)] = 1;
+    }
+  }
+  return picture;
+}
 
 SixelView::SixelView() { reset(); }
 
 void SixelView::reset() {
-  shown_ = Raster{kSixelPictureWidth, kSixelPictureHeight,
-                  std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)};
+  shown_ = blank_pixel_picture();
   line_cursor_.reset();
   held_ = {};
   layout_ = layout_for();
@@ -132,17 +148,7 @@ void SixelView::append_band(std::string& out, const Raster& picture, PixelBand b
 }
 
 void SixelView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
-  Raster next = sixel_picture(raster_of(screen));
-  if (line_cursor) {
-    // The line cursor underlines its cell: the cell's bottom line of points.
-    const int top = (8 * line_cursor->row - 1) * kSixelPointHeight;
-    const int left = 8 * (line_cursor->column - 1) * kSixelPointWidth;
-    for (int row = top; row < top + kSixelPointHeight; ++row) {
-      for (int column = left; column < left + 8 * kSixelPointWidth; ++column) {
-        next.points[static_cast<size_t>(row * next.width + column)] = 1;
-      }
-    }
-  }
+  Raster next = pixel_picture(screen, line_cursor);
   line_cursor_ = line_cursor;
   held_ = held_cells(screen, line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
   const Layout layout = layout_for();

@@ -52,6 +52,15 @@ struct LineCursor {
   int column = 1;
 };
 
+// A picture of the pixel views' size with no point set.
+Raster blank_pixel_picture();
+
+// The picture of the screen as the pixel views send it: each point
+// kSixelPointWidth x kSixelPointHeight pixels, and, while a line is typed
+// on the graphics screen, the line cursor as the bottom line of points of
+// its cell.
+Raster pixel_picture(const Screen& screen, std::optional<LineCursor> line_cursor);
+
 class SixelView {
  public:
   SixelView();

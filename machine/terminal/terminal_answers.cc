@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "machine/keyboard/key_decoder.h"
+#include "machine/pictures/kitty.h"
+#include "machine/terminal/escape_sequences.h"
 
 namespace splane {
 namespace {
@@ -31,8 +33,24 @@ std::optional<std::vector<int>> numbers_of(std::string_view parameters) {
   return numbers;
 }
 
-// One whole answer: ESC [, its parameters, its final byte.
+// A string answer: ESC _, its text, and ESC \ where it came whole. The
+// kitty graphics protocol's answers start with G.
+void note_string_answer(std::string_view sequence, TerminalAnswers& answers) {
+  // Broken off, or not of the kitty graphics protocol: nothing to read in it.
+  if (!sequence.starts_with(kKittyCommandStart) || !sequence.ends_with(kStringTerminator)) return;
+  // One after the device attributes came too late: the choice is made.
+  if (answers.device_attributes) return;
+  const std::string_view text = sequence.substr(kKittyCommandStart.size(),
+                                                sequence.size() - kKittyCommandStart.size() - kStringTerminator.size());
+  if (is_kitty_query_ok(text)) answers.kitty = true;
+}
+
+// One whole answer: ESC [, its parameters, its final byte; or a string.
 void note_answer(std::string_view sequence, TerminalAnswers& answers) {
+  if (!sequence.starts_with(kControlSequenceIntroducer)) {
+    note_string_answer(sequence, answers);
+    return;
+  }
   const char final_byte = sequence.back();
   const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
   if (final_byte == 'c' && parameters[0] == '?') {

@@ -16,6 +16,7 @@ TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
     bool device_attributes;
     bool sixel;
     std::optional<CellSize> cell;
+    bool kitty = false;
   };
   const Case cases[] = {
       {"sixel", {"\x1b[?62;4;22c"}, "", true, true, std::nullopt},
@@ -34,6 +35,19 @@ TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
       {"no answer", {"Title\r"}, "Title\r", false, false, std::nullopt},
       {"a lone ESC before the answer", {"\x1b", "\x1b[?62;4c"}, "\x1b", true, true, std::nullopt},
       {"garbled cell size", {"\x1b[6;0;8t\x1b[?62c"}, "", true, false, std::nullopt},
+      {"kitty query taken", {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c"}, "", true, true, std::nullopt, true},
+      {"kitty answer in pieces around keys",
+       {"a\x1b_Gi=3", "1;O", "K\x1b", "\\b\x1b[?62c"},
+       "ab",
+       true,
+       false,
+       std::nullopt,
+       true},
+      {"kitty query refused", {"\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62c"}, "", true, false, std::nullopt, false},
+      {"another image's answer", {"\x1b_Gi=7;OK\x1b\\\x1b[?62c"}, "", true, false, std::nullopt, false},
+      {"garbage in the string", {"\x1b_G\x01\xfe;;OK\x1b\\x\x1b[?62c"}, "x", true, false, std::nullopt, false},
+      {"kitty answer after the attributes", {"\x1b[?62c\x1b_Gi=31;OK\x1b\\"}, "", true, false, std::nullopt, false},
+      {"broken off by a key", {"\x1b_Gi=31;O\x1b[C\x1b[?62c"}, "\x1b[C", true, false, std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,6 +61,7 @@ TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
     EXPECT_EQ(answers.device_attributes, c.device_attributes);
     EXPECT_EQ(answers.sixel, c.sixel);
     EXPECT_EQ(answers.cell, c.cell);
+    EXPECT_EQ(answers.kitty, c.kitty);
   }
 }
 

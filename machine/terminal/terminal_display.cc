@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "machine/model/utf8.h"
+#include "machine/pictures/kitty.h"
 #include "machine/terminal/cell_glyph.h"
 #include "machine/terminal/escape_sequences.h"
 #include "machine/terminal/terminal_answers.h"
@@ -13,15 +14,21 @@ namespace {
 
 // Terminals answer the device attributes within a few milliseconds, over a
 // network within a round trip; one that has not answered by then is taken
-// for one without sixel graphics (an answer that comes later is dropped).
+// for one without pixel graphics (an answer that comes later is dropped).
 constexpr std::chrono::milliseconds kAnswerWait{200};
 
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalSession& session, GraphicsChoice graphics)
-    : session_(session), size_(session.modes().size()), ask_for_pictures_(graphics == GraphicsChoice::automatic) {
+    : session_(session),
+      size_(session.modes().size()),
+      choice_(graphics),
+      ask_for_pictures_(graphics == GraphicsChoice::automatic || graphics == GraphicsChoice::sixel) {
+  if (graphics == GraphicsChoice::kitty) pictures_ = Pictures::kitty;
+  if (graphics == GraphicsChoice::sixel) pictures_ = Pictures::sixel;
   view_.resize(size_);
   sixel_view_.resize(size_, cell_size());
+  kitty_view_.resize(size_);
   session_.set_window_change_action([this] { follow_window_change(); });
 }
 
@@ -29,7 +36,8 @@ TerminalDisplay::~TerminalDisplay() {
   session_.set_window_change_action(nullptr);
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
-    append_leave_graphics(pending_, sixel_);
+    kitty_view_.remove_images(pending_);
+    append_leave_graphics(pending_, pictures_ == Pictures::sixel);
   } else if (!at_line_start_) {
     pending_ += kNewLine;
   }
@@ -97,17 +105,21 @@ void TerminalDisplay::end_answer(const TypedAnswer& answer, ScreenMode typed_on)
     typed_view_.reset();
     return;
   }
-  if (!sixel_) pending_ += kHideCursor;
+  if (pictures_ == Pictures::braille) pending_ += kHideCursor;
   editing_on_graphics_ = false;
 }
 
 void TerminalDisplay::show_graphics(const Screen& screen) {
   editing_on_graphics_ = screen.answer() != nullptr;
   if (editing_on_graphics_) line_cursor_ = screen.answer_cursor();
-  if (sixel_) {
+  if (pictures_ != Pictures::braille) {
     std::optional<LineCursor> line_cursor;
     if (editing_on_graphics_) line_cursor = LineCursor{line_cursor_.row, line_cursor_.column};
-    sixel_view_.update(screen, line_cursor, pending_);
+    if (pictures_ == Pictures::kitty) {
+      kitty_view_.update(screen, line_cursor, pending_);
+    } else {
+      sixel_view_.update(screen, line_cursor, pending_);
+    }
     return;
   }
   view_.follow(editing_on_graphics_ ? std::optional<int>(line_cursor_.row) : std::nullopt);
@@ -127,9 +139,15 @@ void TerminalDisplay::show_line_cursor() {
   pending_ += kShowCursor;
 }
 
-void TerminalDisplay::ask_for_sixel() {
+void TerminalDisplay::ask_for_pictures() {
   // The device attributes go last: every terminal answers them, and answers
-  // in order, so a cell size comes before them or not at all.
+  // in order, so the answers to the kitty query and the cell size come
+  // before them or not at all. A terminal that does not know the query
+  // image ignores it, as it does every string it does not know.
+  // Sixel pictures asked for need only the cell size.
+  const bool open_choice = choice_ == GraphicsChoice::automatic;
+  if (!open_choice && session_.modes().cell_size()) return;
+  if (open_choice) pending_ += kitty_query();
   if (!session_.modes().cell_size()) pending_ += kRequestCellSizeInPixels;
   pending_ += kRequestPrimaryDeviceAttributes;
   send();
@@ -143,8 +161,13 @@ void TerminalDisplay::ask_for_sixel() {
     if (left <= 0) break;
     session_.fill(static_cast<int>(left));
   }
-  sixel_ = answers.sixel;
   reported_cell_ = answers.cell;
+  if (!open_choice) return;
+  if (answers.kitty) {
+    pictures_ = Pictures::kitty;
+  } else if (answers.sixel) {
+    pictures_ = Pictures::sixel;
+  }
 }
 
 std::optional<CellSize> TerminalDisplay::cell_size() const {
@@ -157,13 +180,18 @@ void TerminalDisplay::follow_window_change() {
   view_.resize(size_);
   // A change of font changes the cell size with the window.
   sixel_view_.resize(size_, cell_size());
+  kitty_view_.resize(size_);
   if (mode_ != ScreenMode::graphics) return;  // the transcript is the terminal's own
   redraw_graphics();
   send();
 }
 
 void TerminalDisplay::redraw_graphics() {
-  if (sixel_) {
+  if (pictures_ == Pictures::kitty) {
+    kitty_view_.redraw(pending_);
+    return;
+  }
+  if (pictures_ == Pictures::sixel) {
     sixel_view_.redraw(pending_);
     return;
   }
@@ -172,30 +200,38 @@ void TerminalDisplay::redraw_graphics() {
 }
 
 void TerminalDisplay::enter_graphics() {
-  // The terminal is asked what it can draw only when a program first
-  // plots, so the dialogue-only programs never wait for its answer. Asked
-  // while still in text mode: a window change during the wait then only
-  // resizes the views, and draws nothing over the transcript.
-  if (ask_for_pictures_) {
-    ask_for_pictures_ = false;
-    ask_for_sixel();
-    sixel_view_.resize(size_, cell_size());
-  }
-  mode_ = ScreenMode::graphics;
   // Marked first: a signal from here on leaves the alternate screen.
   session_.modes().set_graphics(true);
   pending_ += kEnterAlternateScreen;
   pending_ += kHideCursor;
+  // The terminal is asked what it can draw only when a program first
+  // plots, so the dialogue-only programs never wait for its answer. Asked
+  // on the alternate screen before anything is drawn there: a terminal
+  // that shows a query it does not know as text shows it there, and the
+  // first picture clears it, so the transcript keeps none of it. Asked
+  // while still in text mode: a window change during the wait then only
+  // resizes the views.
+  if (ask_for_pictures_) {
+    ask_for_pictures_ = false;
+    ask_for_pictures();
+    sixel_view_.resize(size_, cell_size());
+  }
+  mode_ = ScreenMode::graphics;
+  session_.modes().set_kitty_images(pictures_ == Pictures::kitty);
   // A picture down to the window's last row then scrolls nothing.
-  if (sixel_) pending_ += kSetSixelCursorRightOfImage;
+  if (pictures_ == Pictures::sixel) pending_ += kSetSixelCursorRightOfImage;
   view_.reset();
   sixel_view_.reset();
+  kitty_view_.reset();
   redraw_graphics();
   send();
 }
 
 void TerminalDisplay::leave_graphics(const Screen& screen) {
-  append_leave_graphics(pending_, sixel_);
+  // The images are the terminal's, kept apart from its text: taken off
+  // before the normal screen comes back, it comes back as it was.
+  kitty_view_.remove_images(pending_);
+  append_leave_graphics(pending_, pictures_ == Pictures::sixel);
   // The picture as it was left goes into the transcript, so the scrollback
   // keeps the plot as well as the dialogue.
   if (!at_line_start_) pending_ += kNewLine;

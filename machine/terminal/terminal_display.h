@@ -1,9 +1,10 @@
 // The display of an interactive terminal. The text screen is written as a
 // plain flowing transcript, so the terminal's scrollback keeps every
 // result; the answer being typed is shown as it stands. The graphics screen
-// is shown on the alternate screen with the cursor hidden: as a sixel
-// picture of its points where the terminal says it draws sixel images,
-// else one braille glyph or character per cell; each update sends only
+// is shown on the alternate screen with the cursor hidden: as images of
+// the kitty graphics protocol where the terminal takes its query image, as
+// a sixel picture of its points where the terminal says it draws sixel
+// images, else one braille glyph or character per cell; each update sends only
 // what changed, and a line typed on it shows its cursor. Leaving the
 // graphics screen puts it into the transcript as it was. The terminal gets
 // its modes, its normal screen and its cursor back on every way out.
@@ -15,17 +16,18 @@
 
 #include "machine/device.h"
 #include "machine/terminal/braille_view.h"
+#include "machine/terminal/kitty_view.h"
 #include "machine/terminal/sixel_view.h"
 #include "machine/terminal/terminal_session.h"
 #include "machine/terminal/text_view.h"
 
 namespace splane {
 
-// How the graphics screen may be shown: as sixel pictures where the
-// terminal answers that it draws them (asked when the graphics screen is
-// first shown, braille otherwise), or always in braille cells, without
-// asking.
-enum class GraphicsChoice { automatic, braille };
+// How the graphics screen may be shown: as the terminal's answers say
+// (asked when the graphics screen is first shown: kitty images, else
+// sixel, else braille), or always in the one way named, without asking
+// what the terminal draws.
+enum class GraphicsChoice { automatic, braille, sixel, kitty };
 
 class TerminalDisplay : public Device {
  public:
@@ -47,10 +49,11 @@ class TerminalDisplay : public Device {
   void show_graphics(const Screen& screen);
   void enter_graphics();
   void leave_graphics(const Screen& screen);
-  // Asks for the device attributes (and the cell size, where the window
-  // does not tell it) and waits a short time for the answer; the keys typed
-  // meanwhile stay in the input.
-  void ask_for_sixel();
+  // Asks what the terminal draws (the kitty query image, where the choice
+  // is open, the cell size, where the window does not tell it, and the
+  // device attributes) and waits a short time for the answers; the keys
+  // typed meanwhile stay in the input.
+  void ask_for_pictures();
   std::optional<CellSize> cell_size() const;
   void follow_window_change();
   void redraw_graphics();
@@ -62,8 +65,11 @@ class TerminalDisplay : public Device {
   TerminalSize size_;
   BrailleView view_;
   SixelView sixel_view_;
-  bool ask_for_pictures_;  // sixel not yet asked about
-  bool sixel_ = false;
+  KittyView kitty_view_;
+  GraphicsChoice choice_;
+  bool ask_for_pictures_;  // the terminal not yet asked what it draws
+  enum class Pictures { braille, sixel, kitty };
+  Pictures pictures_ = Pictures::braille;
   std::optional<CellSize> reported_cell_;
   ScreenMode mode_ = ScreenMode::text;
   std::string pending_;

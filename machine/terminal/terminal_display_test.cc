@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -113,17 +114,18 @@ TEST(TerminalKeyboard, SnapshotKeyGoesToItsActionAndNeverToTheProgram) {
   pty.keyboard->set_snapshot_key([&] { pictures.push_back(row_text(pty.machine->screen(), 1)); });
   Screen& screen = pty.machine->screen();
 
-  // In a line being typed, in each of its forms.
+  // In a line being typed, in each of its forms, among late answers of
+  // the terminal, which are no part of the line.
   write_text(screen, " Title of Plot   ? ");
-  pty.type("Pro\x1b[24~b\x1b[24;5~e\x1b[24$\r");
+  pty.type("Pro\x1b[24~b\x1b_Gi=31;OK\x1b\\\x1b[24;5~e\x1b[24$\x1b_G\x01 garbled\x1b\\\r");
   EXPECT_EQ(pty.read_answer(), "Probe");
   ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(pictures[0].substr(0, 22), " Title of Plot   ? Pro");
   EXPECT_EQ(pictures[1].substr(0, 23), " Title of Plot   ? Prob");
   EXPECT_EQ(pictures[2].substr(0, 24), " Title of Plot   ? Probe");
 
-  // Among keys, and a late answer of the terminal, which is no key either.
-  pty.type("\x1b[C\x1b[24~x\x1b[?62;4c\x1b[24~\x1b[D");
+  // Among keys, and late answers of the terminal, which are no keys either.
+  pty.type("\x1b[C\x1b[24~x\x1b[?62;4c\x1b_Gi=31;OK\x1b\\\x1b[24~\x1b[D");
   EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
             (std::vector<Key>{Key::named(KeyName::right), Key::of(U'x'), Key::named(KeyName::left)}));
   EXPECT_EQ(pictures.size(), 5u);
@@ -169,27 +171,92 @@ TEST(TerminalDisplay, AnswerOnTheTextScreenIsShownAsItStandsOverItsWrap) {
   EXPECT_EQ(terminal.cursor_column(), 1);
 }
 
-constexpr std::string_view kEnterGraphics = "\x1b[?1049h";
+constexpr std::string_view kEnterGraphics = "\x1b[?1049h\x1b[?25l";
 
 // What the display sends on the way into graphics before it enters the
-// alternate screen: the questions it asks the terminal, and nothing else.
+// alternate screen: nothing may be drawn over the transcript.
 std::string_view before_graphics(std::string_view output) { return output.substr(0, output.find(kEnterGraphics)); }
 
-TEST(TerminalDisplay, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasTypedAroundIt) {
+// The questions the display asks the terminal on the way into graphics:
+// what it sends on the alternate screen before the first picture clears it.
+std::string_view asked(std::string_view output) {
+  const size_t entered = output.find(kEnterGraphics);
+  if (entered == std::string_view::npos) return "(the alternate screen never entered)";
+  output.remove_prefix(entered + kEnterGraphics.size());
+  return output.substr(0, std::min(output.find("\x1b[?8452h"), output.find("\x1b[0m\x1b[H\x1b[2J")));
+}
+
+constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr std::string_view kKittyImage = "\x1b_Ga=T";
+
+enum class Shown { braille, sixel, kitty };
+
+// Which pictures the bytes hold; only one kind may be among them.
+void expect_pictures(std::string_view bytes, Shown shown) {
+  EXPECT_EQ(bytes.find("\x1bP") != std::string::npos, shown == Shown::sixel) << "a sixel image";
+  EXPECT_EQ(bytes.find(kKittyImage) != std::string::npos, shown == Shown::kitty) << "a kitty image";
+  EXPECT_EQ(has_braille(bytes), shown == Shown::braille) << "braille cells";
+}
+
+TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAroundThem) {
+  const std::string kitty_and_sixel_query = std::string(kKittyQuery) + "\x1b[c";
   struct Case {
     const char* name;
     std::string_view answer;  // typed between two keys while graphics begin
     GraphicsChoice graphics;
-    CellSize cell_pixels;    // as the window tells them
-    std::string_view query;  // sent on the way into graphics
-    bool sixel;
+    CellSize cell_pixels;  // as the window tells them
+    std::string query;     // sent on the way into graphics
+    Shown shown;
   };
   const Case cases[] = {
-      {"sixel", "\x1b[?62;4;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", true},
-      {"no sixel", "\x1b[?62;22c", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
-      {"no answer", "", GraphicsChoice::automatic, {8, 16}, "\x1b[c", false},
-      {"cell size asked", "\x1b[6;16;8t\x1b[?62;4c", GraphicsChoice::automatic, {0, 0}, "\x1b[16t\x1b[c", true},
-      {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", false},
+      {"sixel", "\x1b[?62;4;22c", GraphicsChoice::automatic, {8, 16}, kitty_and_sixel_query, Shown::sixel},
+      {"no sixel", "\x1b[?62;22c", GraphicsChoice::automatic, {8, 16}, kitty_and_sixel_query, Shown::braille},
+      {"no answer", "", GraphicsChoice::automatic, {8, 16}, kitty_and_sixel_query, Shown::braille},
+      {"cell size asked",
+       "\x1b[6;16;8t\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {0, 0},
+       std::string(kKittyQuery) + "\x1b[16t\x1b[c",
+       Shown::sixel},
+      {"kitty query taken",
+       "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::kitty},
+      {"kitty query refused",
+       "\x1b_Gi=31;EINVAL:no\x1b\\\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::sixel},
+      {"kitty answer after the attributes",
+       "\x1b[?62c\x1b_Gi=31;OK\x1b\\",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::braille},
+      {"garbage for the kitty answer",
+       "\x1b_G\x01;OK;\x7f\x1b\\\x1b[?62;4c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::sixel},
+      {"kitty answer broken off",
+       "\x1b_Gi=31;O\x1b[?62c",
+       GraphicsChoice::automatic,
+       {8, 16},
+       kitty_and_sixel_query,
+       Shown::braille},
+      {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", Shown::braille},
+      {"kitty asked for", "", GraphicsChoice::kitty, {8, 16}, "", Shown::kitty},
+      {"sixel asked for", "", GraphicsChoice::sixel, {8, 16}, "", Shown::sixel},
+      {"sixel asked for, cell size asked",
+       "\x1b[6;16;8t\x1b[?62c",
+       GraphicsChoice::sixel,
+       {0, 0},
+       "\x1b[16t\x1b[c",
+       Shown::sixel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,22 +280,32 @@ TEST(TerminalDisplay, AnswerToTheDeviceAttributesChoosesSixelAndKeepsWhatWasType
     EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
               (std::vector<Key>{Key::named(KeyName::right), Key::of(U'a'), Key::of(U'b'), Key::named(KeyName::left)}));
     const std::string graphics = pty.take_output();
-    EXPECT_EQ(before_graphics(graphics), c.query);
-    EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, c.sixel);
-    EXPECT_EQ(graphics.find("\x1b[?8452h") != std::string::npos, c.sixel);
-    EXPECT_EQ(has_braille(graphics), !c.sixel);
+    EXPECT_EQ(before_graphics(graphics), "");
+    EXPECT_EQ(asked(graphics), c.query);
+    expect_pictures(graphics, c.shown);
+    EXPECT_EQ(graphics.find("\x1b[?8452h") != std::string::npos, c.shown == Shown::sixel);
 
     // The answer holds for the rest of the run: the next plot asks nothing.
     screen.set_mode(ScreenMode::text);
     pty.machine->present();
-    pty.take_output();  // the plot as left, in braille in the transcript
+    const std::string left = pty.take_output();  // the plot as left, in braille in the transcript
+    // Every image placed is taken off before the normal screen comes back.
+    const size_t normal_screen = left.find("\x1b[?1049l");
+    ASSERT_NE(normal_screen, std::string::npos);
+    const std::string_view on_leaving = std::string_view(left).substr(0, normal_screen);
+    int deleted = 0;
+    for (size_t at = on_leaving.find("\x1b_Ga=d,d=I"); at != std::string::npos;
+         at = on_leaving.find("\x1b_Ga=d,d=I", at + 1)) {
+      ++deleted;
+    }
+    EXPECT_EQ(deleted, c.shown == Shown::kitty ? kTextRows : 0);
     screen.set_mode(ScreenMode::graphics);
     screen.bitmap().draw_line({0, 199}, {639, 0});
     pty.machine->present();
     const std::string again = pty.take_output();
     EXPECT_EQ(again.find("\x1b[c"), std::string::npos);
-    EXPECT_EQ(again.find("\x1bP") != std::string::npos, c.sixel);
-    EXPECT_EQ(has_braille(again), !c.sixel);
+    EXPECT_EQ(again.find(kKittyQuery), std::string::npos);
+    expect_pictures(again, c.shown);
   }
 }
 
@@ -256,8 +333,8 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     pty.machine->present();
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
-    EXPECT_TRUE(before_graphics(graphics) == "\x1b[c")
-        << "sent before the graphics screen: " << before_graphics(graphics).substr(0, 60);
+    EXPECT_EQ(before_graphics(graphics), "");
+    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) + "\x1b[c");
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
               std::string::npos);

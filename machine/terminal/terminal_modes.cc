@@ -31,8 +31,10 @@ struct SignalState {
   termios saved{};
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t graphics = 0;
+  volatile sig_atomic_t kitty_images = 0;
   volatile sig_atomic_t resized = 0;
   SignalBytes leave_graphics;
+  SignalBytes leave_kitty_graphics;
   SignalBytes leave_text;
   int wake_read = -1;
   int wake_write = -1;
@@ -54,13 +56,15 @@ SignalBytes prepared(std::string_view sequence) {
   return out;
 }
 
-// From the graphics screen, as the program leaves it; from the text screen,
+// From the graphics screen, as the program leaves it (with kitty images
+// on it, every image on the screen deleted first); from the text screen,
 // plain attributes and the cursor at the start of a fresh line, so the
 // shell's prompt does not land after a half-typed answer.
 void prepare_signal_bytes() {
   std::string graphics;
   append_leave_graphics(graphics, true);
   signal_state.leave_graphics = prepared(graphics);
+  signal_state.leave_kitty_graphics = prepared(std::string(kDeleteAllKittyImages) + graphics);
   std::string text(kSelectGraphicRenditionReset);
   text += kNewLine;
   text += kShowCursor;
@@ -79,7 +83,9 @@ void write_all_on_signal(int fd, const char* bytes, size_t length) {
 
 extern "C" void leave_on_signal(int signal_number) {
   if (signal_state.armed) {
-    const SignalBytes& leave = signal_state.graphics ? signal_state.leave_graphics : signal_state.leave_text;
+    const SignalBytes& leave = !signal_state.graphics      ? signal_state.leave_text
+                               : signal_state.kitty_images ? signal_state.leave_kitty_graphics
+                                                           : signal_state.leave_graphics;
     write_all_on_signal(signal_state.output_fd, leave.bytes, leave.length);
     ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
@@ -157,6 +163,8 @@ TerminalModes::TerminalModes(int input_fd, int output_fd) : input_fd_(input_fd),
 TerminalModes::~TerminalModes() { restore(); }
 
 void TerminalModes::set_graphics(bool graphics) { signal_state.graphics = graphics ? 1 : 0; }
+
+void TerminalModes::set_kitty_images(bool kitty_images) { signal_state.kitty_images = kitty_images ? 1 : 0; }
 
 void TerminalModes::restore() {
   if (!active_) return;

@@ -26,6 +26,9 @@ class TerminalModes {
   // Which screen a signal must leave: the graphics screen (the alternate
   // screen, cursor hidden) or the text transcript.
   void set_graphics(bool graphics);
+  // Whether the graphics screen shows kitty images, which a signal deletes
+  // before it leaves that screen.
+  void set_kitty_images(bool kitty_images);
   // Puts the saved modes back and the signal handlers as they were; the
   // caller has already sent whatever leaves its screen. Safe to call twice.
   void restore();

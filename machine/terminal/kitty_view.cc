@@ -1,0 +1,111 @@
+#include "machine/terminal/kitty_view.h"
+
+#include <algorithm>
+
+#include "machine/pictures/kitty.h"
+#include "machine/terminal/braille_view.h"
+#include "machine/terminal/escape_sequences.h"
+
+namespace splane {
+namespace {
+
+constexpr int kCellPixelWidth = 8 * kSixelPointWidth;
+constexpr int kCellPixelHeight = 8 * kSixelPointHeight;
+
+bool row_differs(const Raster& a, const Raster& b, int row) {
+  const auto begin = static_cast<std::ptrdiff_t>(row - 1) * kCellPixelHeight * a.width;
+  const auto end = begin + static_cast<std::ptrdiff_t>(kCellPixelHeight * a.width);
+  return !std::equal(a.points.begin() + begin, a.points.begin() + end, b.points.begin() + begin);
+}
+
+// The first `width` pixels of the text row's pixel rows, as an image of its own.
+Raster row_picture(const Raster& picture, int row, int width) {
+  Raster part{width, kCellPixelHeight, {}};
+  part.points.reserve(static_cast<size_t>(width) * kCellPixelHeight);
+  for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; ++y) {
+    const auto start = picture.points.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+    part.points.insert(part.points.end(), start, start + width);
+  }
+  return part;
+}
+
+void append_cursor_position(std::string& out, int row, int column) {
+  out += kControlSequenceIntroducer;
+  out += std::to_string(row) + ';' + std::to_string(column);
+  out += kCursorPosition;
+}
+
+}  // namespace
+
+KittyView::KittyView() { reset(); }
+
+void KittyView::reset() {
+  shown_ = blank_pixel_picture();
+  line_cursor_.reset();
+  first_row_ = 1;
+  placed_.fill(false);
+}
+
+int KittyView::scale() const { return std::max(1, std::min(size_.columns / kTextColumns, size_.rows / kTextRows)); }
+
+int KittyView::shown_rows() const {
+  if (fits()) return kTextRows;
+  return std::clamp(size_.rows - 1, 0, kTextRows);
+}
+
+int KittyView::shown_columns() const { return std::clamp(size_.columns, 0, kTextColumns); }
+
+int KittyView::first_row_for(std::optional<LineCursor> line_cursor) const {
+  const int rows = shown_rows();
+  if (!line_cursor || size_.rows >= kTextRows || rows < 1 || line_cursor->row <= rows) return 1;
+  return line_cursor->row - rows + 1;
+}
+
+void KittyView::append_row(std::string& out, int row) {
+  const int k = scale();
+  append_cursor_position(out, (row - first_row_) * k + 1, 1);
+  const int columns = shown_columns();
+  const Raster part = row_picture(shown_, row, columns * kCellPixelWidth);
+  append_kitty_image(out, part, {0, part.height}, kFirstRowImage + row, {columns * k, k});
+  placed_[static_cast<size_t>(row)] = true;
+}
+
+void KittyView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
+  Raster next = pixel_picture(screen, line_cursor);
+  line_cursor_ = line_cursor;
+  if (first_row_for(line_cursor_) != first_row_) {
+    shown_ = std::move(next);
+    redraw(out);
+    return;
+  }
+  std::array<bool, kTextRows + 1> changed{};
+  for (int row = first_row_; row < first_row_ + shown_rows(); ++row) changed[row] = row_differs(shown_, next, row);
+  shown_ = std::move(next);
+  for (int row = first_row_; row < first_row_ + shown_rows(); ++row) {
+    if (changed[static_cast<size_t>(row)] || !placed_[static_cast<size_t>(row)]) append_row(out, row);
+  }
+}
+
+void KittyView::redraw(std::string& out) {
+  remove_images(out);
+  first_row_ = first_row_for(line_cursor_);
+  append_clear_terminal(out);
+  if (shown_columns() > 0) {
+    for (int row = first_row_; row < first_row_ + shown_rows(); ++row) append_row(out, row);
+  }
+  if (fits() || size_.rows < 1) return;
+  append_cursor_position(out, size_.rows, 1);
+  out += kSelectGraphicRenditionReverse;
+  out += kEnlargeHint.substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
+  out += kSelectGraphicRenditionReset;
+}
+
+void KittyView::remove_images(std::string& out) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    if (!placed_[static_cast<size_t>(row)]) continue;
+    append_kitty_delete(out, kFirstRowImage + row);
+    placed_[static_cast<size_t>(row)] = false;
+  }
+}
+
+}  // namespace splane

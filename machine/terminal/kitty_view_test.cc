@@ -1,0 +1,114 @@
+#include "machine/terminal/kitty_view.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/testing/kitty_decoder.h"
+#include "machine/testing/plot_screen_test_support.h"
+
+namespace splane {
+namespace {
+
+void take_bytes(KittyScreen& terminal, const std::string& bytes) {
+  terminal.feed(bytes);
+  ASSERT_EQ(terminal.error(), "");
+}
+
+// The rows of the screen's picture the terminal shows, from `first_row`
+// on, as the placed images hold them.
+void expect_shows(const KittyScreen& terminal, const Raster& picture, int first_row, int rows, int columns, int k) {
+  for (int row = first_row; row < first_row + rows; ++row) {
+    const auto found = terminal.images().find(kFirstRowImage + row);
+    ASSERT_NE(found, terminal.images().end()) << "row " << row;
+    const PlacedKittyImage& image = found->second;
+    EXPECT_EQ(image.row, (row - first_row) * k + 1) << row;
+    EXPECT_EQ(image.column, 1);
+    EXPECT_EQ(image.columns, columns * k);
+    EXPECT_EQ(image.rows, k);
+    ASSERT_EQ(image.points.width, columns * 8);
+    ASSERT_EQ(image.points.height, 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < columns * 8; ++x) {
+        ASSERT_EQ(image.points.point(x, y), picture.point(x, (row - 1) * 16 + y)) << row << " " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(KittyView, ThePlotIsShownRowByRowAndAStepResendsOnlyWhatChanged) {
+  PlotScreen plot;
+  KittyView view;
+  view.resize({25, 80});
+  KittyScreen terminal;
+  std::string out;
+  view.update(plot.screen, std::nullopt, out);
+  take_bytes(terminal, out);
+  EXPECT_EQ(terminal.images().size(), 25u);
+  expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 25, 80, 1);
+
+  plot.step_right(1);
+  out.clear();
+  view.update(plot.screen, std::nullopt, out);
+  const size_t resent = decode_kitty_commands(out).size();
+  EXPECT_GE(resent, 2u);  // the read-out's two rows at least
+  EXPECT_LE(resent, 5u);  // and the marker's rows, not the whole screen
+  EXPECT_LT(out.size(), 8000u) << "bytes for one cursor step";
+  take_bytes(terminal, out);
+  expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 25, 80, 1);
+
+  out.clear();
+  view.update(plot.screen, std::nullopt, out);
+  EXPECT_EQ(out, "");  // nothing changed, nothing sent
+}
+
+TEST(KittyView, ABigWindowShowsThePictureAtAWholeNumberScale) {
+  const std::pair<TerminalSize, int> cases[] = {{{50, 160}, 2}, {{100, 330}, 4}, {{30, 100}, 1}, {{49, 240}, 1}};
+  for (const auto& [size, k] : cases) {
+    PlotScreen plot;
+    KittyView view;
+    view.resize(size);
+    EXPECT_EQ(view.scale(), k);
+    KittyScreen terminal;
+    std::string out;
+    view.update(plot.screen, std::nullopt, out);
+    take_bytes(terminal, out);
+    expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 25, 80, k);
+  }
+}
+
+TEST(KittyView, ASmallWindowShowsWhatFitsAndTheHint) {
+  PlotScreen plot;
+  KittyView view;
+  view.resize({20, 60});
+  KittyScreen terminal;
+  std::string out;
+  view.redraw(out);
+  view.update(plot.screen, std::nullopt, out);
+  take_bytes(terminal, out);
+  EXPECT_EQ(terminal.images().size(), 19u);
+  expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 19, 60, 1);
+  EXPECT_NE(out.find("\x1b[20;1H\x1b[7mEnlarge the terminal to 80 x 25 to see"), std::string::npos);
+
+  // A line typed on row 25 brings the rows that end there into sight.
+  out.clear();
+  view.update(plot.screen, LineCursor{25, 3}, out);
+  terminal = KittyScreen();
+  take_bytes(terminal, out);
+  expect_shows(terminal, pixel_picture(plot.screen, LineCursor{25, 3}), 7, 19, 60, 1);
+}
+
+TEST(KittyView, RemovingTheImagesDeletesEveryOnePlaced) {
+  PlotScreen plot;
+  KittyView view;
+  KittyScreen terminal;
+  std::string out;
+  view.update(plot.screen, std::nullopt, out);
+  view.remove_images(out);
+  take_bytes(terminal, out);
+  EXPECT_TRUE(terminal.images().empty());
+  out.clear();
+  view.remove_images(out);
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace splane
