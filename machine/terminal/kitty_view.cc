@@ -42,28 +42,29 @@ KittyView::KittyView() { reset(); }
 void KittyView::reset() {
   shown_ = blank_pixel_picture();
   line_cursor_.reset();
-  first_row_ = 1;
+  held_ = {};
+  place_ = {};
   placed_.fill(false);
 }
 
-int KittyView::scale() const { return std::max(1, std::min(size_.columns / kTextColumns, size_.rows / kTextRows)); }
-
-int KittyView::shown_rows() const {
-  if (fits()) return kTextRows;
-  return std::clamp(size_.rows - 1, 0, kTextRows);
+KittyView::Place KittyView::place_for() const {
+  for (int k = std::max(1, size_.columns / kTextColumns); k >= 1; --k) {
+    if (held_.right > size_.columns / k) continue;
+    const std::optional<int> first = first_row_holding(held_, size_.rows / k);
+    if (first) return {k, *first, std::min(size_.rows / k, kTextRows + 1 - *first), false};
+  }
+  Place place{1, 1, std::clamp(size_.rows - 1, 0, kTextRows), true};
+  if (line_cursor_ && place.rows >= 1 && line_cursor_->row > place.rows) {
+    place.first_row = line_cursor_->row - place.rows + 1;
+  }
+  return place;
 }
 
-int KittyView::shown_columns() const { return std::clamp(size_.columns, 0, kTextColumns); }
-
-int KittyView::first_row_for(std::optional<LineCursor> line_cursor) const {
-  const int rows = shown_rows();
-  if (!line_cursor || size_.rows >= kTextRows || rows < 1 || line_cursor->row <= rows) return 1;
-  return line_cursor->row - rows + 1;
-}
+int KittyView::shown_columns() const { return std::clamp(size_.columns / place_.scale, 0, kTextColumns); }
 
 void KittyView::append_row(std::string& out, int row) {
-  const int k = scale();
-  append_cursor_position(out, (row - first_row_) * k + 1, 1);
+  const int k = place_.scale;
+  append_cursor_position(out, (row - place_.first_row) * k + 1, 1);
   const int columns = shown_columns();
   const Raster part = row_picture(shown_, row, columns * kCellPixelWidth);
   append_kitty_image(out, part, {0, part.height}, kFirstRowImage + row, {columns * k, k});
@@ -73,27 +74,29 @@ void KittyView::append_row(std::string& out, int row) {
 void KittyView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
   Raster next = pixel_picture(screen, line_cursor);
   line_cursor_ = line_cursor;
-  if (first_row_for(line_cursor_) != first_row_) {
+  held_ = held_cells(screen, line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
+  if (place_for() != place_) {
     shown_ = std::move(next);
     redraw(out);
     return;
   }
   std::array<bool, kTextRows + 1> changed{};
-  for (int row = first_row_; row < first_row_ + shown_rows(); ++row) changed[row] = row_differs(shown_, next, row);
+  const int last_row = place_.first_row + place_.rows;
+  for (int row = place_.first_row; row < last_row; ++row) changed[row] = row_differs(shown_, next, row);
   shown_ = std::move(next);
-  for (int row = first_row_; row < first_row_ + shown_rows(); ++row) {
+  for (int row = place_.first_row; row < last_row; ++row) {
     if (changed[static_cast<size_t>(row)] || !placed_[static_cast<size_t>(row)]) append_row(out, row);
   }
 }
 
 void KittyView::redraw(std::string& out) {
   remove_images(out);
-  first_row_ = first_row_for(line_cursor_);
+  place_ = place_for();
   append_clear_terminal(out);
   if (shown_columns() > 0) {
-    for (int row = first_row_; row < first_row_ + shown_rows(); ++row) append_row(out, row);
+    for (int row = place_.first_row; row < place_.first_row + place_.rows; ++row) append_row(out, row);
   }
-  if (fits() || size_.rows < 1) return;
+  if (!place_.hint || size_.rows < 1) return;
   append_cursor_position(out, size_.rows, 1);
   out += kSelectGraphicRenditionReverse;
   out += kEnlargeHint.substr(0, static_cast<size_t>(std::max(size_.columns, 0)));

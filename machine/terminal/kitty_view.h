@@ -19,6 +19,7 @@
 
 #include "machine/model/screen.h"
 #include "machine/pictures/raster.h"
+#include "machine/terminal/held_cells.h"
 #include "machine/terminal/sixel_view.h"
 #include "machine/terminal/terminal_size.h"
 
@@ -41,20 +42,30 @@ class KittyView {
   void redraw(std::string& out);
   // Appends the bytes that take every image placed off the terminal.
   void remove_images(std::string& out);
-  // Terminal cells for one cell of the screen, each way.
-  int scale() const;
-  bool fits() const { return size_.rows >= kTextRows && size_.columns >= kTextColumns; }
+  // Terminal cells for one cell of the screen, each way, as the rows
+  // shown now are placed.
+  int scale() const { return place_.scale; }
 
  private:
-  int shown_rows() const;
+  // Where the rows shown are: at a whole-number scale, the band of rows
+  // that holds something, as the braille view places it; where that does
+  // not fit, the top rows (or those ending at the line typed) and the hint.
+  struct Place {
+    int scale = 1;
+    int first_row = 1;
+    int rows = kTextRows;
+    bool hint = false;
+    friend bool operator==(const Place&, const Place&) = default;
+  };
+  Place place_for() const;
   int shown_columns() const;
-  int first_row_for(std::optional<LineCursor> line_cursor) const;
   void append_row(std::string& out, int row);
 
   Raster shown_;
   TerminalSize size_;
   std::optional<LineCursor> line_cursor_;
-  int first_row_ = 1;
+  HeldCells held_;
+  Place place_;
   std::array<bool, kTextRows + 1> placed_{};  // by row: an image of it is on the terminal
 };
 

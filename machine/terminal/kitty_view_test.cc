@@ -60,18 +60,30 @@ TEST(KittyView, ThePlotIsShownRowByRowAndAStepResendsOnlyWhatChanged) {
   EXPECT_EQ(out, "");  // nothing changed, nothing sent
 }
 
-TEST(KittyView, ABigWindowShowsThePictureAtAWholeNumberScale) {
-  const std::pair<TerminalSize, int> cases[] = {{{50, 160}, 2}, {{100, 330}, 4}, {{30, 100}, 1}, {{49, 240}, 1}};
-  for (const auto& [size, k] : cases) {
+// The plot leaves its first row empty, so a window short of a whole
+// multiple of 25 rows still shows every row that holds something, as the
+// braille view does: 80 x 24 at full size, 240 x 49 at twice.
+TEST(KittyView, EachWindowShowsTheHeldRowsAtTheLargestWholeNumberScale) {
+  struct Case {
+    TerminalSize size;
+    int scale;
+    int first_row;
+    int rows;
+  };
+  const Case cases[] = {{{25, 80}, 1, 1, 25},  {{24, 80}, 1, 2, 24},  {{30, 100}, 1, 1, 25},
+                        {{50, 160}, 2, 1, 25}, {{49, 240}, 2, 2, 24}, {{100, 330}, 4, 1, 25}};
+  for (const Case& c : cases) {
     PlotScreen plot;
     KittyView view;
-    view.resize(size);
-    EXPECT_EQ(view.scale(), k);
+    view.resize(c.size);
     KittyScreen terminal;
     std::string out;
     view.update(plot.screen, std::nullopt, out);
+    EXPECT_EQ(view.scale(), c.scale) << c.size.rows << " x " << c.size.columns;
+    EXPECT_EQ(out.find("Enlarge"), std::string::npos) << c.size.rows << " x " << c.size.columns;
     take_bytes(terminal, out);
-    expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 25, 80, k);
+    expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), c.first_row, c.rows, 80, c.scale);
+    EXPECT_EQ(terminal.images().size(), static_cast<size_t>(c.rows));
   }
 }
 
