@@ -35,6 +35,9 @@ class TerminalKeyboard : public Keyboard {
   // escape sequence. The snapshot key and the terminal's answers are dealt
   // with here and give the empty key.
   Key take_key();
+  // After the first bytes of a sequence too long for any key: drops its
+  // rest as it arrives, up to its final byte.
+  void drop_rest_of_sequence();
   // One typed character off the input: a whole UTF-8 sequence, or a single
   // byte that starts none (shown as the replacement character).
   std::string take_character();
