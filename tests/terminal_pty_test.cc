@@ -4,6 +4,8 @@
 // screen model that the same answers and keys give in-process.
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <csignal>
 #include <functional>
 
@@ -191,6 +193,115 @@ TEST(TerminalPty, EveryWayOutRestoresTheTerminal) {
     if (!way.message.empty()) {
       EXPECT_TRUE(run.terminal.shows(way.message));
     }
+  }
+}
+
+// What a shell with job control prints when a job stops and is brought
+// back with fg, on whatever screen the terminal shows then.
+constexpr std::string_view kShellAroundTheStop = "\r\n[1]+  Stopped                 gainphase\r\n$ fg\r\ngainphase\r\n";
+
+bool in_raw_modes(const TerminalRun& run) {
+  const termios now = run.pty.modes();
+  return (now.c_lflag & (ECHO | ICANON)) == 0;
+}
+
+struct Suspension {
+  const char* name;
+  std::function<void(TerminalRun&)> reach;
+  std::function<void(TerminalRun&)> stop;
+  // SIGSTOP cannot be caught: the terminal is left as it was, and the
+  // shell puts its own modes back.
+  bool terminal_given_back;
+  // What the terminal shows once the program is continued.
+  std::function<bool(const TerminalRun&)> shown_again;
+  // Goes on from there to the end of the run.
+  std::function<void(TerminalRun&)> go_on;
+};
+
+TEST(TerminalPty, StopGivesTheTerminalBackAndContinueShowsTheScreenAgainAsItWas) {
+  const std::string probe_answers = std::string(kGainphaseToTitle) + "Probe\n";
+  const Screen plot = graphics_model(run_gainphase, kAnswers);
+  const Screen probe_plot = graphics_model(run_gainphase, probe_answers);
+  const Screen answered = graphics_model(run_gainphase, kAnswers + "\x1b\nN\n");
+  const std::string question = std::string(39, ' ') + std::string(kRedrawQuestion);
+  const auto shows_plot = [&](const Screen& model) {
+    return [&model](const TerminalRun& run) {
+      return run.terminal.alternate_screen() && run.terminal.differences(model).empty();
+    };
+  };
+  const auto end_at_question = [](TerminalRun& run) {
+    run.pty.type("\x1b");
+    ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+    run.pty.type("N\r");
+  };
+  const Suspension suspensions[] = {
+      {"Ctrl-Z on the plot", reach_graphics, [](TerminalRun& run) { run.pty.type("\x1a"); }, true, shows_plot(plot),
+       [&](TerminalRun& run) {
+         // Keys are read as keys again, not echoed by the terminal.
+         run.pty.type(kStep);
+         const Screen after_step = graphics_model(run_gainphase, kAnswers + std::string(kStepLine));
+         ASSERT_TRUE(run.wait_for_model(after_step, true)) << run.terminal.differences(after_step);
+         end_at_question(run);
+       }},
+      {"SIGTSTP with an answer half typed on the text screen",
+       [](TerminalRun& run) {
+         reach_title_prompt(run);
+         run.pty.type("Pro");
+         ASSERT_TRUE(run.wait_for_text(std::string(kGainphaseTitlePrompt) + "Pro"));
+       },
+       [](TerminalRun& run) { run.pty.send_signal(SIGTSTP); }, true,
+       [](const TerminalRun& run) {
+         // On the fresh line below the shell's, the prompt and the answer
+         // as they stood, the cursor after them.
+         const int row = run.terminal.cursor_row();
+         const std::string line = std::string(kGainphaseTitlePrompt) + "Pro";
+         return row > 1 && run.terminal.row_text(row - 1) == "gainphase" && run.terminal.row_text(row) == line &&
+                run.terminal.cursor_column() == static_cast<int>(line.size()) + 1;
+       },
+       [&](TerminalRun& run) {
+         run.pty.type("be\r");
+         ASSERT_TRUE(run.wait_for_model(probe_plot, true)) << run.terminal.differences(probe_plot);
+         end_at_question(run);
+       }},
+      {"SIGTSTP with an answer half typed on the graphics screen", reach_redraw_question,
+       [&](TerminalRun& run) {
+         run.pty.type("N");
+         ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.row_text(25) == question + "N"; }));
+         run.pty.send_signal(SIGTSTP);
+       },
+       true,
+       [&](const TerminalRun& run) {
+         return run.terminal.alternate_screen() && run.terminal.differences(answered).empty() &&
+                run.terminal.cursor_visible() && run.terminal.cursor_column() == 69;
+       },
+       [](TerminalRun& run) { run.pty.type("\r"); }},
+      {"SIGSTOP on the plot", reach_graphics, [](TerminalRun& run) { run.pty.send_signal(SIGSTOP); }, false,
+       shows_plot(plot), end_at_question},
+  };
+  for (const Suspension& s : suspensions) {
+    SCOPED_TRACE(s.name);
+    TerminalRun run("gainphase");
+    s.reach(run);
+    if (::testing::Test::HasFatalFailure()) return;
+    s.stop(run);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(run.pty.wait_stopped());
+    if (s.terminal_given_back) {
+      EXPECT_TRUE(
+          run.pty.wait_until([&] { return !run.terminal.alternate_screen() && run.terminal.cursor_visible(); }));
+      EXPECT_TRUE(same_modes(run.pty.modes(), run.pty.modes_before()));
+    } else {
+      run.pty.set_modes(run.pty.modes_before());
+    }
+    run.terminal.feed(kShellAroundTheStop);
+
+    run.pty.send_signal(SIGCONT);
+    EXPECT_TRUE(run.pty.wait_until([&] { return s.shown_again(run); })) << run.terminal.differences(plot);
+    EXPECT_TRUE(in_raw_modes(run));
+    s.go_on(run);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    expect_terminal_restored(run);
   }
 }
 

@@ -48,6 +48,15 @@ inline void append_clear_terminal(std::string& out) {
   out += kEraseInDisplayAll;
 }
 
+// Onto the graphics screen: the alternate screen with the cursor hidden,
+// and where sixel images are drawn, the cursor to the right of each after it
+// (a picture down to the window's last row then scrolls nothing).
+inline void append_enter_graphics(std::string& out, bool sixel) {
+  out += kEnterAlternateScreen;
+  out += kHideCursor;
+  if (sixel) out += kSetSixelCursorRightOfImage;
+}
+
 // From the graphics screen back to the normal screen: plain attributes,
 // sixel images back to moving the cursor below them (where they were
 // drawn), the normal screen, the cursor shown.

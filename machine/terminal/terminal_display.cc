@@ -23,10 +23,12 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session, GraphicsChoice graphi
   view_.resize(size_);
   sixel_view_.resize(size_, cell_size());
   session_.set_window_change_action([this] { follow_window_change(); });
+  session_.set_continue_action([this] { follow_continue(); });
 }
 
 TerminalDisplay::~TerminalDisplay() {
   session_.set_window_change_action(nullptr);
+  session_.set_continue_action(nullptr);
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
     append_leave_graphics(pending_, sixel_);
@@ -44,8 +46,10 @@ void TerminalDisplay::send() {
 }
 
 void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> events) {
+  // First, so that a screen shown again after a stop is the one the events
+  // go on from.
+  session_.follow_signals();
   for (const ScreenEvent& event : events) follow(event);
-  if (session_.modes().take_resize()) follow_window_change();
   const Screen& screen = model.screen;
   if (mode_ == ScreenMode::graphics) {
     show_graphics(screen);
@@ -59,12 +63,14 @@ void TerminalDisplay::follow(const ScreenEvent& event) {
   switch (event.kind) {
     case ScreenEventKind::character:
       append_utf8(pending_, terminal_glyph(event.character));
+      append_utf8(line_shown_, terminal_glyph(event.character));
       at_line_start_ = false;
       break;
     case ScreenEventKind::line_end:
     case ScreenEventKind::wrap: new_line(); break;
     case ScreenEventKind::clear:
       pending_ += text_clear(size_);
+      line_shown_.clear();
       at_line_start_ = true;
       break;
     case ScreenEventKind::answer_ended: end_answer(*event.answer, event.mode); break;
@@ -73,6 +79,7 @@ void TerminalDisplay::follow(const ScreenEvent& event) {
         enter_graphics();
       } else {
         pending_ += text_clear(size_);
+        line_shown_.clear();
         at_line_start_ = true;
       }
       break;
@@ -82,6 +89,7 @@ void TerminalDisplay::follow(const ScreenEvent& event) {
 
 void TerminalDisplay::new_line() {
   pending_ += kNewLine;
+  line_shown_.clear();
   at_line_start_ = true;
 }
 
@@ -103,6 +111,11 @@ void TerminalDisplay::show_typed_text(const std::vector<AnswerCell>& cells) {
 void TerminalDisplay::end_answer(const TypedAnswer& answer, ScreenMode typed_on) {
   if (typed_on == ScreenMode::text) {
     show_typed_text(answer.cells);
+    // The answer stays on its line, as printed text.
+    for (const AnswerCell& cell : typed_shown_) {
+      if (cell.wrapped) line_shown_.clear();
+      append_utf8(line_shown_, terminal_glyph(cell.character));
+    }
     typed_shown_.clear();
     return;
   }
@@ -170,6 +183,25 @@ void TerminalDisplay::follow_window_change() {
   send();
 }
 
+void TerminalDisplay::follow_continue() {
+  // The shell had the terminal while the program was stopped: the
+  // graphics screen is put back whole, the text screen's line as it stood,
+  // with the answer being typed, at the fresh line the shell left.
+  if (mode_ == ScreenMode::graphics) {
+    append_enter_graphics(pending_, sixel_);
+  } else {
+    pending_ += line_shown_;
+    for (const AnswerCell& cell : typed_shown_) {
+      if (cell.wrapped) pending_ += kNewLine;
+      append_utf8(pending_, terminal_glyph(cell.character));
+    }
+  }
+  // The window may have changed meanwhile; the graphics screen is drawn
+  // again for it.
+  follow_window_change();
+  send();
+}
+
 void TerminalDisplay::redraw_graphics() {
   if (sixel_) {
     sixel_view_.redraw(pending_);
@@ -192,10 +224,7 @@ void TerminalDisplay::enter_graphics() {
   mode_ = ScreenMode::graphics;
   // Marked first: a signal from here on leaves the alternate screen.
   session_.modes().set_graphics(true);
-  pending_ += kEnterAlternateScreen;
-  pending_ += kHideCursor;
-  // A picture down to the window's last row then scrolls nothing.
-  if (sixel_) pending_ += kSetSixelCursorRightOfImage;
+  append_enter_graphics(pending_, sixel_);
   view_.reset();
   sixel_view_.reset();
   redraw_graphics();
@@ -207,6 +236,7 @@ void TerminalDisplay::leave_graphics(const Screen& screen) {
   // The picture as it was left goes into the transcript, so the scrollback
   // keeps the plot as well as the dialogue.
   if (!at_line_start_) pending_ += kNewLine;
+  line_shown_.clear();
   for (int row = 1; row <= kTextRows; ++row) {
     pending_ += transcript_row(screen, row);
     pending_ += kNewLine;

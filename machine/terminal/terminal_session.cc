@@ -13,7 +13,7 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
 bool TerminalSession::fill(int timeout_ms) {
   pollfd fds[2] = {{input_fd_, POLLIN, 0}, {modes_.wake_fd(), POLLIN, 0}};
   const int ready = ::poll(fds, modes_.wake_fd() >= 0 ? 2 : 1, timeout_ms);
-  if (modes_.take_resize() && window_changed_) window_changed_();
+  follow_signals();
   if (ready <= 0 || fds[0].revents == 0) return false;
   char chunk[4096];
   const ssize_t got = ::read(input_fd_, chunk, sizeof chunk);
@@ -24,6 +24,16 @@ bool TerminalSession::fill(int timeout_ms) {
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   input_ended_ = true;  // the terminal hung up
   return true;
+}
+
+void TerminalSession::follow_signals() {
+  const bool continued = modes_.take_continue();
+  const bool resized = modes_.take_resize();
+  if (continued) {
+    if (continued_) continued_();
+  } else if (resized && window_changed_) {
+    window_changed_();
+  }
 }
 
 bool TerminalSession::wait_for_byte() {

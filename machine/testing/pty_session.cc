@@ -147,6 +147,8 @@ termios PseudoTerminal::modes() const {
   return now;
 }
 
+void PseudoTerminal::set_modes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
+
 PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* display)
     : PseudoTerminal(std::move(options), display) {
   if (!fs::is_regular_file(program)) throw std::runtime_error("no program at " + program.string());
@@ -220,6 +222,21 @@ int PtySession::wait_exit() {
 
 void PtySession::send_signal(int signal_number) {
   if (running_) ::kill(pid_, signal_number);
+}
+
+bool PtySession::wait_stopped() {
+  const auto deadline = Clock::now() + options().time_limit;
+  while (running_) {
+    int wait_status = 0;
+    if (::wait4(pid_, &wait_status, WNOHANG | WUNTRACED, &usage_) == pid_) {
+      if (WIFSTOPPED(wait_status)) return true;
+      note_status(wait_status);
+      return false;
+    }
+    if (Clock::now() >= deadline) return false;
+    read_output(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 bool same_modes(const termios& a, const termios& b) {
