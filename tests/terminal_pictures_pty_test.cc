@@ -219,6 +219,33 @@ TEST(SixelPty, WindowTooSmallForThePictureShowsWhatFitsAndTheSizeItNeeds) {
   EXPECT_EQ(run.pty.wait_exit(), 0);
 }
 
+TEST(SixelPty, BurstOfInterruptsDuringRedrawsStillRestoresTheTerminal) {
+  // A race between the interrupts and the output: run again and again.
+  for (int run_number = 1; run_number <= 20; ++run_number) {
+    SCOPED_TRACE(run_number);
+    TerminalRun run("gainphase", sixel_window());
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type("\x1b[?62;4c");
+    const Raster plot = picture_of(kAnswers);
+    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+        << picture_problem(run, graphics_start, kRows, 80, plot);
+    // Each window change redraws the whole picture; the interrupts come
+    // while those are still on their way out.
+    for (int change = 0; change < 30; ++change) {
+      if (change % 2 == 0) {
+        run.pty.resize(20, 70);
+      } else {
+        run.pty.resize(kRows, kTextColumns);
+      }
+    }
+    run.pty.type(std::string(20, '\x03'));
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+    expect_terminal_restored(run);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(SixelPty, WithoutSixelInTheAnswerOrWithoutAnAnswerTheScreenIsBraille) {
   struct Case {
     const char* name;
