@@ -305,6 +305,22 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueShowsTheScreenAgainAsItWas)
   }
 }
 
+TEST(TerminalPty, PastedJunkOfMegabytesIsDroppedAndTheAnswerGoesOn) {
+  TerminalRun run("gainphase");
+  ASSERT_NO_FATAL_FAILURE(reach_title_prompt(run));
+  // ESC [ and 4 MB of parameter bytes, ended by a final byte: one sequence,
+  // far longer than any key sends, in the middle of the answer.
+  ASSERT_TRUE(run.pty.type("Pro\x1b[" + std::string(std::size_t{4} << 20, '7') + "xbe\r"));
+  const Screen plot = graphics_model(run_gainphase, std::string(kGainphaseToTitle) + "Probe\n");
+  ASSERT_TRUE(run.wait_for_model(plot, true)) << run.terminal.differences(plot);
+  run.pty.type("\x1b");
+  ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+  run.pty.type("N\r");
+  EXPECT_EQ(run.pty.wait_exit(), 0);
+  EXPECT_TRUE(run.kept(std::string(kGainphaseTitlePrompt) + "Probe"));
+  EXPECT_FALSE(run.kept("777"));
+}
+
 TEST(TerminalPty, WindowChangesRedrawTheGraphicsScreenAndASmallWindowShowsAHint) {
   TerminalRun run("gainphase");
   ASSERT_NO_FATAL_FAILURE(reach_graphics(run));
