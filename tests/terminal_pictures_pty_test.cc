@@ -6,6 +6,7 @@
 // program's queries are typed by the test, as a terminal would send them.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "gainphase/gainphase.h"
@@ -241,6 +242,38 @@ TEST(SixelPty, BurstOfInterruptsDuringRedrawsStillRestoresTheTerminal) {
     }
     run.pty.type(std::string(20, '\x03'));
     EXPECT_EQ(run.pty.wait_exit(), 130);
+    expect_terminal_restored(run);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(SixelPty, StopInTheMiddleOfRedrawsDrawsThePictureAgainWholeAndNothingElse) {
+  constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
+  for (int run_number = 1; run_number <= 5; ++run_number) {
+    SCOPED_TRACE(run_number);
+    TerminalRun run("gainphase", sixel_window());
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type("\x1b[?62;4c");
+    const Raster plot = picture_of(kAnswers);
+    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+        << picture_problem(run, graphics_start, kRows, 80, plot);
+    for (int change = 0; change < 10; ++change) run.pty.resize(change % 2 == 0 ? 20 : kRows, kTextColumns);
+    run.pty.send_signal(SIGTSTP);
+    ASSERT_TRUE(run.pty.wait_stopped());
+    ASSERT_TRUE(run.pty.wait_until([&] { return !run.terminal.alternate_screen() && run.terminal.cursor_visible(); }));
+    EXPECT_TRUE(same_modes(run.pty.modes(), run.pty.modes_before()));
+
+    // Continued, it sends the rest of no picture broken off, only the
+    // graphics screen again, whole.
+    const size_t continued = run.pty.output().size();
+    run.pty.send_signal(SIGCONT);
+    ASSERT_TRUE(shows_picture(run, continued, kRows, 80, plot)) << picture_problem(run, continued, kRows, 80, plot);
+    EXPECT_EQ(run.pty.output().substr(continued, kEnterAlternateScreen.size()), kEnterAlternateScreen);
+    EXPECT_TRUE(run.terminal.alternate_screen());
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
     expect_terminal_restored(run);
     if (::testing::Test::HasFailure()) return;
   }

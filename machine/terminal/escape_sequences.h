@@ -12,6 +12,7 @@ namespace splane {
 
 inline constexpr std::string_view kCancel = "\x18";                      // CAN: ends a sequence half sent
 inline constexpr std::string_view kNewLine = "\r\n";                     // CR LF
+inline constexpr std::string_view kCarriageReturn = "\r";                // CR
 inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";  // CSI
 inline constexpr std::string_view kSingleShiftThree = "\x1bO";           // SS3
 inline constexpr std::string_view kDeviceControlString = "\x1bP";        // DCS
@@ -24,6 +25,7 @@ inline constexpr char kCursorCharacterAbsolute = 'G';  // CHA: column
 
 inline constexpr std::string_view kCursorHome = "\x1b[H";                      // CUP to row 1, column 1
 inline constexpr std::string_view kEraseInDisplayAll = "\x1b[2J";              // ED 2
+inline constexpr std::string_view kEraseInLineAll = "\x1b[2K";                 // EL 2
 inline constexpr std::string_view kSelectGraphicRenditionReset = "\x1b[0m";    // SGR 0: plain attributes
 inline constexpr std::string_view kSelectGraphicRenditionReverse = "\x1b[7m";  // SGR 7: reverse video
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";                   // DECTCEM set

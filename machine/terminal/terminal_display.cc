@@ -35,13 +35,18 @@ TerminalDisplay::~TerminalDisplay() {
   } else if (!at_line_start_) {
     pending_ += kNewLine;
   }
-  send();
+  // Whole, whatever happens meanwhile: these bytes restore the terminal.
+  session_.send(pending_);
   session_.modes().restore();
 }
 
 void TerminalDisplay::send() {
   if (pending_.empty()) return;
-  session_.send(pending_);
+  if (mode_ == ScreenMode::graphics) {
+    session_.send_graphics(pending_);
+  } else {
+    session_.send(pending_);
+  }
   pending_.clear();
 }
 
@@ -186,10 +191,13 @@ void TerminalDisplay::follow_window_change() {
 void TerminalDisplay::follow_continue() {
   // The shell had the terminal while the program was stopped: the
   // graphics screen is put back whole, the text screen's line as it stood,
-  // with the answer being typed, at the fresh line the shell left.
+  // with the answer being typed, at the fresh line the shell left (over the
+  // line itself, where nothing had stopped the program).
   if (mode_ == ScreenMode::graphics) {
     append_enter_graphics(pending_, sixel_);
   } else {
+    pending_ += kCarriageReturn;
+    pending_ += kEraseInLineAll;
     pending_ += line_shown_;
     for (const AnswerCell& cell : typed_shown_) {
       if (cell.wrapped) pending_ += kNewLine;

@@ -249,6 +249,8 @@ bool TerminalModes::take_continue() {
   return true;
 }
 
+bool TerminalModes::continue_noted() const { return signal_state.continued != 0; }
+
 TerminalSize TerminalModes::size() const {
   winsize window{};
   if (::ioctl(output_fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) return {};

@@ -39,6 +39,8 @@ class TerminalModes {
   // True once after each continue, the raw modes then put back: whatever
   // the terminal showed before is to be shown again.
   bool take_continue();
+  // Whether a continue has come that take_continue() has not yet taken.
+  bool continue_noted() const;
   // The window as the terminal reports it now (80 x 25 if it cannot say).
   TerminalSize size() const;
   // The size of a cell in pixels, where the terminal reports the window's

@@ -41,8 +41,15 @@ bool TerminalSession::wait_for_byte() {
   return !input_.empty();
 }
 
-void TerminalSession::send(std::string_view bytes) const {
+void TerminalSession::send(std::string_view bytes) const { write_out(bytes, false); }
+
+void TerminalSession::send_graphics(std::string_view bytes) const { write_out(bytes, true); }
+
+void TerminalSession::write_out(std::string_view bytes, bool graphics) const {
   while (!bytes.empty()) {
+    // Stopped before or in the middle: the rest of a picture would land on
+    // the shell's screen, and the graphics screen is drawn again whole.
+    if (graphics && modes_.continue_noted()) return;
     const ssize_t n = ::write(output_fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // the terminal has gone; nothing left to show it

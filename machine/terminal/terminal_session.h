@@ -41,8 +41,14 @@ class TerminalSession {
 
   // Writes the bytes to the terminal, all of them.
   void send(std::string_view bytes) const;
+  // Writes bytes of the graphics screen: all of them, unless the program
+  // is stopped and continued in the middle, since the screen is then drawn
+  // again whole.
+  void send_graphics(std::string_view bytes) const;
 
  private:
+  void write_out(std::string_view bytes, bool graphics) const;
+
   int input_fd_;
   int output_fd_;
   TerminalModes modes_;
