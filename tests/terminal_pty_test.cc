@@ -196,51 +196,51 @@ TEST(TerminalPty, EveryWayOutRestoresTheTerminal) {
   }
 }
 
-// What a shell with job control prints when a job stops and is brought
-// back with fg, on whatever screen the terminal shows then.
-constexpr std::string_view kShellAroundTheStop = "\r\n[1]+  Stopped                 gainphase\r\n$ fg\r\ngainphase\r\n";
-
 bool in_raw_modes(const TerminalRun& run) {
   const termios now = run.pty.modes();
   return (now.c_lflag & (ECHO | ICANON)) == 0;
 }
 
+bool terminal_given_back(const TerminalRun& run) {
+  return !run.terminal.alternate_screen() && run.terminal.cursor_visible();
+}
+
+bool at_shell_prompt(const TerminalRun& run) { return run.terminal.row_text(run.terminal.cursor_row()) == "$"; }
+
 struct Suspension {
   const char* name;
   std::function<void(TerminalRun&)> reach;
   std::function<void(TerminalRun&)> stop;
-  // SIGSTOP cannot be caught: the terminal is left as it was, and the
-  // shell puts its own modes back.
-  bool terminal_given_back;
-  // What the terminal shows once the program is continued.
+  // What the terminal shows once the job is in the foreground again.
   std::function<bool(const TerminalRun&)> shown_again;
   // Goes on from there to the end of the run.
   std::function<void(TerminalRun&)> go_on;
 };
 
-TEST(TerminalPty, StopGivesTheTerminalBackAndContinueShowsTheScreenAgainAsItWas) {
+TEST(TerminalPty, StopGivesTheShellTheTerminalAndFgShowsTheScreenAgainAsItWas) {
   const std::string probe_answers = std::string(kGainphaseToTitle) + "Probe\n";
   const Screen plot = graphics_model(run_gainphase, kAnswers);
   const Screen probe_plot = graphics_model(run_gainphase, probe_answers);
   const Screen answered = graphics_model(run_gainphase, kAnswers + "\x1b\nN\n");
   const std::string question = std::string(39, ' ') + std::string(kRedrawQuestion);
-  const auto shows_plot = [&](const Screen& model) {
-    return [&model](const TerminalRun& run) {
-      return run.terminal.alternate_screen() && run.terminal.differences(model).empty();
-    };
-  };
   const auto end_at_question = [](TerminalRun& run) {
     run.pty.type("\x1b");
     ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
     run.pty.type("N\r");
   };
+  // kill -TSTP: to the job's process, which leads its process group.
+  const auto send_stop = [](TerminalRun& run) { ::kill(run.pty.foreground_group(), SIGTSTP); };
   const Suspension suspensions[] = {
-      {"Ctrl-Z on the plot", reach_graphics, [](TerminalRun& run) { run.pty.type("\x1a"); }, true, shows_plot(plot),
+      {"Ctrl-Z on the plot", reach_graphics, [](TerminalRun& run) { run.pty.type("\x1a"); },
+       [&](const TerminalRun& run) {
+         return run.terminal.alternate_screen() && run.terminal.differences(plot).empty();
+       },
        [&](TerminalRun& run) {
          // Keys are read as keys again, not echoed by the terminal.
          run.pty.type(kStep);
          const Screen after_step = graphics_model(run_gainphase, kAnswers + std::string(kStepLine));
          ASSERT_TRUE(run.wait_for_model(after_step, true)) << run.terminal.differences(after_step);
+         EXPECT_FALSE(run.kept("^["));
          end_at_question(run);
        }},
       {"SIGTSTP with an answer half typed on the text screen",
@@ -249,14 +249,14 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueShowsTheScreenAgainAsItWas)
          run.pty.type("Pro");
          ASSERT_TRUE(run.wait_for_text(std::string(kGainphaseTitlePrompt) + "Pro"));
        },
-       [](TerminalRun& run) { run.pty.send_signal(SIGTSTP); }, true,
+       send_stop,
        [](const TerminalRun& run) {
          // On the fresh line below the shell's, the prompt and the answer
          // as they stood, the cursor after them.
          const int row = run.terminal.cursor_row();
          const std::string line = std::string(kGainphaseTitlePrompt) + "Pro";
-         return row > 1 && run.terminal.row_text(row - 1) == "gainphase" && run.terminal.row_text(row) == line &&
-                run.terminal.cursor_column() == static_cast<int>(line.size()) + 1;
+         return row > 1 && run.terminal.row_text(row - 1).ends_with("gainphase") &&
+                run.terminal.row_text(row) == line && run.terminal.cursor_column() == static_cast<int>(line.size()) + 1;
        },
        [&](TerminalRun& run) {
          run.pty.type("be\r");
@@ -267,40 +267,70 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueShowsTheScreenAgainAsItWas)
        [&](TerminalRun& run) {
          run.pty.type("N");
          ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.row_text(25) == question + "N"; }));
-         run.pty.send_signal(SIGTSTP);
+         send_stop(run);
        },
-       true,
        [&](const TerminalRun& run) {
          return run.terminal.alternate_screen() && run.terminal.differences(answered).empty() &&
                 run.terminal.cursor_visible() && run.terminal.cursor_column() == 69;
        },
        [](TerminalRun& run) { run.pty.type("\r"); }},
-      {"SIGSTOP on the plot", reach_graphics, [](TerminalRun& run) { run.pty.send_signal(SIGSTOP); }, false,
-       shows_plot(plot), end_at_question},
   };
   for (const Suspension& s : suspensions) {
     SCOPED_TRACE(s.name);
-    TerminalRun run("gainphase");
+    TerminalRun run(TerminalRun::Path{kShell}, shell_options());
+    ASSERT_NO_FATAL_FAILURE(start_from_shell(run, "gainphase"));
     s.reach(run);
     if (::testing::Test::HasFatalFailure()) return;
     s.stop(run);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(run.pty.wait_stopped());
-    if (s.terminal_given_back) {
-      EXPECT_TRUE(
-          run.pty.wait_until([&] { return !run.terminal.alternate_screen() && run.terminal.cursor_visible(); }));
-      EXPECT_TRUE(same_modes(run.pty.modes(), run.pty.modes_before()));
-    } else {
-      run.pty.set_modes(run.pty.modes_before());
-    }
-    run.terminal.feed(kShellAroundTheStop);
+    ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.shows("Stopped") && terminal_given_back(run); }));
 
-    run.pty.send_signal(SIGCONT);
+    run.pty.type("fg\r");
     EXPECT_TRUE(run.pty.wait_until([&] { return s.shown_again(run); })) << run.terminal.differences(plot);
     EXPECT_TRUE(in_raw_modes(run));
     s.go_on(run);
     if (::testing::Test::HasFatalFailure()) return;
-    EXPECT_EQ(run.pty.wait_exit(), 0);
+    ASSERT_TRUE(run.pty.wait_until([&] { return at_shell_prompt(run); }));
+    EXPECT_TRUE(terminal_given_back(run));
+    run.pty.type("exit\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0) << "the status of the job, as the shell's own";
+  }
+}
+
+TEST(TerminalPty, StopWithoutAShellOrBySIGSTOPLeavesTheProgramItsScreenAfterwards) {
+  const Screen plot = graphics_model(run_gainphase, kAnswers);
+  const Screen after_step = graphics_model(run_gainphase, kAnswers + std::string(kStepLine));
+  {
+    SCOPED_TRACE("Ctrl-Z where no shell could bring the program back: it goes on");
+    TerminalRun run("gainphase");
+    ASSERT_NO_FATAL_FAILURE(reach_graphics(run));
+    const size_t before = run.pty.output().size();
+    run.pty.type("\x1a");
+    ASSERT_TRUE(run.pty.wait_until([&] {
+      return run.sent("\x1b[?1049l", before) && run.terminal.alternate_screen() &&
+             run.terminal.differences(plot).empty() && in_raw_modes(run);
+    }));
+    run.pty.type(kStep);
+    ASSERT_TRUE(run.wait_for_model(after_step, true)) << run.terminal.differences(after_step);
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+    expect_terminal_restored(run);
+  }
+  {
+    SCOPED_TRACE("SIGSTOP, which no program sees, and the shell's modes put back meanwhile");
+    TerminalRun run("gainphase");
+    ASSERT_NO_FATAL_FAILURE(reach_graphics(run));
+    run.pty.send_signal(SIGSTOP);
+    ASSERT_TRUE(run.pty.wait_stopped());
+    run.pty.set_modes(run.pty.modes_before());
+    run.terminal.feed("\x1b[2J[1]+  Stopped                 gainphase\r\n$ fg\r\ngainphase\r\n");
+    run.pty.send_signal(SIGCONT);
+    ASSERT_TRUE(run.wait_for_model(plot, true)) << run.terminal.differences(plot);
+    EXPECT_TRUE(in_raw_modes(run));
+    run.pty.type(kStep);
+    ASSERT_TRUE(run.wait_for_model(after_step, true)) << run.terminal.differences(after_step);
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
     expect_terminal_restored(run);
   }
 }

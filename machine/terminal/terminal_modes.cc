@@ -99,13 +99,28 @@ extern "C" void leave_on_signal(int signal_number) {
 }
 
 // Ctrl-Z or a stop asked for from outside: the terminal is given back
-// first, as the shell expects it of a stopped job. SIGSTOP, which no
-// handler meets, then stops the process itself; it goes on from here when
-// continued.
+// first, as the shell expects it of a stopped job, then the signal is
+// raised again for its default action, which stops the process as it stops
+// any other. Where no shell could bring the program back (its process
+// group has none), the system drops that stop and the program goes on.
+// Either way the loop is woken to take the terminal again.
 extern "C" void stop_on_signal(int) {
   const int saved_errno = errno;
   give_terminal_back();
-  ::raise(SIGSTOP);
+  struct sigaction stop_by_default {};
+  stop_by_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_by_default.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop_by_default, &ours);
+  sigset_t stop_signal;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &stop_signal, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  signal_state.continued = 1;
+  wake_the_loop();
   errno = saved_errno;
 }
 

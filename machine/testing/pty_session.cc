@@ -149,6 +149,8 @@ termios PseudoTerminal::modes() const {
 
 void PseudoTerminal::set_modes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
 
+pid_t PseudoTerminal::foreground_group() const { return ::tcgetpgrp(master_); }
+
 PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* display)
     : PseudoTerminal(std::move(options), display) {
   if (!fs::is_regular_file(program)) throw std::runtime_error("no program at " + program.string());
@@ -160,7 +162,10 @@ PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* 
   std::vector<char*> environment;
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
-  char* const argv[] = {const_cast<char*>(program_text.c_str()), nullptr};
+  std::vector<std::string> arguments = this->options().arguments;
+  std::vector<char*> argv{const_cast<char*>(program_text.c_str())};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const int discard = this->options().errors_on_terminal ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   const int terminal = program_side();
 
@@ -172,7 +177,7 @@ PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* 
     if (::login_tty(terminal) != 0) ::_exit(126);
     if (discard >= 0 && ::dup2(discard, 2) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) ::_exit(126);
-    ::execve(program_text.c_str(), argv, environment.data());
+    ::execve(program_text.c_str(), argv.data(), environment.data());
     ::_exit(127);
   }
   running_ = true;

@@ -55,6 +55,8 @@ struct PtyOptions {
   // that only standard output reaches it.
   std::vector<EnvironmentChange> environment;
   std::filesystem::path folder;
+  // The program's arguments.
+  std::vector<std::string> arguments;
   bool errors_on_terminal = true;
 };
 
@@ -103,6 +105,8 @@ class PseudoTerminal {
   // Sets the terminal's modes, as a shell does when it takes the terminal
   // back from a job that has stopped.
   void set_modes(const termios& modes);
+  // The terminal's foreground process group (a job a shell runs on it).
+  pid_t foreground_group() const;
   const termios& modes_before() const { return modes_before_; }
 
  protected:
