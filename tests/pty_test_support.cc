@@ -9,7 +9,7 @@ namespace splane {
 TerminalRun::TerminalRun(std::string_view program, PtyOptions options)
     : terminal(options.window.rows, options.window.columns), pty(built_program(program), options, &terminal) {}
 
-TerminalRun::TerminalRun(const Path& program, PtyOptions options)
+TerminalRun::TerminalRun(const Path& program, const PtyOptions& options)
     : terminal(options.window.rows, options.window.columns), pty(program.path, options, &terminal) {}
 
 bool TerminalRun::wait_for_text(std::string_view text) {

@@ -23,7 +23,7 @@ struct TerminalRun {
   struct Path {
     std::filesystem::path path;
   };
-  TerminalRun(const Path& program, PtyOptions options);
+  TerminalRun(const Path& program, const PtyOptions& options);
   bool wait_for_text(std::string_view text);
   // Waits until the terminal shows the model (the first `rows` x `columns`
   // cells, from the model's row `first_row` on); with `graphics`, on its
