@@ -12,6 +12,9 @@ TerminalRun::TerminalRun(std::string_view program, PtyOptions options)
     : terminal(options.window.rows, options.window.columns),
       pty(built_program(program), std::move(options), &terminal) {}
 
+TerminalRun::TerminalRun(const Path& program, const PtyOptions& options)
+    : terminal(options.window.rows, options.window.columns), pty(program.path, options, &terminal) {}
+
 bool TerminalRun::wait_for_text(std::string_view text) {
   return pty.wait_until([&] { return terminal.shows(text); });
 }
@@ -32,6 +35,19 @@ bool TerminalRun::kept(std::string_view text) const {
 
 bool TerminalRun::sent(std::string_view bytes, size_t from) const {
   return pty.output().find(bytes, from) != std::string::npos;
+}
+
+PtyOptions shell_options(PtyOptions options) {
+  options.arguments = {"--norc", "--noprofile", "-i"};
+  options.environment.push_back({"PS1", "$ "});
+  options.environment.push_back({"HISTFILE", "/dev/null"});
+  options.environment.push_back({"PROMPT_COMMAND", std::nullopt});
+  return options;
+}
+
+void start_from_shell(TerminalRun& shell, std::string_view program) {
+  ASSERT_TRUE(shell.wait_for_text("$"));
+  shell.pty.type(built_program(program).string() + "\r");
 }
 
 std::string typed(std::string_view script) {

@@ -5,6 +5,7 @@
 // terminal was given back as it was found.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ namespace splane {
 struct TerminalRun {
   // The built program of that name, on a window of the options' size.
   explicit TerminalRun(std::string_view program, PtyOptions options = {});
+  // Any program by its path, such as a shell.
+  struct Path {
+    std::filesystem::path path;
+  };
+  TerminalRun(const Path& program, const PtyOptions& options);
   bool wait_for_text(std::string_view text);
   // Waits until the terminal shows the model (the first `rows` x `columns`
   // cells, from the model's row `first_row` on); with `graphics`, on its
@@ -32,6 +38,14 @@ struct TerminalRun {
   EmulatedTerminal terminal;
   PtySession pty;
 };
+
+// An interactive shell with job control, for a program run as its job.
+inline constexpr std::string_view kShell = "/bin/bash";
+// The options for the shell (of no settings but its prompt, "$ ") on a
+// window of the given options.
+PtyOptions shell_options(PtyOptions options = {});
+// The built program started from the shell at its prompt, as a job.
+void start_from_shell(TerminalRun& shell, std::string_view program);
 
 // The answers as a pipe gives them, typed at the terminal: Enter for each
 // line end.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -298,6 +299,75 @@ TEST(SixelPty, WindowTooSmallForThePictureShowsWhatFitsAndTheSizeItNeeds) {
   run.pty.type("\x1b");
   run.pty.type("N\r");
   EXPECT_EQ(run.pty.wait_exit(), 0);
+}
+
+TEST(SixelPty, BurstOfInterruptsDuringRedrawsStillRestoresTheTerminal) {
+  // A race between the interrupts and the output: run again and again.
+  for (int run_number = 1; run_number <= 20; ++run_number) {
+    SCOPED_TRACE(run_number);
+    TerminalRun run("gainphase", sixel_window());
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type("\x1b[?62;4c");
+    const Raster plot = picture_of(kAnswers);
+    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+        << picture_problem(run, graphics_start, kRows, 80, plot);
+    // Each window change redraws the whole picture; the interrupts come
+    // while those are still on their way out.
+    for (int change = 0; change < 30; ++change) {
+      if (change % 2 == 0) {
+        run.pty.resize(20, 70);
+      } else {
+        run.pty.resize(kRows, kTextColumns);
+      }
+    }
+    run.pty.type(std::string(20, '\x03'));
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+    expect_terminal_restored(run);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(SixelPty, StopInTheMiddleOfRedrawsDrawsThePictureAgainWholeAndNothingElse) {
+  constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
+  for (int run_number = 1; run_number <= 5; ++run_number) {
+    SCOPED_TRACE(run_number);
+    TerminalRun run(TerminalRun::Path{kShell}, shell_options(sixel_window()));
+    ASSERT_NO_FATAL_FAILURE(start_from_shell(run, "gainphase"));
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type("\x1b[?62;4c");
+    const Raster plot = picture_of(kAnswers);
+    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+        << picture_problem(run, graphics_start, kRows, 80, plot);
+    for (int change = 0; change < 10; ++change) run.pty.resize(change % 2 == 0 ? 20 : kRows, kTextColumns);
+    // kill -TSTP to the job, which leads its process group.
+    ::kill(run.pty.foreground_group(), SIGTSTP);
+    ASSERT_TRUE(run.pty.wait_until([&] {
+      return run.terminal.shows("Stopped") && !run.terminal.alternate_screen() && run.terminal.cursor_visible();
+    }));
+
+    // Back in the foreground, it sends the rest of no picture broken off
+    // and no picture on the shell's screen, only the graphics screen again,
+    // whole, once it is back on it.
+    const size_t continued = run.pty.output().size();
+    run.pty.type("fg\r");
+    ASSERT_TRUE(shows_picture(run, continued, kRows, 80, plot)) << picture_problem(run, continued, kRows, 80, plot);
+    const size_t entered = run.pty.output().find(kEnterAlternateScreen, continued);
+    ASSERT_NE(entered, std::string::npos);
+    const std::string before_entering = run.pty.output().substr(continued, entered - continued);
+    EXPECT_EQ(before_entering.find("\x1bP"), std::string::npos) << "a picture before the graphics screen";
+    EXPECT_EQ(before_entering.find('#'), std::string::npos) << "the rest of a picture";
+    EXPECT_TRUE(run.terminal.alternate_screen());
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.row_text(run.terminal.cursor_row()) == "$"; }));
+    EXPECT_FALSE(run.terminal.alternate_screen());
+    EXPECT_TRUE(run.terminal.cursor_visible());
+    run.pty.type("exit\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 TEST(SixelPty, WithoutSixelInTheAnswerOrWithoutAnAnswerTheScreenIsBraille) {

@@ -4,6 +4,8 @@
 // screen model that the same answers and keys give in-process.
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <csignal>
 #include <functional>
 
@@ -190,6 +192,161 @@ TEST(TerminalPty, EveryWayOutRestoresTheTerminal) {
       EXPECT_TRUE(run.terminal.shows(way.message));
     }
   }
+}
+
+bool in_raw_modes(const TerminalRun& run) {
+  const termios now = run.pty.modes();
+  return (now.c_lflag & (ECHO | ICANON)) == 0;
+}
+
+bool terminal_given_back(const TerminalRun& run) {
+  return !run.terminal.alternate_screen() && run.terminal.cursor_visible();
+}
+
+bool at_shell_prompt(const TerminalRun& run) { return run.terminal.row_text(run.terminal.cursor_row()) == "$"; }
+
+struct Suspension {
+  const char* name;
+  std::function<void(TerminalRun&)> reach;
+  std::function<void(TerminalRun&)> stop;
+  // What the terminal shows once the job is in the foreground again.
+  std::function<bool(const TerminalRun&)> shown_again;
+  // Goes on from there to the end of the run.
+  std::function<void(TerminalRun&)> go_on;
+};
+
+TEST(TerminalPty, StopGivesTheShellTheTerminalAndFgShowsTheScreenAgainAsItWas) {
+  const std::string probe_answers = std::string(kGainphaseToTitle) + "Probe\n";
+  const Screen plot = graphics_model(run_gainphase, kAnswers);
+  const Screen probe_plot = graphics_model(run_gainphase, probe_answers);
+  const Screen answered = graphics_model(run_gainphase, kAnswers + "\x1b\nN\n");
+  const std::string question = std::string(39, ' ') + std::string(kRedrawQuestion);
+  const auto end_at_question = [](TerminalRun& run) {
+    run.pty.type("\x1b");
+    ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+    run.pty.type("N\r");
+  };
+  // kill -TSTP: to the job's process, which leads its process group.
+  const auto send_stop = [](TerminalRun& run) { ::kill(run.pty.foreground_group(), SIGTSTP); };
+  const Suspension suspensions[] = {
+      {"Ctrl-Z on the plot", reach_graphics, [](TerminalRun& run) { run.pty.type("\x1a"); },
+       [&](const TerminalRun& run) {
+         return run.terminal.alternate_screen() && run.terminal.differences(plot).empty();
+       },
+       [&](TerminalRun& run) {
+         // Keys are read as keys again, not echoed by the terminal.
+         run.pty.type(kStep);
+         const Screen after_step = graphics_model(run_gainphase, kAnswers + std::string(kStepLine));
+         ASSERT_TRUE(run.wait_for_model(after_step, true)) << run.terminal.differences(after_step);
+         EXPECT_FALSE(run.kept("^["));
+         end_at_question(run);
+       }},
+      {"SIGTSTP with an answer half typed on the text screen",
+       [](TerminalRun& run) {
+         reach_title_prompt(run);
+         run.pty.type("Pro");
+         ASSERT_TRUE(run.wait_for_text(std::string(kGainphaseTitlePrompt) + "Pro"));
+       },
+       send_stop,
+       [](const TerminalRun& run) {
+         // On the fresh line below the shell's, the prompt and the answer
+         // as they stood, the cursor after them.
+         const int row = run.terminal.cursor_row();
+         const std::string line = std::string(kGainphaseTitlePrompt) + "Pro";
+         return row > 1 && run.terminal.row_text(row - 1).ends_with("gainphase") &&
+                run.terminal.row_text(row) == line && run.terminal.cursor_column() == static_cast<int>(line.size()) + 1;
+       },
+       [&](TerminalRun& run) {
+         run.pty.type("be\r");
+         ASSERT_TRUE(run.wait_for_model(probe_plot, true)) << run.terminal.differences(probe_plot);
+         end_at_question(run);
+       }},
+      {"SIGTSTP with an answer half typed on the graphics screen", reach_redraw_question,
+       [&](TerminalRun& run) {
+         run.pty.type("N");
+         ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.row_text(25) == question + "N"; }));
+         send_stop(run);
+       },
+       [&](const TerminalRun& run) {
+         return run.terminal.alternate_screen() && run.terminal.differences(answered).empty() &&
+                run.terminal.cursor_visible() && run.terminal.cursor_column() == 69;
+       },
+       [](TerminalRun& run) { run.pty.type("\r"); }},
+  };
+  for (const Suspension& s : suspensions) {
+    SCOPED_TRACE(s.name);
+    TerminalRun run(TerminalRun::Path{kShell}, shell_options());
+    ASSERT_NO_FATAL_FAILURE(start_from_shell(run, "gainphase"));
+    s.reach(run);
+    if (::testing::Test::HasFatalFailure()) return;
+    s.stop(run);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.shows("Stopped") && terminal_given_back(run); }));
+
+    run.pty.type("fg\r");
+    EXPECT_TRUE(run.pty.wait_until([&] { return s.shown_again(run); })) << run.terminal.differences(plot);
+    EXPECT_TRUE(in_raw_modes(run));
+    s.go_on(run);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(run.pty.wait_until([&] { return at_shell_prompt(run); }));
+    EXPECT_TRUE(terminal_given_back(run));
+    run.pty.type("exit\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0) << "the status of the job, as the shell's own";
+  }
+}
+
+TEST(TerminalPty, StopWithoutAShellOrBySIGSTOPLeavesTheProgramItsScreenAfterwards) {
+  const Screen plot = graphics_model(run_gainphase, kAnswers);
+  const Screen after_step = graphics_model(run_gainphase, kAnswers + std::string(kStepLine));
+  {
+    SCOPED_TRACE("Ctrl-Z where no shell could bring the program back: it goes on");
+    TerminalRun run("gainphase");
+    ASSERT_NO_FATAL_FAILURE(reach_graphics(run));
+    const size_t before = run.pty.output().size();
+    run.pty.type("\x1a");
+    ASSERT_TRUE(run.pty.wait_until([&] {
+      return run.sent("\x1b[?1049l", before) && run.terminal.alternate_screen() &&
+             run.terminal.differences(plot).empty() && in_raw_modes(run);
+    }));
+    run.pty.type(kStep);
+    ASSERT_TRUE(run.wait_for_model(after_step, true)) << run.terminal.differences(after_step);
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+    expect_terminal_restored(run);
+  }
+  {
+    SCOPED_TRACE("SIGSTOP, which no program sees, and the shell's modes put back meanwhile");
+    TerminalRun run("gainphase");
+    ASSERT_NO_FATAL_FAILURE(reach_graphics(run));
+    run.pty.send_signal(SIGSTOP);
+    ASSERT_TRUE(run.pty.wait_stopped());
+    run.pty.set_modes(run.pty.modes_before());
+    run.terminal.feed("\x1b[2J[1]+  Stopped                 gainphase\r\n$ fg\r\ngainphase\r\n");
+    run.pty.send_signal(SIGCONT);
+    ASSERT_TRUE(run.wait_for_model(plot, true)) << run.terminal.differences(plot);
+    EXPECT_TRUE(in_raw_modes(run));
+    run.pty.type(kStep);
+    ASSERT_TRUE(run.wait_for_model(after_step, true)) << run.terminal.differences(after_step);
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+    expect_terminal_restored(run);
+  }
+}
+
+TEST(TerminalPty, PastedJunkOfMegabytesIsDroppedAndTheAnswerGoesOn) {
+  TerminalRun run("gainphase");
+  ASSERT_NO_FATAL_FAILURE(reach_title_prompt(run));
+  // ESC [ and 4 MB of parameter bytes, ended by a final byte: one sequence,
+  // far longer than any key sends, in the middle of the answer.
+  ASSERT_TRUE(run.pty.type("Pro\x1b[" + std::string(std::size_t{4} << 20, '7') + "xbe\r"));
+  const Screen plot = graphics_model(run_gainphase, std::string(kGainphaseToTitle) + "Probe\n");
+  ASSERT_TRUE(run.wait_for_model(plot, true)) << run.terminal.differences(plot);
+  run.pty.type("\x1b");
+  ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+  run.pty.type("N\r");
+  EXPECT_EQ(run.pty.wait_exit(), 0);
+  EXPECT_TRUE(run.kept(std::string(kGainphaseTitlePrompt) + "Probe"));
+  EXPECT_FALSE(run.kept("777"));
 }
 
 TEST(TerminalPty, WindowChangesRedrawTheGraphicsScreenAndASmallWindowShowsAHint) {

@@ -29,9 +29,22 @@ std::optional<Key> StreamKeyboard::poll_key() {
     const std::optional<DecodedKey> decoded = decode_key(bytes, bytes.size() < wanted);
     if (!decoded) continue;
     input_.take(decoded->length);
+    if (decoded->cut) {
+      drop_rest_of_sequence();
+      return Key{};
+    }
     // A script holds no answers of a terminal: such a sequence is a key
     // without a name.
     return decoded->answer ? Key::named(KeyName::unknown) : decoded->key;
+  }
+}
+
+void StreamKeyboard::drop_rest_of_sequence() {
+  for (;;) {
+    const std::string_view bytes = input_.look_ahead(kLongestSequence);
+    const SequenceRest rest = rest_of_cut_sequence(bytes);
+    input_.take(rest.length);
+    if (rest.ended || bytes.size() < kLongestSequence) return;
   }
 }
 

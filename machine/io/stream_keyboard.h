@@ -4,7 +4,8 @@
 // the right arrow, ESC [ D or ESC O D the left arrow and a lone ESC the
 // escape key, and any other byte is a one-character key, except the line
 // feed: a line feed where a key is awaited, or right after a key, is
-// skipped, so a script puts keys on lines of their own.
+// skipped, so a script puts keys on lines of their own. A sequence longer
+// than any key sends is dropped whole.
 #pragma once
 
 #include "machine/io/byte_io.h"
@@ -21,6 +22,10 @@ class StreamKeyboard : public Keyboard {
   void wait_for_key() override { input_.wait(); }
 
  private:
+  // After the first bytes of a sequence too long for any key: drops its
+  // rest, up to its final byte.
+  void drop_rest_of_sequence();
+
   ByteSource& input_;
   bool skip_line_feed_ = false;
 };

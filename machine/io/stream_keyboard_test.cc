@@ -47,6 +47,16 @@ TEST(StreamKeyboard, KeysSkipLineFeedsAndEndWithTheInput) {
                                     Key::named(KeyName::unknown)}));
 }
 
+TEST(StreamKeyboard, SequenceLongerThanAnyKeyIsDroppedWhole) {
+  const std::string junk = "\x1b[" + std::string(100'000, '5') + ";" + std::string(100'000, '1') + "C";
+  StreamFixture f(junk + "\n\x1b[D\n" + junk);
+  std::vector<Key> keys;
+  for (std::optional<Key> key; (key = f.keyboard.poll_key());) {
+    if (!key->empty()) keys.push_back(*key);
+  }
+  EXPECT_EQ(keys, std::vector<Key>{Key::named(KeyName::left)});
+}
+
 TEST(StreamKeyboard, LineFeedRightAfterAKeyIsSkippedOnce) {
   StreamFixture f("\x1b\n\nnext\n");
   EXPECT_EQ(f.keyboard.poll_key(), Key::named(KeyName::escape));

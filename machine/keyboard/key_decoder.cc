@@ -1,5 +1,7 @@
 #include "machine/keyboard/key_decoder.h"
 
+#include <algorithm>
+
 namespace splane {
 namespace {
 
@@ -78,11 +80,17 @@ bool is_answer(std::string_view parameters, char final_byte) {
 DecodedKey named(KeyName name, size_t length) { return {Key::named(name), length, false}; }
 DecodedKey escape_alone() { return named(KeyName::escape, 1); }
 
+// The first bytes of a sequence too long for any key, dropped.
+DecodedKey cut_off() { return {Key{}, kLongestSequence, false, true}; }
+
 // Where the parameters of a CSI sequence end: at the first byte that is
 // not a parameter or intermediate byte, or at rxvt's '$' after a key number.
+// The search stops at kLongestSequence, so a sequence still growing is
+// never scanned past that however often it is looked at.
 size_t end_of_parameters(std::string_view bytes) {
+  const size_t end = std::min(bytes.size(), kLongestSequence);
   size_t i = 2;
-  while (i < bytes.size() && is_parameter_or_intermediate(static_cast<unsigned char>(bytes[i]))) {
+  while (i < end && is_parameter_or_intermediate(static_cast<unsigned char>(bytes[i]))) {
     if (bytes[i] == '$' && all_digits(bytes.substr(2, i - 2))) break;
     ++i;
   }
@@ -96,6 +104,7 @@ std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
     return named(KeyName::unknown, is_final_byte(static_cast<unsigned char>(bytes[3])) ? 4 : 3);
   }
   const size_t i = end_of_parameters(bytes);
+  if (i == kLongestSequence) return cut_off();
   if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
   const char final_byte = bytes[i];
   // A control byte inside the sequence ends it unfinished; the byte itself
@@ -108,8 +117,10 @@ std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
 
 // SS3 keys may carry a modifier digit before the final letter ("ESC O 5 C").
 std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
+  const size_t end = std::min(bytes.size(), kLongestSequence);
   size_t i = 2;
-  while (i < bytes.size() && (is_digit(bytes[i]) || bytes[i] == ';')) ++i;
+  while (i < end && (is_digit(bytes[i]) || bytes[i] == ';')) ++i;
+  if (i == kLongestSequence) return cut_off();
   if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
   if (!is_final_byte(static_cast<unsigned char>(bytes[i]))) return named(KeyName::unknown, i);
   return named(key_of_letter(bytes[i]), i + 1);
@@ -137,6 +148,13 @@ std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);
   if (bytes[1] == kApplicationProgramCommand) return decode_string_answer(bytes, complete);
   return escape_alone();
+}
+
+SequenceRest rest_of_cut_sequence(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size() && is_parameter_or_intermediate(static_cast<unsigned char>(bytes[i]))) ++i;
+  if (i == bytes.size()) return {i, false};
+  return {is_final_byte(static_cast<unsigned char>(bytes[i])) ? i + 1 : i, true};
 }
 
 }  // namespace splane

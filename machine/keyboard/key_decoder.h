@@ -7,6 +7,9 @@
 // answers to our queries are no keys: CSI reports, and the strings
 // ESC _ ... ESC \ of the kitty graphics protocol. A sequence is
 // always taken whole, so no part of one ever reaches a line as typed text.
+// A sequence longer than any key or answer sends (pasted junk) is cut off
+// after its first kLongestSequence bytes and dropped, with its rest, so a
+// paste of any length costs time in proportion to its bytes.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +30,14 @@ struct DecodedKey {
   // size, its graphics protocol), which no key sends: it is not given to
   // the program.
   bool answer = false;
+  // The sequence is longer than any key sends: the key is empty, `length`
+  // is its first kLongestSequence bytes, and its rest, which may still be
+  // on its way, is to be dropped with rest_of_cut_sequence.
+  bool cut = false;
 };
+
+// Longer than any sequence of a key or of an answer to our queries.
+inline constexpr size_t kLongestSequence = 64;
 
 // Decodes the key at the start of `bytes` (which must not be empty).
 // nullopt while the bytes may still be the start of an escape sequence whose
@@ -36,5 +46,15 @@ struct DecodedKey {
 // the ESC key, and the start of a sequence broken off is taken as one
 // unknown key.
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete);
+
+// The rest of a cut sequence at the start of `bytes`: its parameter and
+// intermediate bytes, and its final byte where that has come (`ended`).
+// A byte that belongs to no sequence ends it too, and is left for the next
+// key. Not ended: every byte belonged to it, and more may follow.
+struct SequenceRest {
+  size_t length = 0;
+  bool ended = false;
+};
+SequenceRest rest_of_cut_sequence(std::string_view bytes);
 
 }  // namespace splane

@@ -13,9 +13,15 @@ struct KeyCase {
   std::optional<Key> key;  // nullopt: more bytes are needed
   size_t length;
   bool answer = false;
+  bool cut = false;
 };
 
 Key named(KeyName name) { return Key::named(name); }
+
+// ESC [, parameters and a final byte: kLongestSequence bytes, and one more.
+const std::string kLongestKeySequence = "\x1b[" + std::string(kLongestSequence - 3, '1') + "~";
+const std::string kOneByteTooLong = "\x1b[" + std::string(kLongestSequence - 2, '1') + "~";
+const std::string kSs3TooLong = "\x1bO" + std::string(kLongestSequence - 2, '5') + "C";
 const Key kEsc = named(KeyName::escape);
 const Key kUnknown = named(KeyName::unknown);
 
@@ -137,6 +143,13 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1bO\x01", false, kUnknown, 2},
       {"\x1bx", false, kEsc, 1},  // ESC, then x as a key of its own
       {"\x1b\x1b[C", false, kEsc, 1},
+      // The longest sequence taken as a key, and one byte more, which is
+      // cut off at the limit whether its end has come or not.
+      {kLongestKeySequence, false, kUnknown, kLongestSequence},
+      {kOneByteTooLong, false, Key{}, kLongestSequence, false, true},
+      {std::string_view(kOneByteTooLong).substr(0, kLongestSequence), false, Key{}, kLongestSequence, false, true},
+      {std::string_view(kOneByteTooLong).substr(0, kLongestSequence - 1), false, std::nullopt, 0},
+      {kSs3TooLong, false, Key{}, kLongestSequence, false, true},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)) + (c.complete ? " complete" : ""));
@@ -146,6 +159,63 @@ TEST(DecodeKey, TableOfTerminalSequences) {
     EXPECT_EQ(decoded->key, *c.key);
     EXPECT_EQ(decoded->length, c.length);
     EXPECT_EQ(decoded->answer, c.answer);
+    EXPECT_EQ(decoded->cut, c.cut);
+  }
+}
+
+// The keys in the bytes as they arrive in pieces of `piece` bytes, each
+// byte looked at once past the limit, as a keyboard reads a terminal: a
+// cut sequence's rest is dropped as it comes.
+std::vector<Key> keys_as_they_arrive(std::string_view bytes, size_t piece) {
+  std::vector<Key> keys;
+  std::string input;
+  bool dropping = false;
+  for (size_t arrived = 0;;) {
+    const bool all_arrived = arrived == bytes.size();
+    while (!input.empty()) {
+      if (dropping) {
+        const SequenceRest rest = rest_of_cut_sequence(input);
+        input.erase(0, rest.length);
+        dropping = !rest.ended;
+        continue;
+      }
+      const std::optional<DecodedKey> decoded = decode_key(input, all_arrived);
+      if (!decoded) break;  // the rest of a sequence is on its way
+      input.erase(0, decoded->length);
+      dropping = decoded->cut;
+      if (!decoded->key.empty()) keys.push_back(decoded->key);
+    }
+    if (all_arrived) return keys;
+    input += bytes.substr(arrived, piece);
+    arrived = std::min(bytes.size(), arrived + piece);
+  }
+}
+
+TEST(DecodeKey, PastedJunkLongerThanAnySequenceIsDroppedWholeAndTheKeysAfterItDecode) {
+  const std::string digits(100'000, '7');
+  struct Case {
+    const char* name;
+    std::string junk;
+    std::vector<Key> after;  // the keys that follow the junk's last byte
+  };
+  const Case cases[] = {
+      {"parameters and a final byte", "\x1b[" + digits + "x", {Key::of(U'b'), named(KeyName::right)}},
+      {"parameters and intermediates",
+       "\x1b[" + digits + "  ;?$" + digits + "~",
+       {Key::of(U'b'), named(KeyName::right)}},
+      {"ended by a control byte, which is a key",
+       "\x1b[" + digits + "\r",
+       {Key::of(U'\r'), Key::of(U'b'), named(KeyName::right)}},
+      {"in SS3 form", "\x1bO" + digits + "P", {Key::of(U'b'), named(KeyName::right)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const size_t piece : {size_t{1}, size_t{63}, size_t{4096}, c.junk.size() + 10}) {
+      SCOPED_TRACE(piece);
+      std::vector<Key> expected{Key::of(U'a')};
+      expected.insert(expected.end(), c.after.begin(), c.after.end());
+      EXPECT_EQ(keys_as_they_arrive("a" + c.junk + "b\x1b[C", piece), expected);
+    }
   }
 }
 

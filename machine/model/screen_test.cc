@@ -51,6 +51,38 @@ TEST(Screen, ControlCharactersBecomeVisible) {
   EXPECT_EQ(log_of(screen), "\uFFFD\uFFFD\uFFFD\uFFFD");
 }
 
+TEST(Screen, CharactersThatSteerOrReorderTheTextAreShownAsReplacements) {
+  struct Case {
+    char32_t character;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {0x1F, true},    {0x20, false},   {0x7E, false},  {0x7F, true},   {0x80, true},    {0x9F, true},
+      {0xA0, false},   {0x2029, false}, {0x202A, true}, {0x202C, true}, {0x202E, true},  {0x202F, false},
+      {0x2065, false}, {0x2066, true},  {0x2068, true}, {0x2069, true}, {0x206A, false}, {0x00E9, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.character));
+    const char32_t shown = c.replaced ? kReplacementCharacter : c.character;
+    EXPECT_EQ(visible_character(c.character), shown);
+    // Printed, and typed as an answer: the cells and the log, which the
+    // displays and the transcript are written from, hold it as shown.
+    Screen screen;
+    screen.put_character(c.character);
+    EXPECT_EQ(screen.cell(1, 1), shown);
+    std::string typed;
+    append_utf8(typed, c.character);
+    screen.begin_answer();
+    screen.show_answer(typed, typed.size());
+    EXPECT_EQ(screen.cell(1, 2), shown);
+    screen.end_answer();
+    ASSERT_EQ(screen.events().size(), 2u);
+    EXPECT_EQ(screen.events()[0].character, shown);
+    ASSERT_EQ(screen.events()[1].answer->cells.size(), 1u);
+    EXPECT_EQ(screen.events()[1].answer->cells[0].character, shown);
+  }
+}
+
 TEST(Screen, GraphicsScreenKeepsItsPictureWhenTheLastRowEnds) {
   Screen screen;
   screen.set_mode(ScreenMode::graphics);

@@ -12,6 +12,7 @@ namespace splane {
 
 inline constexpr std::string_view kCancel = "\x18";                      // CAN: ends a sequence half sent
 inline constexpr std::string_view kNewLine = "\r\n";                     // CR LF
+inline constexpr std::string_view kCarriageReturn = "\r";                // CR
 inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";  // CSI
 inline constexpr std::string_view kStringTerminator = "\x1b\\";          // ST
 
@@ -25,6 +26,7 @@ inline constexpr char kCursorCharacterAbsolute = 'G';  // CHA: column
 inline constexpr std::string_view kCursorHome = "\x1b[H";                      // CUP to row 1, column 1
 inline constexpr std::string_view kEraseInDisplayAll = "\x1b[2J";              // ED 2
 inline constexpr std::string_view kEraseInDisplayBelow = "\x1b[J";             // ED 0: from the cursor on
+inline constexpr std::string_view kEraseInLineAll = "\x1b[2K";                 // EL 2
 inline constexpr std::string_view kSelectGraphicRenditionReset = "\x1b[0m";    // SGR 0: plain attributes
 inline constexpr std::string_view kSelectGraphicRenditionReverse = "\x1b[7m";  // SGR 7: reverse video
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";                   // DECTCEM set
@@ -50,6 +52,15 @@ inline void append_clear_terminal(std::string& out) {
   out += kSelectGraphicRenditionReset;
   out += kCursorHome;
   out += kEraseInDisplayAll;
+}
+
+// Onto the graphics screen: the alternate screen with the cursor hidden,
+// and where sixel images are drawn, the cursor to the right of each after it
+// (a picture down to the window's last row then scrolls nothing).
+inline void append_enter_graphics(std::string& out, bool sixel) {
+  out += kEnterAlternateScreen;
+  out += kHideCursor;
+  if (sixel) out += kSetSixelCursorRightOfImage;
 }
 
 // From the graphics screen back to the normal screen: plain attributes,

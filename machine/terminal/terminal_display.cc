@@ -30,10 +30,12 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session, GraphicsChoice graphi
   sixel_view_.resize(size_, cell_size());
   kitty_view_.resize(size_);
   session_.set_window_change_action([this] { follow_window_change(); });
+  session_.set_continue_action([this] { follow_continue(); });
 }
 
 TerminalDisplay::~TerminalDisplay() {
   session_.set_window_change_action(nullptr);
+  session_.set_continue_action(nullptr);
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
     kitty_view_.remove_images(pending_);
@@ -41,19 +43,26 @@ TerminalDisplay::~TerminalDisplay() {
   } else if (!at_line_start_) {
     pending_ += kNewLine;
   }
-  send();
+  // Whole, whatever happens meanwhile: these bytes restore the terminal.
+  session_.send(pending_);
   session_.modes().restore();
 }
 
 void TerminalDisplay::send() {
   if (pending_.empty()) return;
-  session_.send(pending_);
+  if (mode_ == ScreenMode::graphics) {
+    session_.send_graphics(pending_);
+  } else {
+    session_.send(pending_);
+  }
   pending_.clear();
 }
 
 void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> events) {
+  // First, so that a screen shown again after a stop is the one the events
+  // go on from.
+  session_.follow_signals();
   for (const ScreenEvent& event : events) follow(event);
-  if (session_.modes().take_resize()) follow_window_change();
   const Screen& screen = model.screen;
   if (mode_ == ScreenMode::graphics) {
     show_graphics(screen);
@@ -68,12 +77,14 @@ void TerminalDisplay::follow(const ScreenEvent& event) {
   switch (event.kind) {
     case ScreenEventKind::character:
       append_utf8(pending_, terminal_glyph(event.character));
+      append_utf8(line_shown_, terminal_glyph(event.character));
       at_line_start_ = false;
       break;
     case ScreenEventKind::line_end:
     case ScreenEventKind::wrap: new_line(); break;
     case ScreenEventKind::clear:
       pending_ += text_clear(size_);
+      line_shown_.clear();
       at_line_start_ = true;
       break;
     case ScreenEventKind::answer_ended: end_answer(*event.answer, event.mode); break;
@@ -82,6 +93,7 @@ void TerminalDisplay::follow(const ScreenEvent& event) {
         enter_graphics();
       } else {
         pending_ += text_clear(size_);
+        line_shown_.clear();
         at_line_start_ = true;
       }
       break;
@@ -91,11 +103,14 @@ void TerminalDisplay::follow(const ScreenEvent& event) {
 
 void TerminalDisplay::new_line() {
   pending_ += kNewLine;
+  line_shown_.clear();
   at_line_start_ = true;
 }
 
 void TerminalDisplay::show_typed_text(const TypedAnswer& answer, size_t cursor) {
   typed_view_.update(answer.cells, cursor, size_, pending_);
+  typed_cells_ = answer.cells;
+  typed_cursor_ = cursor;
   if (!answer.cells.empty()) at_line_start_ = false;
 }
 
@@ -103,6 +118,12 @@ void TerminalDisplay::end_answer(const TypedAnswer& answer, ScreenMode typed_on)
   if (typed_on == ScreenMode::text) {
     show_typed_text(answer, answer.cells.size());
     typed_view_.reset();
+    // The answer stays on its line, as printed text.
+    for (const AnswerCell& cell : answer.cells) {
+      if (cell.wrapped) line_shown_.clear();
+      append_utf8(line_shown_, terminal_glyph(cell.character));
+    }
+    typed_cells_.clear();
     return;
   }
   if (pictures_ == Pictures::braille) pending_ += kHideCursor;
@@ -186,6 +207,27 @@ void TerminalDisplay::follow_window_change() {
   send();
 }
 
+void TerminalDisplay::follow_continue() {
+  // The shell had the terminal while the program was stopped: the
+  // graphics screen is put back whole, the text screen's line as it stood,
+  // with the answer being typed, at the fresh line the shell left (over the
+  // line itself, where nothing had stopped the program).
+  if (mode_ == ScreenMode::graphics) {
+    append_enter_graphics(pending_, pictures_ == Pictures::sixel);
+  } else {
+    pending_ += kCarriageReturn;
+    pending_ += kEraseInLineAll;
+    pending_ += line_shown_;
+    // The answer is written again from its start, where the line ends now.
+    typed_view_.reset();
+    typed_view_.update(typed_cells_, typed_cursor_, size_, pending_);
+  }
+  // The window may have changed meanwhile; the graphics screen is drawn
+  // again for it.
+  follow_window_change();
+  send();
+}
+
 void TerminalDisplay::redraw_graphics() {
   if (pictures_ == Pictures::kitty) {
     kitty_view_.redraw(pending_);
@@ -235,6 +277,7 @@ void TerminalDisplay::leave_graphics(const Screen& screen) {
   // The picture as it was left goes into the transcript, so the scrollback
   // keeps the plot as well as the dialogue.
   if (!at_line_start_) pending_ += kNewLine;
+  line_shown_.clear();
   for (int row = 1; row <= kTextRows; ++row) {
     pending_ += transcript_row(screen, row);
     pending_ += kNewLine;

@@ -7,7 +7,8 @@
 // images, else one braille glyph or character per cell; each update sends only
 // what changed, and a line typed on it shows its cursor. Leaving the
 // graphics screen puts it into the transcript as it was. The terminal gets
-// its modes, its normal screen and its cursor back on every way out.
+// its modes, its normal screen and its cursor back on every way out, and on
+// a stop; continued, the program shows its screen again as it was.
 #pragma once
 
 #include <optional>
@@ -56,6 +57,8 @@ class TerminalDisplay : public Device {
   void ask_for_pictures();
   std::optional<CellSize> cell_size() const;
   void follow_window_change();
+  // After a stop: the terminal shows again what it showed before.
+  void follow_continue();
   void redraw_graphics();
   void show_line_cursor();
   // Sends everything pending in one write.
@@ -74,8 +77,14 @@ class TerminalDisplay : public Device {
   ScreenMode mode_ = ScreenMode::text;
   std::string pending_;
   bool at_line_start_ = true;
-  // What the terminal shows of the answer typed on the text screen.
+  // What the terminal shows of the answer typed on the text screen, and
+  // the rest of the line it is typed on (to show it again after a stop).
   TypedTextView typed_view_;
+  std::string line_shown_;
+  // The answer being typed on the text screen as last shown, and the
+  // characters of it before the editor's cursor.
+  std::vector<AnswerCell> typed_cells_;
+  size_t typed_cursor_ = 0;
   // While a line is read on the graphics screen, the cursor is shown where
   // the next character goes.
   bool editing_on_graphics_ = false;

@@ -38,12 +38,27 @@ Key TerminalKeyboard::take_key() {
     if (!decoded && (session_.input_ended() || !session_.fill(kEscapeWaitMs))) decoded = decode_key(input, true);
   }
   input.erase(0, decoded->length);
+  if (decoded->cut) {
+    drop_rest_of_sequence();
+    return Key{};
+  }
   if (decoded->answer) return Key{};
   if (decoded->key.name == KeyName::f12) {
     if (snapshot_key_) snapshot_key_();
     return Key{};
   }
   return decoded->key;
+}
+
+void TerminalKeyboard::drop_rest_of_sequence() {
+  std::string& input = session_.input();
+  // Each byte is looked at once: what is dropped leaves the input before
+  // more is read.
+  for (;;) {
+    const SequenceRest rest = rest_of_cut_sequence(input);
+    input.erase(0, rest.length);
+    if (rest.ended || session_.input_ended() || !session_.fill(kEscapeWaitMs)) return;
+  }
 }
 
 std::optional<Key> TerminalKeyboard::poll_key() {

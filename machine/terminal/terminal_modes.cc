@@ -33,6 +33,7 @@ struct SignalState {
   volatile sig_atomic_t graphics = 0;
   volatile sig_atomic_t kitty_images = 0;
   volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t continued = 0;
   SignalBytes leave_graphics;
   SignalBytes leave_kitty_graphics;
   SignalBytes leave_text;
@@ -40,6 +41,8 @@ struct SignalState {
   int wake_write = -1;
   struct sigaction previous[sizeof kEndingSignals / sizeof kEndingSignals[0]]{};
   struct sigaction previous_winch {};
+  struct sigaction previous_stop {};
+  struct sigaction previous_continue {};
 };
 
 // The one process-wide object of the suite: signal handlers can reach
@@ -81,37 +84,81 @@ void write_all_on_signal(int fd, const char* bytes, size_t length) {
   }
 }
 
+// Our screen left and the shell's modes back, as the signal finds them.
+void give_terminal_back() {
+  if (!signal_state.armed) return;
+  const SignalBytes& leave = !signal_state.graphics      ? signal_state.leave_text
+                             : signal_state.kitty_images ? signal_state.leave_kitty_graphics
+                                                         : signal_state.leave_graphics;
+  write_all_on_signal(signal_state.output_fd, leave.bytes, leave.length);
+  ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+}
+
+void wake_the_loop() {
+  const char byte = 'w';
+  [[maybe_unused]] const ssize_t ignored = ::write(signal_state.wake_write, &byte, 1);
+}
+
 extern "C" void leave_on_signal(int signal_number) {
-  if (signal_state.armed) {
-    const SignalBytes& leave = !signal_state.graphics      ? signal_state.leave_text
-                               : signal_state.kitty_images ? signal_state.leave_kitty_graphics
-                                                           : signal_state.leave_graphics;
-    write_all_on_signal(signal_state.output_fd, leave.bytes, leave.length);
-    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
-  }
+  give_terminal_back();
   ::_exit(128 + signal_number);
+}
+
+// Ctrl-Z or a stop asked for from outside: the terminal is given back
+// first, as the shell expects it of a stopped job, then the signal is
+// raised again for its default action, which stops the process as it stops
+// any other. Where no shell could bring the program back (its process
+// group has none), the system drops that stop and the program goes on.
+// Either way the loop is woken to take the terminal again.
+extern "C" void stop_on_signal(int) {
+  const int saved_errno = errno;
+  give_terminal_back();
+  struct sigaction stop_by_default {};
+  stop_by_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_by_default.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop_by_default, &ours);
+  sigset_t stop_signal;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &stop_signal, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  signal_state.continued = 1;
+  wake_the_loop();
+  errno = saved_errno;
+}
+
+// Noted for the loop, which puts the raw modes back and shows its screen
+// again: after a stop, the shell had the terminal in its own modes.
+extern "C" void note_continue(int) {
+  const int saved_errno = errno;
+  signal_state.continued = 1;
+  wake_the_loop();
+  errno = saved_errno;
 }
 
 extern "C" void note_window_change(int) {
   const int saved_errno = errno;
   signal_state.resized = 1;
-  const char byte = 'w';
-  [[maybe_unused]] const ssize_t ignored = ::write(signal_state.wake_write, &byte, 1);
+  wake_the_loop();
   errno = saved_errno;
 }
 
 termios raw_modes(termios modes) {
   modes.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   modes.c_oflag &= ~tcflag_t(OPOST);
-  // ISIG stays: Ctrl-C raises SIGINT, which restores the terminal.
+  // ISIG stays: Ctrl-C raises SIGINT, which restores the terminal, and
+  // Ctrl-Z SIGTSTP, which gives it back before the program stops. NOFLSH:
+  // a burst of them must not flush the output, which would take the bytes
+  // that restore the terminal with it.
   modes.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | IEXTEN);
+  modes.c_lflag |= NOFLSH;
   modes.c_cflag &= ~tcflag_t(CSIZE | PARENB);
   modes.c_cflag |= CS8;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-  // Ctrl-Z would stop the program with the terminal still in these modes;
-  // it arrives as an ordinary key instead.
-  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
   return modes;
 }
 
@@ -136,6 +183,7 @@ TerminalModes::TerminalModes(int input_fd, int output_fd) : input_fd_(input_fd),
   signal_state.output_fd = output_fd;
   signal_state.graphics = 0;
   signal_state.resized = 0;
+  signal_state.continued = 0;
   prepare_signal_bytes();
   open_wake_pipe();
   // Armed before the modes change, so a signal at any moment from here on
@@ -153,11 +201,29 @@ TerminalModes::TerminalModes(int input_fd, int output_fd) : input_fd_(input_fd),
   winch.sa_flags = SA_RESTART;
   sigemptyset(&winch.sa_mask);
   ::sigaction(SIGWINCH, &winch, &signal_state.previous_winch);
+  // Where stops are ignored (started by a shell without job control),
+  // they stay ignored.
+  ::sigaction(SIGTSTP, nullptr, &signal_state.previous_stop);
+  if (signal_state.previous_stop.sa_handler != SIG_IGN) {
+    struct sigaction stop {};
+    stop.sa_handler = stop_on_signal;
+    sigfillset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, nullptr);
+  }
+  struct sigaction continue_action {};
+  continue_action.sa_handler = note_continue;
+  continue_action.sa_flags = SA_RESTART;
+  sigemptyset(&continue_action.sa_mask);
+  ::sigaction(SIGCONT, &continue_action, &signal_state.previous_continue);
 
   // Keys typed before the program was ready are kept as its first answers.
-  const termios raw = raw_modes(signal_state.saved);
-  ::tcsetattr(input_fd, TCSADRAIN, &raw);
+  enter_raw_modes();
   active_ = true;
+}
+
+void TerminalModes::enter_raw_modes() const {
+  const termios raw = raw_modes(signal_state.saved);
+  ::tcsetattr(input_fd_, TCSADRAIN, &raw);
 }
 
 TerminalModes::~TerminalModes() { restore(); }
@@ -176,19 +242,37 @@ void TerminalModes::restore() {
     ::sigaction(kEndingSignals[i], &signal_state.previous[i], nullptr);
   }
   ::sigaction(SIGWINCH, &signal_state.previous_winch, nullptr);
+  ::sigaction(SIGTSTP, &signal_state.previous_stop, nullptr);
+  ::sigaction(SIGCONT, &signal_state.previous_continue, nullptr);
   close_wake_pipe();
 }
 
 int TerminalModes::wake_fd() const { return signal_state.wake_read; }
 
-bool TerminalModes::take_resize() {
+void TerminalModes::drain_wake() const {
   char drain[64];
   while (signal_state.wake_read >= 0 && ::read(signal_state.wake_read, drain, sizeof drain) > 0) {
   }
+}
+
+bool TerminalModes::take_resize() {
+  drain_wake();
   if (!signal_state.resized) return false;
   signal_state.resized = 0;
   return true;
 }
+
+bool TerminalModes::take_continue() {
+  drain_wake();
+  if (!signal_state.continued) return false;
+  signal_state.continued = 0;
+  // Back in the raw modes before anything is shown; taken from the
+  // background, this stops the program again until it is in the foreground.
+  if (active_) enter_raw_modes();
+  return true;
+}
+
+bool TerminalModes::continue_noted() const { return signal_state.continued != 0; }
 
 TerminalSize TerminalModes::size() const {
   winsize window{};

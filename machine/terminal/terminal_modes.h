@@ -4,8 +4,10 @@
 // on every way out: restore() at the end, the destructor, and the signals
 // that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), whose handler
 // sends the prepared bytes that leave our screen, puts the saved modes back
-// and exits with status 128 + the signal. A window change is noted and
-// wakes whoever waits in poll on wake_fd().
+// and exits with status 128 + the signal. Ctrl-Z and SIGTSTP give the
+// terminal back the same way and stop the program; when it is continued
+// (SIGCONT), the raw modes are put back at take_continue(). A window change
+// and a continue are noted and wake whoever waits in poll on wake_fd().
 //
 // One per process: a signal handler can reach only process-wide state.
 #pragma once
@@ -37,6 +39,11 @@ class TerminalModes {
   int wake_fd() const;
   // True once after each window change.
   bool take_resize();
+  // True once after each continue, the raw modes then put back: whatever
+  // the terminal showed before is to be shown again.
+  bool take_continue();
+  // Whether a continue has come that take_continue() has not yet taken.
+  bool continue_noted() const;
   // The window as the terminal reports it now (80 x 25 if it cannot say).
   TerminalSize size() const;
   // The size of a cell in pixels, where the terminal reports the window's
@@ -44,6 +51,9 @@ class TerminalModes {
   std::optional<CellSize> cell_size() const;
 
  private:
+  void enter_raw_modes() const;
+  void drain_wake() const;
+
   int input_fd_;
   int output_fd_;
   bool active_ = false;

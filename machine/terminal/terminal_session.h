@@ -26,22 +26,36 @@ class TerminalSession {
   bool input_ended() const { return input_ended_; }
   // Reads what the terminal has sent, waiting at most timeout_ms (-1: until
   // something comes). A window change met on the way is followed at once,
-  // by the action given for it. True when input came or has ended.
+  // by the action given for it, and so is a continue. True when input came
+  // or has ended.
   bool fill(int timeout_ms);
   // Blocks until a byte waits or the input has ended; false at the end.
   bool wait_for_byte();
   void set_window_change_action(std::function<void()> action) { window_changed_ = std::move(action); }
+  // What shows the terminal's screen again after the program was stopped
+  // and continued (the window may have changed meanwhile too).
+  void set_continue_action(std::function<void()> action) { continued_ = std::move(action); }
+  // Follows a continue or a window change noted since the last time: the
+  // raw modes put back, and the action given for it.
+  void follow_signals();
 
   // Writes the bytes to the terminal, all of them.
   void send(std::string_view bytes) const;
+  // Writes bytes of the graphics screen: all of them, unless the program
+  // is stopped and continued in the middle, since the screen is then drawn
+  // again whole.
+  void send_graphics(std::string_view bytes) const;
 
  private:
+  void write_out(std::string_view bytes, bool graphics) const;
+
   int input_fd_;
   int output_fd_;
   TerminalModes modes_;
   std::string input_;
   bool input_ended_ = false;
   std::function<void()> window_changed_;
+  std::function<void()> continued_;
 };
 
 }  // namespace splane

@@ -162,6 +162,10 @@ termios PseudoTerminal::modes() const {
   return now;
 }
 
+void PseudoTerminal::set_modes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
+
+pid_t PseudoTerminal::foreground_group() const { return ::tcgetpgrp(master_); }
+
 PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* display)
     : PseudoTerminal(std::move(options), display) {
   if (!fs::is_regular_file(program)) throw std::runtime_error("no program at " + program.string());
@@ -173,7 +177,10 @@ PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* 
   std::vector<char*> environment;
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
-  char* const argv[] = {const_cast<char*>(program_text.c_str()), nullptr};
+  std::vector<std::string> arguments = this->options().arguments;
+  std::vector<char*> argv{const_cast<char*>(program_text.c_str())};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const int discard = this->options().errors_on_terminal ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   const int terminal = program_side();
   int output_pipe[2] = {-1, -1};
@@ -188,7 +195,7 @@ PtySession::PtySession(const fs::path& program, PtyOptions options, PtyDisplay* 
     if (discard >= 0 && ::dup2(discard, 2) < 0) ::_exit(126);
     if (output_pipe[1] >= 0 && ::dup2(output_pipe[1], 1) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) ::_exit(126);
-    ::execve(program_text.c_str(), argv, environment.data());
+    ::execve(program_text.c_str(), argv.data(), environment.data());
     ::_exit(127);
   }
   running_ = true;
@@ -262,6 +269,21 @@ int PtySession::wait_exit() {
 
 void PtySession::send_signal(int signal_number) {
   if (running_) ::kill(pid_, signal_number);
+}
+
+bool PtySession::wait_stopped() {
+  const auto deadline = Clock::now() + options().time_limit;
+  while (running_) {
+    int wait_status = 0;
+    if (::wait4(pid_, &wait_status, WNOHANG | WUNTRACED, &usage_) == pid_) {
+      if (WIFSTOPPED(wait_status)) return true;
+      note_status(wait_status);
+      return false;
+    }
+    if (Clock::now() >= deadline) return false;
+    read_output(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 bool same_modes(const termios& a, const termios& b) {

@@ -2,8 +2,8 @@
 // built program on one: the program gets the terminal as its controlling
 // terminal and as standard input, output (and, unless told otherwise,
 // error); the session types keys into it, reads everything it sends,
-// changes the window's size, sends it signals and waits for its exit
-// status. Every wait is bounded by a time limit, and a program still
+// changes the window's size, sends it signals, waits for it to stop and
+// for its exit status. Every wait is bounded by a time limit, and a program still
 // running when the session is dropped is killed, so a hang fails a test
 // instead of blocking it. What the program sends can be shown on a display
 // (an emulated terminal), whose answers to the program's queries are typed
@@ -59,6 +59,8 @@ struct PtyOptions {
   // shell), the terminal staying its input and its controlling terminal.
   std::vector<EnvironmentChange> environment;
   std::filesystem::path folder;
+  // The program's arguments.
+  std::vector<std::string> arguments;
   bool errors_on_terminal = true;
   bool output_to_pipe = false;
 };
@@ -105,6 +107,11 @@ class PseudoTerminal {
 
   // The terminal's modes now, and as they were when it was opened.
   termios modes() const;
+  // Sets the terminal's modes, as a shell does when it takes the terminal
+  // back from a job that has stopped.
+  void set_modes(const termios& modes);
+  // The terminal's foreground process group (a job a shell runs on it).
+  pid_t foreground_group() const;
   const termios& modes_before() const { return modes_before_; }
 
  protected:
@@ -141,6 +148,9 @@ class PtySession : public PseudoTerminal {
   ~PtySession() override;
 
   void send_signal(int signal_number);
+  // Waits for the program to stop (by a signal), reading its output
+  // meanwhile; false if it ends or the time limit passes first.
+  bool wait_stopped();
   // Waits for the program to end, reading its output meanwhile, and kills
   // it at the time limit. Its exit status, or 128 + the signal that ended
   // it, as a shell shows it.
