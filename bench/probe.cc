@@ -52,7 +52,7 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 // The program has gone quiet when it has sent nothing for this long and
-// sleeps. Longer than the terminal presenter's wait for the rest of an
+// sleeps. Longer than the terminal keyboard's wait for the rest of an
 // escape sequence after ESC.
 constexpr int kQuietMs = 150;
 // No session step takes longer than this, however slow the machine.
@@ -400,7 +400,7 @@ class TerminalSession : public Session {
     return {status, pty_.peak_memory_kb()};
   }
 
-  // The raw modes of the terminal presenter are set once the program is
+  // The raw modes of the terminal are set once the program is
   // ready to read keys; anything typed before would be echoed by the
   // terminal's own line discipline.
   void wait_for_raw_mode() {

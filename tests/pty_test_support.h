@@ -52,7 +52,7 @@ void start_from_shell(TerminalRun& shell, std::string_view program);
 std::string typed(std::string_view script);
 
 // The screen the program shows once it has taken the script (as the stream
-// presenter reads it: answers and keys one a line), stopped where the
+// keyboard reads it: answers and keys one a line), stopped where the
 // script ends; and the graphics screen it showed last.
 Screen model_screen(Program program, std::string_view script);
 Screen graphics_model(Program program, std::string_view script);

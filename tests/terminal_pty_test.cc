@@ -1,4 +1,4 @@
-// The terminal presenter on a pseudo-terminal, under a real program:
+// The terminal display and keyboard on a pseudo-terminal, under a real program:
 // gainphase runs as its own process, a real terminal emulator (libvterm)
 // shows what it sends, and the emulator's cells are compared with the
 // screen model that the same answers and keys give in-process.

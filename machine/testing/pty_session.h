@@ -8,7 +8,7 @@
 // instead of blocking it. What the program sends can be shown on a display
 // (an emulated terminal), whose answers to the program's queries are typed
 // back as a terminal would send them. A PseudoTerminal alone serves a
-// presenter run in the test's own process.
+// display and keyboard run in the test's own process.
 #pragma once
 
 #include <sys/resource.h>
@@ -76,7 +76,7 @@ class PtyDisplay {
 };
 
 // A pseudo-terminal on its own: the user's side held here, the program's
-// side for a program to use, in this process (a presenter under test) or
+// side for a program to use, in this process (a display and keyboard under test) or
 // in another (see PtySession). Throws std::runtime_error where none can be
 // opened.
 class PseudoTerminal {
