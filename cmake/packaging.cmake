@@ -20,6 +20,9 @@ set(CPACK_PACKAGE_CONTACT ${SPLANE_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the programs link (libpng, zlib, the C library, ...) become
-# the package's dependencies, read off the programs by dpkg-shlibdeps.
+# the package's dependencies, read off the programs by dpkg-shlibdeps. The
+# ALSA library is loaded only when a tone is played, so dpkg-shlibdeps does
+# not see it; it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2")
 include(CPack)

@@ -81,9 +81,10 @@ TEST(DebianPackage, DeclaresItsDependenciesAndRunsUnpacked) {
 
   EXPECT_EQ(field_of(package, "Package"), "splane\n");
   EXPECT_EQ(field_of(package, "Version"), project_version() + "\n");
-  // The libraries the programs link, each as the package that brings it.
+  // The libraries the programs link or load, each as the package that
+  // brings it.
   const std::string depends = field_of(package, "Depends");
-  for (const char* library : {"libc6", "libpng16-16"}) {
+  for (const char* library : {"libc6", "libpng16-16", "libasound2"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
   }
 

@@ -6,13 +6,9 @@
 #include <cstdarg>
 #include <thread>
 
-// The header declares the thread's own error handler after the end of its
-// C linkage block; read it inside one of ours, ahead of the rest.
-extern "C" {
-#include <alsa/error.h>
-}
-#include <alsa/asoundlib.h>
+#include <optional>
 
+#include "machine/sound/alsa_library.h"
 #include "machine/sound/tone_wave.h"
 
 namespace splane {
@@ -33,13 +29,11 @@ constexpr auto kStallLimit = std::chrono::seconds(1);
 // terminal; the sink says what it needs to in its own failure().
 void keep_quiet(const char*, int, const char*, int, const char*, va_list) {}
 
-std::string alsa_error(int error) { return snd_strerror(error); }
-
 class AlsaSink : public SoundSink {
  public:
-  explicit AlsaSink(std::string device) : device_(std::move(device)) {}
+  AlsaSink(std::string device, std::string library) : device_(std::move(device)), library_(std::move(library)) {}
   ~AlsaSink() override {
-    if (pcm_ != nullptr) snd_pcm_close(pcm_);
+    if (pcm_ != nullptr) alsa_->pcm_close(pcm_);
   }
   AlsaSink(const AlsaSink&) = delete;
   AlsaSink& operator=(const AlsaSink&) = delete;
@@ -48,7 +42,7 @@ class AlsaSink : public SoundSink {
   void idle() override;
   void drain(const std::atomic<bool>& stop) override;
   void drop() override {
-    if (pcm_ != nullptr) snd_pcm_drop(pcm_);
+    if (pcm_ != nullptr) alsa_->pcm_drop(pcm_);
   }
   std::string failure() const override { return failure_; }
 
@@ -56,26 +50,33 @@ class AlsaSink : public SoundSink {
   bool open();
   bool start_playing_at_once();
   bool recover(int error);
+  std::string alsa_error(int error) const { return alsa_->strerror(error); }
   bool fail(std::string why) {
     failure_ = std::move(why);
     return false;
   }
 
   std::string device_;
+  std::string library_;
+  // Loaded at the first open; the device is open only once it is.
+  std::optional<AlsaLibrary> alsa_;
   snd_pcm_t* pcm_ = nullptr;
   std::string failure_;
 };
 
 bool AlsaSink::open() {
-  snd_lib_error_set_local(keep_quiet);
-  const int opened = snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  std::string why;
+  alsa_ = load_alsa_library(library_, why);
+  if (!alsa_) return fail(why);
+  alsa_->lib_error_set_local(keep_quiet);
+  const int opened = alsa_->pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (opened < 0) {
     pcm_ = nullptr;
     return fail("the sound device \"" + device_ + "\" did not open: " + alsa_error(opened));
   }
   // Resampled by ALSA where the device runs at another rate.
-  const int set = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
-                                     kLatencyMicroseconds);
+  const int set = alsa_->pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                                        kLatencyMicroseconds);
   if (set < 0) return fail("the sound device \"" + device_ + "\" does not play 16-bit mono: " + alsa_error(set));
   if (!start_playing_at_once()) return fail("the sound device \"" + device_ + "\" could not be set up");
   return true;
@@ -86,13 +87,13 @@ bool AlsaSink::open() {
 bool AlsaSink::start_playing_at_once() {
   snd_pcm_uframes_t buffer = 0;
   snd_pcm_uframes_t period = 0;
-  if (snd_pcm_get_params(pcm_, &buffer, &period) < 0) return false;
+  if (alsa_->pcm_get_params(pcm_, &buffer, &period) < 0) return false;
   snd_pcm_sw_params_t* params = nullptr;
-  if (snd_pcm_sw_params_malloc(&params) < 0) return false;
-  const bool done = snd_pcm_sw_params_current(pcm_, params) >= 0 &&
-                    snd_pcm_sw_params_set_start_threshold(pcm_, params, period) >= 0 &&
-                    snd_pcm_sw_params(pcm_, params) >= 0;
-  snd_pcm_sw_params_free(params);
+  if (alsa_->pcm_sw_params_malloc(&params) < 0) return false;
+  const bool done = alsa_->pcm_sw_params_current(pcm_, params) >= 0 &&
+                    alsa_->pcm_sw_params_set_start_threshold(pcm_, params, period) >= 0 &&
+                    alsa_->pcm_sw_params(pcm_, params) >= 0;
+  alsa_->pcm_sw_params_free(params);
   return done;
 }
 
@@ -102,7 +103,7 @@ bool AlsaSink::write(std::span<const std::int16_t> samples, const std::atomic<bo
   std::size_t done = 0;
   Clock::time_point last_taken = Clock::now();
   while (done < samples.size() && !stop) {
-    const snd_pcm_sframes_t taken = snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+    const snd_pcm_sframes_t taken = alsa_->pcm_writei(pcm_, samples.data() + done, samples.size() - done);
     if (taken > 0) {
       done += static_cast<std::size_t>(taken);
       last_taken = Clock::now();
@@ -115,7 +116,7 @@ bool AlsaSink::write(std::span<const std::int16_t> samples, const std::atomic<bo
       if (!recover(static_cast<int>(taken))) return false;
       continue;
     }
-    const int waited = snd_pcm_wait(pcm_, kWaitMilliseconds);
+    const int waited = alsa_->pcm_wait(pcm_, kWaitMilliseconds);
     if (waited < 0 && !recover(waited)) return false;
   }
   return true;
@@ -126,30 +127,30 @@ bool AlsaSink::write(std::span<const std::int16_t> samples, const std::atomic<bo
 // Anything else (the device unplugged, its server gone) is the end.
 bool AlsaSink::recover(int error) {
   if (error == -EINTR) return true;
-  if (error == -EPIPE && snd_pcm_prepare(pcm_) >= 0) return true;
+  if (error == -EPIPE && alsa_->pcm_prepare(pcm_) >= 0) return true;
   if (error == -ESTRPIPE) {
-    const int resumed = snd_pcm_resume(pcm_);
+    const int resumed = alsa_->pcm_resume(pcm_);
     if (resumed == -EAGAIN) {
       std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMilliseconds));
       return true;
     }
-    if (resumed >= 0 || snd_pcm_prepare(pcm_) >= 0) return true;
+    if (resumed >= 0 || alsa_->pcm_prepare(pcm_) >= 0) return true;
   }
   return fail("the sound device failed: " + alsa_error(error));
 }
 
 void AlsaSink::idle() {
-  if (pcm_ == nullptr || snd_pcm_state(pcm_) != SND_PCM_STATE_PREPARED) return;
+  if (pcm_ == nullptr || alsa_->pcm_state(pcm_) != SND_PCM_STATE_PREPARED) return;
   snd_pcm_sframes_t queued = 0;
-  if (snd_pcm_delay(pcm_, &queued) >= 0 && queued > 0) snd_pcm_start(pcm_);
+  if (alsa_->pcm_delay(pcm_, &queued) >= 0 && queued > 0) alsa_->pcm_start(pcm_);
 }
 
 void AlsaSink::drain(const std::atomic<bool>& stop) {
   if (pcm_ == nullptr) return;
   idle();
-  while (!stop && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
+  while (!stop && alsa_->pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
     snd_pcm_sframes_t queued = 0;
-    if (snd_pcm_delay(pcm_, &queued) < 0 || queued <= 0) return;
+    if (alsa_->pcm_delay(pcm_, &queued) < 0 || queued <= 0) return;
     const auto left = std::chrono::milliseconds(1 + 1000 * queued / kSampleRate);
     std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(kWaitMilliseconds)));
   }
@@ -157,6 +158,8 @@ void AlsaSink::drain(const std::atomic<bool>& stop) {
 
 }  // namespace
 
-std::unique_ptr<SoundSink> alsa_sink(std::string device) { return std::make_unique<AlsaSink>(std::move(device)); }
+std::unique_ptr<SoundSink> alsa_sink(std::string device, std::string library) {
+  return std::make_unique<AlsaSink>(std::move(device), std::move(library));
+}
 
 }  // namespace splane

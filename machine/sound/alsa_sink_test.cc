@@ -66,6 +66,33 @@ TEST(AlsaSink, TroublesAreReportedOnceAndNeverOnStandardError) {
   }
 }
 
+// A sound library that does not load, or lacks a function the sink calls,
+// is a device that does not open: silence, and one report of why.
+TEST(AlsaSink, LibraryThatCannotBeUsedLeavesThePlayerSilent) {
+  const struct {
+    const char* name;
+    const char* library;
+    std::string report;
+  } cases[] = {
+      {"no such library", "libsplane_no_such_sound.so.2",
+       "the sound library \"libsplane_no_such_sound.so.2\" did not load: libsplane_no_such_sound.so.2: cannot open "
+       "shared object file: No such file or directory"},
+      {"not the sound library", "libm.so.6", "the sound library \"libm.so.6\" lacks snd_lib_error_set_local"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AlsaTestDevice device;
+    std::vector<std::string> reports;
+    {
+      TonePlayer player(alsa_sink("default", c.library), [&](const std::string& why) { reports.push_back(why); });
+      for (const Tone& tone : session_tones()) player.play(tone);
+      player.finish();
+    }
+    EXPECT_FALSE(std::filesystem::exists(device.capture_path()));
+    EXPECT_EQ(reports, std::vector<std::string>{c.report});
+  }
+}
+
 // A device that takes some sound and then hangs inside ALSA (here the
 // file plugin writing into a pipe nobody reads): the program's end is not
 // held up beyond the player's bound.
