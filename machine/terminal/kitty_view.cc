@@ -37,7 +37,9 @@ void append_cursor_position(std::string& out, int row, int column) {
 
 }  // namespace
 
-KittyView::KittyView() { reset(); }
+// The picture shown is made at the first reset, update or redraw, so a
+// view that is never used costs nothing.
+KittyView::KittyView() = default;
 
 void KittyView::reset() {
   shown_ = blank_pixel_picture();
@@ -72,6 +74,7 @@ void KittyView::append_row(std::string& out, int row) {
 }
 
 void KittyView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
+  if (shown_.points.empty()) reset();
   Raster next = pixel_picture(screen, line_cursor);
   line_cursor_ = line_cursor;
   held_ = held_cells(screen, line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
@@ -90,6 +93,7 @@ void KittyView::update(const Screen& screen, std::optional<LineCursor> line_curs
 }
 
 void KittyView::redraw(std::string& out) {
+  if (shown_.points.empty()) reset();
   remove_images(out);
   place_ = place_for();
   append_clear_terminal(out);

@@ -86,7 +86,9 @@ Raster pixel_picture(const Screen& screen, std::optional<LineCursor> line_cursor
   return picture;
 }
 
-SixelView::SixelView() { reset(); }
+// The picture shown is made at the first reset, update or redraw, so a
+// view that is never used costs nothing.
+SixelView::SixelView() = default;
 
 void SixelView::reset() {
   shown_ = blank_pixel_picture();
@@ -148,6 +150,7 @@ void SixelView::append_band(std::string& out, const Raster& picture, PixelBand b
 }
 
 void SixelView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
+  if (shown_.points.empty()) reset();
   Raster next = pixel_picture(screen, line_cursor);
   line_cursor_ = line_cursor;
   held_ = held_cells(screen, line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
@@ -166,6 +169,7 @@ void SixelView::update(const Screen& screen, std::optional<LineCursor> line_curs
 }
 
 void SixelView::redraw(std::string& out) {
+  if (shown_.points.empty()) reset();
   layout_ = layout_for();
   paint(out);
 }

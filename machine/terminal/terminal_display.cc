@@ -262,9 +262,11 @@ void TerminalDisplay::enter_graphics() {
   session_.modes().set_kitty_images(pictures_ == Pictures::kitty);
   // A picture down to the window's last row then scrolls nothing.
   if (pictures_ == Pictures::sixel) pending_ += kSetSixelCursorRightOfImage;
+  // Only the view in use keeps a picture: each pixel view's copy of what
+  // the terminal shows is a quarter of a megabyte.
   view_.reset();
-  sixel_view_.reset();
-  kitty_view_.reset();
+  if (pictures_ == Pictures::sixel) sixel_view_.reset();
+  if (pictures_ == Pictures::kitty) kitty_view_.reset();
   redraw_graphics();
   send();
 }
