@@ -212,6 +212,16 @@ bool reach_question(TerminalRun& run, size_t& graphics_start) {
   return run.pty.wait_until([&] { return run.sent(kAskDeviceAttributes, graphics_start); });
 }
 
+// The plot of kAnswers shown as sixel images: the question asked, the
+// terminal answering that it draws them, and the whole picture on it.
+void reach_sixel_plot(TerminalRun& run, size_t& graphics_start, Raster& plot) {
+  ASSERT_TRUE(reach_question(run, graphics_start));
+  run.pty.type("\x1b[?62;4c");
+  plot = picture_of(kAnswers);
+  ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+      << picture_problem(run, graphics_start, kRows, 80, plot);
+}
+
 std::string steps(int count) {
   std::string script = kAnswers;
   for (int i = 0; i < count; ++i) script += kStepLine;
@@ -279,11 +289,8 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
 TEST(SixelPty, WindowTooSmallForThePictureShowsWhatFitsAndTheSizeItNeeds) {
   TerminalRun run("gainphase", sixel_window());
   size_t graphics_start = 0;
-  ASSERT_TRUE(reach_question(run, graphics_start));
-  run.pty.type("\x1b[?62;4c");
-  const Raster plot = picture_of(kAnswers);
-  ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
-      << picture_problem(run, graphics_start, kRows, 80, plot);
+  Raster plot;
+  ASSERT_NO_FATAL_FAILURE(reach_sixel_plot(run, graphics_start, plot));
 
   size_t from = run.pty.output().size();
   run.pty.resize(20, 70);
@@ -307,11 +314,8 @@ TEST(SixelPty, BurstOfInterruptsDuringRedrawsStillRestoresTheTerminal) {
     SCOPED_TRACE(run_number);
     TerminalRun run("gainphase", sixel_window());
     size_t graphics_start = 0;
-    ASSERT_TRUE(reach_question(run, graphics_start));
-    run.pty.type("\x1b[?62;4c");
-    const Raster plot = picture_of(kAnswers);
-    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
-        << picture_problem(run, graphics_start, kRows, 80, plot);
+    Raster plot;
+    ASSERT_NO_FATAL_FAILURE(reach_sixel_plot(run, graphics_start, plot));
     // Each window change redraws the whole picture; the interrupts come
     // while those are still on their way out.
     for (int change = 0; change < 30; ++change) {
@@ -335,11 +339,8 @@ TEST(SixelPty, StopInTheMiddleOfRedrawsDrawsThePictureAgainWholeAndNothingElse) 
     TerminalRun run(TerminalRun::Path{kShell}, shell_options(sixel_window()));
     ASSERT_NO_FATAL_FAILURE(start_from_shell(run, "gainphase"));
     size_t graphics_start = 0;
-    ASSERT_TRUE(reach_question(run, graphics_start));
-    run.pty.type("\x1b[?62;4c");
-    const Raster plot = picture_of(kAnswers);
-    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
-        << picture_problem(run, graphics_start, kRows, 80, plot);
+    Raster plot;
+    ASSERT_NO_FATAL_FAILURE(reach_sixel_plot(run, graphics_start, plot));
     for (int change = 0; change < 10; ++change) run.pty.resize(change % 2 == 0 ? 20 : kRows, kTextColumns);
     // kill -TSTP to the job, which leads its process group.
     ::kill(run.pty.foreground_group(), SIGTSTP);

@@ -5,6 +5,7 @@
 #include "machine/machine.h"
 #include "machine/model/utf8.h"
 #include "machine/testing/no_keys.h"
+#include "machine/testing/screen_text.h"
 
 namespace splane {
 namespace {
@@ -23,10 +24,6 @@ struct StreamFixture {
   StreamDisplay display;
   Machine machine;
 };
-
-void write_text(Screen& screen, std::string_view text) {
-  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
-}
 
 TEST(StreamDisplay, AnswersAreEchoedAfterTheirPromptsAndWrapLikeText) {
   StreamFixture f;

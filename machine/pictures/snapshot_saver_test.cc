@@ -10,6 +10,7 @@
 #include "machine/model/utf8.h"
 #include "machine/pictures/raster.h"
 #include "machine/testing/no_keys.h"
+#include "machine/testing/screen_text.h"
 #include "machine/testing/snapshot_test_support.h"
 
 namespace splane {
@@ -27,10 +28,6 @@ struct SnapshotRun {
   SnapshotSaver snapshots;
   Machine machine;
 };
-
-void write_text(Screen& screen, std::string_view text) {
-  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
-}
 
 TEST(SnapshotSaver, SavesEachGraphicsScreenAsItWasLeft) {
   ScratchDirectory scratch;

@@ -15,6 +15,7 @@
 #include "machine/terminal/cell_glyph.h"
 #include "machine/terminal/terminal_keyboard.h"
 #include "machine/testing/emulated_terminal.h"
+#include "machine/testing/screen_text.h"
 
 namespace splane {
 namespace {
@@ -95,10 +96,6 @@ struct TerminalOnPty {
   std::unique_ptr<Machine> machine;
   std::string start_output;
 };
-
-void write_text(Screen& screen, std::string_view text) {
-  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
-}
 
 // Whether the bytes hold a braille glyph (U+2800 to U+28FF in UTF-8).
 bool has_braille(std::string_view bytes) {

@@ -8,14 +8,9 @@
 #include <string_view>
 
 #include "machine/model/screen.h"
-#include "machine/model/utf8.h"
+#include "machine/testing/screen_text.h"
 
 namespace splane {
-
-inline void print_at(Screen& screen, int row, int column, std::string_view text) {
-  screen.locate(row, column);
-  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
-}
 
 // A framed plot as the plotting programs draw it: frame, ticks, a joined
 // curve of 100 points, labels, key help and the sample cross.
