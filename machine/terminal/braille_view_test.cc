@@ -22,6 +22,15 @@ size_t update(BrailleView& view, const Screen& screen, EmulatedTerminal& termina
   return bytes.size();
 }
 
+// A window change: both sides take the new size, and the view draws again.
+void resize_and_redraw(BrailleView& view, EmulatedTerminal& terminal, TerminalSize size) {
+  view.resize(size);
+  terminal.resize(size.rows, size.columns);
+  std::string bytes;
+  view.redraw(bytes);
+  terminal.feed(bytes);
+}
+
 TEST(BrailleView, UpdatesSendOnlyChangesAndKeepTheTerminalEqualToTheModel) {
   PlotScreen plot;
   EmulatedTerminal terminal(kTextRows, kTextColumns);
@@ -98,11 +107,7 @@ TEST(BrailleView, SmallTerminalShowsWhatFitsAndAHintThenAllOnceEnlarged) {
   EXPECT_EQ(terminal.differences(plot.screen, 19, 60), "");
   EXPECT_EQ(terminal.row_text(20), kEnlargeHint.substr(0, 60));
 
-  view.resize({25, 80});
-  terminal.resize(25, 80);
-  bytes.clear();
-  view.redraw(bytes);
-  terminal.feed(bytes);
+  resize_and_redraw(view, terminal, {25, 80});
   EXPECT_EQ(terminal.differences(plot.screen), "");
   EXPECT_FALSE(terminal.shows("Enlarge"));
 }
@@ -333,11 +338,7 @@ TEST(BrailleView, ShortTerminalKeepsTheLineTypedBelowWhatFitsInSight) {
     // Enlarged while the answer is typed: the whole screen as before.
     view.follow(plot.screen.row());
     update(view, plot.screen, terminal);
-    view.resize({25, 80});
-    terminal.resize(25, 80);
-    bytes.clear();
-    view.redraw(bytes);
-    terminal.feed(bytes);
+    resize_and_redraw(view, terminal, {25, 80});
     EXPECT_EQ(terminal.differences(plot.screen), "");
     EXPECT_FALSE(terminal.shows("Enlarge"));
     EXPECT_EQ(view.terminal_row(25), 25);
@@ -363,11 +364,7 @@ TEST(BrailleView, WindowChangeRedrawsAtTheNewScale) {
   for (const Case c : {Case{{50, 160}, {2, 2}, 1}, Case{{100, 330}, {4, 2}, 1}, Case{{24, 80}, {1, 1}, 2},
                        Case{{60, 200}, {2, 2}, 1}, Case{{25, 80}, {1, 1}, 1}}) {
     SCOPED_TRACE(std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows));
-    view.resize(c.size);
-    terminal.resize(c.size.rows, c.size.columns);
-    std::string bytes;
-    view.redraw(bytes);
-    terminal.feed(bytes);
+    resize_and_redraw(view, terminal, c.size);
     EXPECT_EQ(view.scale(), c.scale);
     EXPECT_EQ(braille_mismatch(terminal, plot.screen, c.scale, c.first_row), "");
     EXPECT_EQ(missing_texts(terminal, plot.screen, c.scale, c.first_row), "");
