@@ -35,6 +35,21 @@ void span_with_zero(const std::array<Real, kPlotCapacity + 1>& values, int count
   }
 }
 
+// A range of zero width cannot be scaled: every value of a flat curve would
+// map through 0/0. It is widened on each side by the magnitude of its value,
+// so that it runs from 0 to twice the value and the curve lies across the
+// middle of the plot area, and still holds 0 like every searched range. A
+// range at 0 (a curve that is 0 everywhere) has no magnitude to take a width
+// from: it becomes -1 to 1, a unit either side, which keeps the tick values
+// plain numbers. Only a value beyond half the single-precision range fails,
+// with "Overflow", as the widened end would not be finite.
+void widen_flat(Real& low, Real& high) {
+  if (low != high) return;
+  const Real half = low == Real(0) ? Real(1) : abs(low);
+  low = low - half;
+  high = high + half;
+}
+
 // Widens a range by a tenth of its span at both ends.
 void add_margin(Real& low, Real& high) {
   const Real margin = Real(0.1) * (high - low);
@@ -42,7 +57,7 @@ void add_margin(Real& low, Real& high) {
   low = low - margin;
 }
 
-// World point of a data point; a range of zero width divides 0 by 0.
+// World point of a data point.
 WorldPoint scaled(const PlotRange& range, Real x, Real y) {
   const double xLow = range.xLow.value(), xHigh = range.xHigh.value();
   const double yLow = range.yLow.value(), yHigh = range.yHigh.value();
@@ -66,10 +81,13 @@ void print_framed_texts(Console& console, const PlotRequest& request, const Plot
   console.locate(11, 1);
   console.print_text("Y : ", LineEnding::none);
   console.print_text(request.yLabel);
-  // Under a given x range the values given are shown, also where the
-  // points are placed by their numbers.
-  print_value_row(console, 8, "Xmax = ", request.xGiven ? request.xGivenHigh : range.xHigh);
-  print_value_row(console, 9, "Xmin = ", request.xGiven ? request.xGivenLow : range.xLow);
+  // Where the points are placed by their numbers the x range is the scale
+  // of point numbers, so the frequencies given are shown; every other range
+  // is shown as the plot area's edges stand, a given one widened if its ends
+  // were equal.
+  const bool showGiven = request.xGiven && request.indexAsX;
+  print_value_row(console, 8, "Xmax = ", showGiven ? request.xGivenHigh : range.xHigh);
+  print_value_row(console, 9, "Xmin = ", showGiven ? request.xGivenLow : range.xLow);
   print_value_row(console, 12, "Ymax = ", range.yHigh);
   print_value_row(console, 13, "Ymin = ", range.yLow);
 }
@@ -126,6 +144,8 @@ PlotRange find_ranges(const PlotRequest& request) {
     range.xLow = request.xGivenLow;
     range.xHigh = request.xGivenHigh;
   }
+  widen_flat(range.yLow, range.yHigh);
+  widen_flat(range.xLow, range.xHigh);
   add_margin(range.yLow, range.yHigh);
   if (request.style == PlotStyle::complex_plane) add_margin(range.xLow, range.xHigh);
   return range;

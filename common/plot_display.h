@@ -67,8 +67,9 @@ inline constexpr double kPlotRight = 320;
 inline constexpr double kPlotTop = -159;
 inline constexpr double kPlotBottom = 201;
 
+// A range of zero width is widened first (to 0 .. 2v around a value v, or to
+// -1 .. 1 around 0), then y, and x in the complex plane, get their margins.
 PlotRange find_ranges(const PlotRequest& request);
-// Stops with "Overflow" for a range of zero width (0/0).
 ScaledPoints scale_point(const PlotRequest& request, const PlotRange& range);
 
 // The repeat question on the text screen, or the redraw question on the

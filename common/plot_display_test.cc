@@ -84,6 +84,13 @@ TEST(PlotDisplay, RangesHoldZeroAndTakeTheirMargins) {
   given.xGivenHigh = 4.5;
   PlotRequest byIndex = given;
   byIndex.indexAsX = true;
+  PlotRequest givenEqual = step_response();
+  givenEqual.xGiven = true;
+  givenEqual.xGivenLow = 5;
+  givenEqual.xGivenHigh = 5;
+  PlotRequest givenEqualNegative = givenEqual;
+  givenEqualNegative.xGivenLow = -4;
+  givenEqualNegative.xGivenHigh = -4;
   const Case cases[] = {
       {"framed: y margins only", step_response(), 0, 4, -0.3f, 3.3f},
       {"all negative", request_of(PlotStyle::framed, {{-1, -2}, {-3, -1}}), -3, 0, -2.2f, 0.2f},
@@ -91,6 +98,14 @@ TEST(PlotDisplay, RangesHoldZeroAndTakeTheirMargins) {
        -1.3f, 2.3f},
       {"given x range", given, 1.5f, 4.5f, -0.3f, 3.3f},
       {"points by number", byIndex, 0, 100, -0.3f, 3.3f},
+      // Ranges of zero width are widened before the margins: around 0 to
+      // -1 .. 1, around any other value v to 0 .. 2v.
+      {"every y is 0", request_of(PlotStyle::framed, {{1, 0}, {2, 0}}), 0, 2, -1.2f, 1.2f},
+      {"complex plane, every x is 0", request_of(PlotStyle::complex_plane, {{0, 1}, {0, -1}}), -1.2f, 1.2f, -1.2f,
+       1.2f},
+      {"complex plane, a single point at 0", request_of(PlotStyle::complex_plane, {{0, 0}}), -1.2f, 1.2f, -1.2f, 1.2f},
+      {"given low equals high", givenEqual, 0, 10, -0.3f, 3.3f},
+      {"given low equals high below 0", givenEqualNegative, -8, 0, -0.3f, 3.3f},
   };
   for (const Case& c : cases) {
     const PlotRange range = find_ranges(c.request);
@@ -165,39 +180,44 @@ TEST(PlotDisplay, ComplexPlaneDrawsDotsAndAxesThroughTheOrigin) {
   EXPECT_FALSE(lit(screen, 180, -54));
 }
 
-TEST(PlotDisplay, ZeroWidthRangeStopsWithOverflowBeforeTheGraphicsScreen) {
-  PlotRequest givenEqual = request_of(PlotStyle::framed, {{5, 1}, {5, 2}});
-  givenEqual.xGiven = true;
-  givenEqual.xGivenLow = 5;
-  givenEqual.xGivenHigh = 5;
-  const std::pair<const char*, PlotRequest> cases[] = {
-      {"every y is 0", request_of(PlotStyle::framed, {{1, 0}, {2, 0}})},
-      {"every x is 0", request_of(PlotStyle::complex_plane, {{0, 1}, {0, -1}})},
-      {"given low equals high", givenEqual},
-  };
-  for (auto [name, request] : cases) {
-    PlotRun run(kEscKey + "n\n");
-    try {
-      run.show(request);
-      ADD_FAILURE() << name << ": no failure stop";
-    } catch (const FailureStop& failure) {
-      EXPECT_EQ(failure.message, kOverflow) << name;
-    }
-    EXPECT_EQ(run.screen().mode(), ScreenMode::text) << name;
-    EXPECT_TRUE(run.graphics_screens().empty()) << name;
-  }
-
-  // Equal values that are not 0 still span a range, since it holds 0.
-  PlotRun run(kEscKey + "n\n");
-  PlotRequest equal = request_of(PlotStyle::framed, {{3, 2}, {3, 2}});
-  run.show(equal);
-  EXPECT_EQ(run.graphics_screens().size(), 1u);
+// A flat curve used to stop the program; it is now drawn across the middle
+// of the plot area, the labels show the widened range and the read-out the
+// values themselves.
+TEST(PlotDisplay, FlatCurveIsDrawnAcrossTheMiddleAndReadOutAsItIs) {
+  PlotRun run(kRightKey + kEscKey + "n\n");
+  PlotRequest request = request_of(PlotStyle::framed, {{0, 0}, {1, 0}, {2, 0}});
+  EXPECT_FALSE(run.show(request));
+  const Screen& screen = run.picture();
+  EXPECT_EQ(screen_text(screen, 8, 1, 11), "Xmax =  2  ");
+  EXPECT_EQ(screen_text(screen, 12, 1, 12), "Ymax =  1.2 ");
+  EXPECT_EQ(screen_text(screen, 13, 1, 12), "Ymin = -1.2 ");
+  // y = 0 halfway between the top edge (-159) and the bottom edge (201).
+  for (double x = -150; x <= 310; x += 20) EXPECT_TRUE(lit(screen, x, 21)) << x;
+  EXPECT_EQ(screen_text(screen, 15, 1, 15), "X =   1.000E+00");
+  EXPECT_EQ(screen_text(screen, 16, 1, 15), "Y =   0.000E+00");
 }
 
-TEST(PlotDisplay, ZeroResponseEndsTheProgramWithTheFailureStop) {
+TEST(PlotDisplay, GivenRangeOfEqualEndsIsShownWidened) {
+  PlotRun run(kEscKey + "n\n");
+  PlotRequest request = request_of(PlotStyle::framed, {{5, 1}, {5, 2}});
+  request.xGiven = true;
+  request.xGivenLow = 5;
+  request.xGivenHigh = 5;
+  run.show(request);
+  EXPECT_EQ(screen_text(run.picture(), 8, 1, 11), "Xmax =  10 ");
+  EXPECT_EQ(screen_text(run.picture(), 9, 1, 11), "Xmin =  0  ");
+  EXPECT_TRUE(lit(run.picture(), 80, 21));  // x = 5 in the middle, y = 1
+}
+
+// Widened by its own magnitude, a value beyond half the single-precision
+// range has no finite end: the failure stop, before the graphics screen.
+TEST(PlotDisplay, ARangeWithoutFiniteEndsStopsWithOverflow) {
   ScriptedSession session("q\n");
   const int status = session.run([](Console& console) {
-    PlotRequest request = request_of(PlotStyle::framed, {{0, 0}, {1, 0}});
+    PlotRequest request = request_of(PlotStyle::framed, {{3e38, 1}, {3e38, 2}});
+    request.xGiven = true;
+    request.xGivenLow = 3e38;
+    request.xGivenHigh = 3e38;
     return in_stage("plot display", [&] { return show_plot(console, request) ? 1 : 0; });
   });
   EXPECT_EQ(status, kExitFailure);

@@ -29,9 +29,10 @@ TEST(ComplexPipe, FullScriptPlotsAndListsThePointUnderTheCursor) {
 }
 
 TEST(ComplexPipe, FailureStopEndsWithStatusOne) {
-  const ProgramRun run = run_program_binary("complex", "0\n0\n2\n1\nY\n1\n0\n0\nConstant\nx\n");
+  // K = 0 over D(s) = 0: 0/0 while G(jw) is computed.
+  const ProgramRun run = run_program_binary("complex", "0\n1\n1\n0\n0\nY\n0\n0\n0\nx\n");
   EXPECT_EQ(run.status, 1) << run.errors;
-  EXPECT_NE(run.output.find("Overflow in complex-plane plot\nHit any key to return to system\n"), std::string::npos)
+  EXPECT_NE(run.output.find("Overflow in computing G(jw)\nHit any key to return to system\n"), std::string::npos)
       << run.output;
 }
 

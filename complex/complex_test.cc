@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/plot_test_support.h"
 #include "common/scripted_session.h"
 #include "common/stage_console.h"
 #include "common/transcript_text.h"
@@ -172,8 +173,6 @@ TEST(ComplexDialogue, FailuresStopWithTheirStage) {
       {"0\n1\n1\n1\n1\nY\n1\n0\n-10\nx\n", "Illegal function call in frequency range"},
       {"0\n-1\n1\nY\n1\n0\n0\nx\n", "Division by zero in computing G(jw)"},
       {"0\n1\n1\n0\n0\nY\n0\n0\n0\nx\n", "Overflow in computing G(jw)"},
-      {"0\n0\n2\n1\nY\n1\n0\n0\nConstant\nx\n", "Overflow in complex-plane plot"},  // every im is 0
-      {"0\n1\n1\n1\n1\nY\n0\n0\n0\nZero\nx\n", "Overflow in complex-plane plot"},   // K = 0
   };
   for (const auto& c : cases) {
     ScriptedSession session(c.input);
@@ -183,6 +182,33 @@ TEST(ComplexDialogue, FailuresStopWithTheirStage) {
     EXPECT_TRUE(session.graphics_screens().empty()) << "stopped before the graphics screen: " << c.input;
     // Told on standard error too, and only that: the key after the message was read.
     EXPECT_EQ(session.errors(), "test: " + c.message + "\n") << c.input;
+  }
+}
+
+// A constant G lies on an axis, or at the origin: its range of zero width
+// is widened to -1 .. 1 before the margins, so the dots are drawn and the
+// data list reads them (these sessions once stopped with "Overflow").
+TEST(ComplexDialogue, AConstantGIsPlottedAndReadOut) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::string magnitude, angle;
+    double x;     // world x of the dots, all on the real axis at y = 21
+    double axis;  // world x of the imaginary axis
+  } cases[] = {
+      {"G = 2: every im is 0", "0\n0\n2\n1\nY\n1\n0\n0\nConstant\n", "R =   2.000E+00", "A =     0.00", 280, -120},
+      {"K = 0: every point at the origin", "0\n1\n1\n1\n1\nY\n0\n0\n0\nZero\n", "R =   0.000E+00", "A =   -90.00", 80,
+       80},
+  };
+  for (const auto& c : cases) {
+    ScriptedSession session(c.input + kRightKey + kEscKey + "n\n");
+    EXPECT_EQ(session.run(run_complex), 0) << c.name << "\n" << session.transcript();
+    ASSERT_EQ(session.graphics_screens().size(), 1u) << c.name;
+    const Screen& plot = session.graphics_screens()[0];
+    EXPECT_EQ(screen_text(plot, 15, 1, 15), c.magnitude) << c.name;
+    EXPECT_EQ(screen_text(plot, 16, 1, 12), c.angle) << c.name;
+    EXPECT_TRUE(lit(plot, c.x, 21)) << c.name;
+    EXPECT_TRUE(lit(plot, c.axis, -159)) << c.name;  // the imaginary axis reaches the top edge
   }
 }
 

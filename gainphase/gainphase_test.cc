@@ -196,8 +196,6 @@ TEST(GainPhaseDialogue, ArithmeticFailuresStopWithTheStageNamed) {
       {"D(s) = 0", "0\n0\n1\n0\n" + sweep("N", "1", "1", "10"), "Division by zero in gain and phase computation"},
       {"N(s) = D(s) = 0", "0\n0\n0\n0\n" + sweep("N", "1", "1", "10"), "Overflow in gain and phase computation"},
       {"dB of a negative gain", kLag + sweep("N", "-1", "1", "10") + "G\nd\n", "Illegal function call in plot choice"},
-      {"phase of a constant", "0\n0\n1\n1\n" + sweep("N", "1", "1", "10") + "P\nFlat\n", "Overflow in plot display"},
-      {"even sweep of one frequency", kLag + sweep("N", "1", "5", "5") + "G\nN\nPoint\n", "Overflow in plot display"},
   };
   for (const auto& c : cases) {
     ScriptedSession session(c.script + "x\n");
@@ -208,6 +206,40 @@ TEST(GainPhaseDialogue, ArithmeticFailuresStopWithTheStageNamed) {
     EXPECT_TRUE(session.graphics_screens().empty()) << c.name;
     // Through a pipe the stop is told on standard error as well.
     EXPECT_EQ(session.errors(), "test: " + c.message + "\n") << c.name;
+  }
+}
+
+// Curves of one value, and a sweep of one frequency, are plotted with their
+// range of zero width widened (they once stopped with "Overflow in plot
+// display"): a range at 0 to -1 .. 1 before the margins, a given range at
+// w to 0 .. 2w, as the labels show; the read-out shows the values as they are.
+TEST(GainPhaseDialogue, FlatCurvesArePlottedWithTheirRangeWidened) {
+  const std::string constant = "0\n0\n1\n1\n";  // T(s) = 1
+  const struct {
+    const char* name;
+    std::string script;
+    std::string xMax, xMin, yMax, yMin, readout;
+  } cases[] = {
+      {"phase of a constant", constant + sweep("N", "1", "1", "10") + "P\nFlat\n", "Xmax =  10 ", "Xmin =  1  ",
+       "Ymax =  1.2 ", "Ymin = -1.2 ", "Y =   0.000E+00"},
+      {"dB gain of T = 1", constant + sweep("N", "1", "1", "10") + "G\nd\nFlat\n", "Xmax =  10 ", "Xmin =  1  ",
+       "Ymax =  1.2 ", "Ymin = -1.2 ", "Y =   0.000E+00"},
+      {"Bode gain of T = 1", constant + sweep("B", "1", "1", "10") + "G\nFlat\n", "Xmax =  10 ", "Xmin =  1  ",
+       "Ymax =  1.2 ", "Ymin = -1.2 ", "Y =   0.000E+00"},
+      // |1/(5j + 1)| = 0.1961 at every point, x = 5 in the middle of 0 .. 10.
+      {"even sweep of one frequency", kLag + sweep("N", "1", "5", "5") + "G\nN\nPoint\n", "Xmax =  10 ", "Xmin =  0  ",
+       "Ymax =  .2157277 ", "Ymin = -1.961161E-02 ", "Y =   1.961E-01"},
+  };
+  for (const auto& c : cases) {
+    ScriptedSession session(c.script + kRightKey + kEscKey + "n\n");
+    EXPECT_EQ(session.run(run_gainphase), 0) << c.name << "\n" << session.transcript();
+    ASSERT_EQ(session.graphics_screens().size(), 1u) << c.name;
+    const Screen& plot = session.graphics_screens()[0];
+    EXPECT_EQ(row_from(plot, "Xmax", c.xMax.size()), c.xMax) << c.name;
+    EXPECT_EQ(row_from(plot, "Xmin", c.xMin.size()), c.xMin) << c.name;
+    EXPECT_EQ(row_from(plot, "Ymax", c.yMax.size()), c.yMax) << c.name;
+    EXPECT_EQ(row_from(plot, "Ymin", c.yMin.size()), c.yMin) << c.name;
+    EXPECT_EQ(row_from(plot, "Y = ", c.readout.size()), c.readout) << c.name;
   }
 }
 

@@ -122,9 +122,11 @@ TEST_F(TimerespExport, TheResponseIsThePlottedPointsAsTheReadOutShowsThem) {
   const CsvTable response = table("timeresp-3.csv");
   EXPECT_EQ(response.header, (std::vector<std::string>{"t", "y"}));
   ASSERT_EQ(response.rows.size(), 100u);
-  // The delay of 0.5 s in whole grid steps, as the program rounds it down.
+  // The delay of 0.5 s is 10 whole grid steps of 0.05 s, although the step
+  // stored in single precision makes the quotient fall just short of 10.
   const double step = double(5.0f / 100.0f);
-  const double delay = std::floor(0.5 / step) * step;
+  ASSERT_LT(0.5 / step, 10.0);
+  const double delay = 10 * step;
   for (size_t n = 0; n < response.rows.size(); ++n) {
     const double t = csv_float(response.rows[n][0]);
     EXPECT_NEAR(t, double(n) * 0.05, 1e-5) << n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/csv_file.h"
 #include "common/polynomial.h"
@@ -31,6 +32,32 @@ Real ask_delay(Console& console) {
   return delay;
 }
 
+// The whole number a quotient of two stored reals stands for, when it lies
+// within four units in the last place of single precision of one. The step
+// is the single-precision value nearest (t1 - t0)/100, usually a little
+// above or below it, and a delay or an initial time typed in decimals is
+// rounded too; together these move the quotient by up to about three units.
+// A delay of 1 on a grid of step 0.1 gives 9.99999985, which is 10 steps.
+std::optional<double> whole_within_rounding(double quotient) {
+  const double whole = std::nearbyint(quotient);
+  if (quotient == whole) return whole;
+  const double tolerance = std::ldexp(4.0, std::ilogb(quotient) - 23);
+  if (std::fabs(quotient - whole) <= tolerance) return whole;
+  return std::nullopt;
+}
+
+// The number of the grid point whose time is the delay, or 0 where no grid
+// point has that time: the initial time is not a whole number of steps, or
+// the delay lies beyond the grid's points either way.
+int delay_point(const TimeGrid& grid, Real delay) {
+  if (grid.step == Real(0.0)) return 0;
+  const std::optional<double> start = whole_within_rounding(checked_quotient(grid.t0.value(), grid.step.value()));
+  const std::optional<double> steps = whole_within_rounding(checked_quotient(delay.value(), grid.step.value()));
+  if (!start || !steps) return 0;
+  const double point = *steps - *start + 1;
+  return point >= 1 && point <= kGridCapacity ? int(point) : 0;
+}
+
 }  // namespace
 
 TimeGrid make_time_grid(Real t0, Real t1) {
@@ -42,7 +69,8 @@ TimeGrid make_time_grid(Real t0, Real t1) {
 }
 
 Real delay_in_steps(Real delay, Real step) {
-  const double steps = std::floor(checked_quotient(delay.value(), step.value()));
+  const double quotient = checked_quotient(delay.value(), step.value());
+  const double steps = whole_within_rounding(quotient).value_or(std::floor(quotient));
   return Real(steps * double(step.value()));
 }
 
@@ -68,11 +96,16 @@ Real term_value(const Term& term, const PartialFractions& fractions, Real tau) {
 
 int add_term_response(const TimeGrid& grid, Real delay, const Term& term, const PartialFractions& fractions,
                       bool lastTerm, ResponseSum& sum, PlotData& plot) {
+  // The sum of single-precision steps drifts from the delay by a few units
+  // in the last place: at the point whose time is the delay the term starts
+  // with tau = 0, neither skipped nor begun a little past 0.
+  const int start = delay_point(grid, delay);
   Real t = grid.t0;
   int n = 0;
   while (n < kGridCapacity && within_grid(grid, t)) {
     ++n;
-    const Real y = term_value(term, fractions, t - delay);
+    const Real tau = n == start ? Real(0.0) : t - delay;
+    const Real y = term_value(term, fractions, tau);
     if (lastTerm) {
       plot.x[n] = t;
       plot.y[n] = sum.y[n] + y;

@@ -16,9 +16,11 @@ namespace splane::timeresp {
 // The grid of t0 to t1 in 100 steps; a final time of 0 stands for 1.
 TimeGrid make_time_grid(Real t0, Real t1);
 
-// The delay rounded down to a whole number of grid steps: INT(T/dt)*dt, the
-// quotient formed in double from the stored values and floored directly.
-// dt = 0 stops with "Division by zero", or "Overflow" when T is 0 too.
+// The delay as a whole number of grid steps times dt. The quotient T/dt is
+// formed in double from the stored values; within four units in the last
+// place of single precision of a whole number it is that number of steps,
+// otherwise it is rounded down (0.25 on a step of 0.1 is 2 steps, -0.25 is
+// -3). dt = 0 stops with "Division by zero", or "Overflow" when T is 0 too.
 Real delay_in_steps(Real delay, Real step);
 
 // The term's inverse transform at tau: 0 before the delay (tau < 0).
@@ -27,7 +29,10 @@ Real term_value(const Term& term, const PartialFractions& fractions, Real tau);
 // The term on the grid, delayed by T: added to the sum, or at the last term
 // added to it into the plot data (x = t, y = the whole response). The grid
 // advances by repeated single-precision addition and stops after t1 or at
-// kGridCapacity points, whichever comes first. Returns the points computed.
+// kGridCapacity points, whichever comes first. Where the initial time and
+// the delay are both whole numbers of steps, the term takes tau = 0 at the
+// grid point whose time is the delay, however the sum of steps rounded.
+// Returns the points computed.
 int add_term_response(const TimeGrid& grid, Real delay, const Term& term, const PartialFractions& fractions,
                       bool lastTerm, ResponseSum& sum, PlotData& plot);
 

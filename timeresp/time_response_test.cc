@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "timeresp/test_terms.h"
 
@@ -75,14 +77,25 @@ TEST(TimeGrid, AStepTooSmallToMoveTStopsAfterOneHundredAndOnePoints) {
   EXPECT_EQ(plot.x[kGridCapacity + 1].value(), 0.0f);  // nothing past the grid's capacity
 }
 
-TEST(Delay, RoundedDownToWholeStepsFromTheDoubleQuotient) {
+TEST(Delay, WholeStepsCountAsTheyAreAndOthersRoundDown) {
   const Real tenth = make_time_grid(Real(0.0), Real(10.0)).step;  // the float nearest 0.1, just above it
   const struct {
     float delay;
     Real step;
     double steps;
-  } cases[] = {{0.25f, tenth, 2}, {-0.25f, tenth, -3},   {1.0f, tenth, 9},
-               {0.0f, tenth, 0},  {1.0f, Real(0.25), 4}, {0.3f, Real(-0.08), -4}};
+  } cases[] = {
+      // 1/tenth is 9.99999985: ten steps to within the rounding of the step.
+      {1.0f, tenth, 10},
+      {0.3f, tenth, 3},
+      {-1.0f, tenth, -10},
+      {0.0f, tenth, 0},
+      {1.0f, Real(0.25), 4},
+      // Between steps, also a hundred-thousandth of a step short of one.
+      {0.25f, tenth, 2},
+      {-0.25f, tenth, -3},
+      {0.99999f, tenth, 9},
+      {0.3f, Real(-0.08), -4},
+  };
   for (const auto& c : cases) {
     EXPECT_EQ(delay_in_steps(Real(double(c.delay)), c.step).value(), float(c.steps * double(c.step.value())))
         << c.delay;
@@ -104,12 +117,58 @@ TEST(Delay, AZeroStepStops) {
   }
 }
 
-TEST(Delay, ADelayOfOneOnATenthGridStartsTheTermAtTheTenthPoint) {
-  const TimeGrid grid = make_time_grid(Real(0.0), Real(10.0));
-  const Evaluated e = evaluate(kStep, grid, delay_in_steps(Real(1.0), grid.step));
-  for (int n = 1; n <= 9; ++n) EXPECT_EQ(e.plot.y[n].value(), 0.0f) << n;
-  EXPECT_EQ(e.plot.y[10].value(), 1.0f);
-  EXPECT_NEAR(e.plot.x[10].value(), 0.9, 1e-6);
+// A grid from t0 to t1 with times and delays held exactly, in units of
+// 1/200: the step (t1 - t0)/100 is 2 (t1 - t0) units, so a delay half a step
+// past a grid time is a whole number of units too.
+struct ExactGrid {
+  int t0, t1;
+  long step() const { return 2L * (t1 - t0); }
+  long time(int point) const { return 200L * t0 + (point - 1) * step(); }
+};
+
+// The delay rounded down to whole steps, in exact arithmetic.
+long floor_steps(long delay, long step) {
+  long q = delay / step;
+  if (delay % step != 0 && ((delay < 0) != (step < 0))) --q;
+  return q;
+}
+
+TEST(Delay, ATermStartsAtTheGridPointOfItsDelayWithTauZero) {
+  const ExactGrid grids[] = {{0, 1},  {0, 2},  {0, 3},  {0, 5},  {0, 10},  {0, 20},  {0, 25},  {0, 100},
+                             {10, 1}, {10, 2}, {10, 3}, {10, 5}, {10, 20}, {10, 25}, {10, 100}};
+  const Term lag = make_term({1.0}, {{1.0, 1.0}});  // e^-tau: 1 at tau = 0
+  for (const ExactGrid& g : grids) {
+    // Delays at each plotted grid time, half a step past each, 0, and
+    // negative ones of whole and half steps.
+    std::vector<long> delays = {0, -g.step(), -3 * g.step(), -5 * g.step() / 2};
+    for (int point = 1; point <= kPlotPoints; ++point) {
+      delays.push_back(g.time(point));
+      delays.push_back(g.time(point) + g.step() / 2);
+    }
+    const TimeGrid grid = make_time_grid(Real(double(g.t0)), Real(double(g.t1)));
+    for (long delay : delays) {
+      const Real typed(double(delay) / 200);
+      const Evaluated e = evaluate(lag, grid, delay_in_steps(typed, grid.step));
+      ASSERT_GE(e.points, kPlotPoints);
+      const long start = floor_steps(delay, g.step()) * g.step();
+      for (int n = 1; n <= kPlotPoints; ++n) {
+        const long tau = g.time(n) - start;
+        const std::string where = std::to_string(g.t0) + " to " + std::to_string(g.t1) + ", delay " +
+                                  std::to_string(typed.value()) + ", point " + std::to_string(n) +
+                                  ", t = " + std::to_string(e.plot.x[n].value());
+        if (tau < 0) {
+          ASSERT_EQ(e.plot.y[n].value(), 0.0f) << where;
+        } else if (tau == 0) {
+          ASSERT_EQ(e.plot.y[n].value(), 1.0f) << where;
+        } else {
+          // The grid's own sums of steps move tau by up to ~1e-4; e^-99 is
+          // held with few digits, hence the absolute floor.
+          const double expected = std::exp(-double(tau) / 200);
+          ASSERT_NEAR(e.plot.y[n].value(), expected, 1e-3 * expected + 1e-40) << where;
+        }
+      }
+    }
+  }
 }
 
 TEST(Delay, TwoStepsDelayedByZeroAndOneSumToOneThenTwo) {
@@ -158,25 +217,24 @@ TEST(Response, SummedTermsMatchTheInverseTransformsInDouble) {
       {"1/(s^3(s+1))", make_term({1.0}, {{0.0, 3.0}, {1.0, 1.0}}),
        [](double t) { return t * t / 2 - t + 1 - std::exp(-t); }},
   };
+  // On the grid of step 0.05 the delays are 0, 10 and 25 steps: 1.27 lies
+  // between grid points and is rounded down.
   const TimeGrid grid = make_time_grid(Real(0.0), Real(5.0));
-  const double delays[] = {0.0, 0.5, 1.25};
+  const double delays[] = {0.0, 0.5, 1.27};
+  const int delaySteps[] = {0, 10, 25};
   for (const ResponseCase& c : terms) {
     ResponseSum sum;
     PlotData plot;
     const PartialFractions pf = compute_partial_fractions(c.term, kTestPi);
-    double roundedDelays[3];
     for (int i = 0; i < 3; ++i) {
-      const Real delay = delay_in_steps(Real(delays[i]), grid.step);
-      roundedDelays[i] = delay.value();
-      add_term_response(grid, delay, c.term, pf, i == 2, sum, plot);
+      add_term_response(grid, delay_in_steps(Real(delays[i]), grid.step), c.term, pf, i == 2, sum, plot);
     }
     for (int n = 1; n <= kPlotPoints; ++n) {
-      const double t = plot.x[n].value();
       double expected = 0;
-      for (double delay : roundedDelays) {
-        if (t - delay >= 0) expected += c.y(t - delay);
+      for (int steps : delaySteps) {
+        if (n - 1 >= steps) expected += c.y((n - 1 - steps) * 0.05);
       }
-      EXPECT_NEAR(plot.y[n].value(), expected, 1e-5 * (1 + std::fabs(expected))) << c.name << " t = " << t;
+      EXPECT_NEAR(plot.y[n].value(), expected, 1e-5 * (1 + std::fabs(expected))) << c.name << " point " << n;
     }
   }
 }

@@ -131,8 +131,6 @@ TEST(Timeresp, FailureStopsNameTheirStage) {
        "Overflow in partial fractions"},
       {"initial 1, final 0: zero step, delay 0", lag + "1\n0\n0\nx\n", "Overflow in time response"},
       {"equal times, delay 2", lag + "3\n3\n2\nx\n", "Division by zero in time response"},
-      {"an empty numerator", "1\n999\n1,1\n999,0\n999,0\nN\ny\n0\n5\n0\nT\nX\nY\nx\n", "Overflow in plot"},
-      {"a delay past the plotted times", lag + "0\n5\n1e30\nT\nX\nY\nx\n", "Overflow in plot"},
       {"an unstable pole over a long time", "1\n1\n999\n-1,1\n999,0\n999,0\nN\ny\n0\n1000\n0\nx\n",
        "Overflow in time response"},
   };
@@ -143,6 +141,31 @@ TEST(Timeresp, FailureStopsNameTheirStage) {
         << c.name << "\n"
         << session.transcript();
     EXPECT_TRUE(session.graphics_screens().empty()) << c.name;
+  }
+}
+
+// A response that is 0 at every plotted point is drawn as a flat line at
+// mid-height, the y range widened to -1 .. 1 before its margins (these
+// sessions once stopped with "Overflow in plot").
+TEST(Timeresp, AResponseOfZeroEverywhereIsPlottedFlat) {
+  const std::string lag = "1\n1\n999\n1,1\n999,0\n999,0\nN\ny\n";
+  const struct {
+    const char* name;
+    std::string answers;
+  } cases[] = {
+      {"an empty numerator", "1\n999\n1,1\n999,0\n999,0\nN\ny\n0\n5\n0\n"},
+      {"a delay past the plotted times", lag + "0\n5\n1e30\n"},
+      {"a delay of the final time", lag + "0\n5\n5\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptedSession session(c.answers + "T\nX\nY\n" + kRightKey + kEscKey + "n\n");
+    EXPECT_EQ(session.run(run_timeresp), 0) << c.name << "\n" << session.transcript();
+    ASSERT_EQ(session.graphics_screens().size(), 1u) << c.name;
+    const Screen& plot = session.graphics_screens()[0];
+    EXPECT_EQ(screen_text(plot, 12, 1, 12), "Ymax =  1.2 ") << c.name;
+    EXPECT_EQ(screen_text(plot, 13, 1, 12), "Ymin = -1.2 ") << c.name;
+    EXPECT_EQ(screen_text(plot, 15, 1, 15), "X =   5.000E-02") << c.name;
+    EXPECT_EQ(screen_text(plot, 16, 1, 15), "Y =   0.000E+00") << c.name;
   }
 }
 
