@@ -972,10 +972,10 @@ consteval std::array<DrawnGlyph, kDrawnCount> drawn_glyphs() {
       glyphs[count++] = {alike.character, kPrintableGlyphs[alike.drawn_as - kFirstPrintable]};
       continue;
     }
-    const auto twin = std::find_if(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(drawn),
-                                   [&](const DrawnGlyph& g) { return g.character == alike.drawn_as; });
-    if (twin == glyphs.begin() + static_cast<std::ptrdiff_t>(drawn))
-      throw "a character is drawn as one with no drawing";
+    const auto drawn_end = glyphs.begin() + static_cast<std::ptrdiff_t>(drawn);
+    const auto twin =
+        std::find_if(glyphs.begin(), drawn_end, [&](const DrawnGlyph& g) { return g.character == alike.drawn_as; });
+    if (twin == drawn_end) throw "a character is drawn as one with no drawing";
     glyphs[count++] = {alike.character, twin->glyph};
   }
   std::sort(glyphs.begin(), glyphs.end(),
