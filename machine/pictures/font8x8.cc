@@ -1,6 +1,13 @@
 #include "machine/pictures/font8x8.h"
 
+#include <algorithm>
+#include <iterator>
+#include <span>
 #include <string_view>
+
+#include "machine/pictures/font8x8_greek.h"
+#include "machine/pictures/font8x8_latin1.h"
+#include "machine/pictures/font8x8_signs.h"
 
 namespace splane {
 namespace {
@@ -905,10 +912,90 @@ consteval std::array<Glyph, kFirstUnprintable - kFirstPrintable> printable_glyph
 constexpr std::array<Glyph, kFirstUnprintable - kFirstPrintable> kPrintableGlyphs = printable_glyphs();
 constexpr Glyph kReplacementGlyph = glyph_of_art(kReplacementArt);
 
+// Characters that are printed as another character is: the Greek capitals
+// that look like Latin ones, omicron, the small mu of the micro sign, and
+// the signs that have a twin among the characters already drawn.
+struct DrawnAlike {
+  char32_t character;
+  char32_t drawn_as;
+};
+
+constexpr DrawnAlike kDrawnAlike[] = {
+    {0x00A0, U' '},    // no-break space
+    {0x00AD, U'-'},    // soft hyphen
+    {0x0391, U'A'},    // capital alpha
+    {0x0392, U'B'},    // capital beta
+    {0x0395, U'E'},    // capital epsilon
+    {0x0396, U'Z'},    // capital zeta
+    {0x0397, U'H'},    // capital eta
+    {0x0399, U'I'},    // capital iota
+    {0x039A, U'K'},    // capital kappa
+    {0x039C, U'M'},    // capital mu
+    {0x039D, U'N'},    // capital nu
+    {0x039F, U'O'},    // capital omicron
+    {0x03A1, U'P'},    // capital rho
+    {0x03A4, U'T'},    // capital tau
+    {0x03A5, U'Y'},    // capital upsilon
+    {0x03A7, U'X'},    // capital chi
+    {0x03BC, 0x00B5},  // small mu: the micro sign
+    {0x03BF, U'o'},    // small omicron
+    {0x2126, 0x03A9},  // ohm sign: capital omega
+    {0x2206, 0x0394},  // increment: capital delta
+    {0x2212, U'-'},    // minus sign
+    {0x2219, 0x00B7},  // bullet operator: middle dot
+    {0x22C5, 0x00B7},  // dot operator: middle dot
+};
+
+struct DrawnGlyph {
+  char32_t character;
+  Glyph glyph;
+};
+
+constexpr size_t kDrawnCount =
+    std::size(kLatin1Drawings) + std::size(kGreekDrawings) + std::size(kSignDrawings) + std::size(kDrawnAlike);
+
+// Every character beyond ASCII that has a glyph, in the order of the
+// characters, so that a glyph is found by a binary search. A character
+// drawn twice, or drawn as a character that has no drawing, stops the build.
+consteval std::array<DrawnGlyph, kDrawnCount> drawn_glyphs() {
+  std::array<DrawnGlyph, kDrawnCount> glyphs{};
+  size_t count = 0;
+  const auto add = [&](std::span<const GlyphDrawing> table) consteval {
+    for (const GlyphDrawing& drawing : table) glyphs[count++] = {drawing.character, glyph_of_art(drawing.art)};
+  };
+  add(kLatin1Drawings);
+  add(kGreekDrawings);
+  add(kSignDrawings);
+  const size_t drawn = count;
+  for (const DrawnAlike& alike : kDrawnAlike) {
+    if (alike.drawn_as >= kFirstPrintable && alike.drawn_as < kFirstUnprintable) {
+      glyphs[count++] = {alike.character, kPrintableGlyphs[alike.drawn_as - kFirstPrintable]};
+      continue;
+    }
+    const auto drawn_end = glyphs.begin() + static_cast<std::ptrdiff_t>(drawn);
+    const auto twin =
+        std::find_if(glyphs.begin(), drawn_end, [&](const DrawnGlyph& g) { return g.character == alike.drawn_as; });
+    if (twin == drawn_end) throw "a character is drawn as one with no drawing";
+    glyphs[count++] = {alike.character, twin->glyph};
+  }
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const DrawnGlyph& a, const DrawnGlyph& b) { return a.character < b.character; });
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i].character < kFirstUnprintable) throw "the ASCII glyphs are drawn in their own table";
+    if (i > 0 && glyphs[i - 1].character == glyphs[i].character) throw "a character is drawn twice";
+  }
+  return glyphs;
+}
+
+constexpr std::array<DrawnGlyph, kDrawnCount> kDrawnGlyphs = drawn_glyphs();
+
 }  // namespace
 
 const Glyph& glyph_of(char32_t c) {
   if (c >= kFirstPrintable && c < kFirstUnprintable) return kPrintableGlyphs[c - kFirstPrintable];
+  const auto found = std::lower_bound(kDrawnGlyphs.begin(), kDrawnGlyphs.end(), c,
+                                      [](const DrawnGlyph& g, char32_t wanted) { return g.character < wanted; });
+  if (found != kDrawnGlyphs.end() && found->character == c) return found->glyph;
   return kReplacementGlyph;
 }
 

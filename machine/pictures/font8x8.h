@@ -1,7 +1,8 @@
 // The character shapes of the graphics screen: one 8 x 8 glyph for each
-// printable ASCII character, and a hollow box for every other character
-// (the replacement character among them), for the text drawn into the
-// graphics screen's points.
+// printable ASCII character, for Latin-1, the Greek letters, and the
+// superscripts, subscripts, arrows and mathematical signs engineers write,
+// and a hollow box for every other character (the replacement character
+// among them), for the text drawn into the graphics screen's points.
 #pragma once
 
 #include <array>
