@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "machine/file_stem.h"
+#include "machine/model/visible_text.h"
 
 namespace splane {
 
@@ -56,9 +57,9 @@ void TableExporter::report(std::ostream& errors) const {
   for (const ExportRecord& record : records_) {
     errors << file_stem_ << ": " << record.what;
     if (record.error.empty()) {
-      errors << " saved as " << record.path << '\n';
+      errors << " saved as " << visible_text(record.path) << '\n';
     } else {
-      errors << " not saved as " << record.path << ": " << record.error << '\n';
+      errors << " not saved as " << visible_text(record.path) << ": " << record.error << '\n';
     }
   }
   errors.flush();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "machine/model/utf8.h"
+#include "machine/model/visible_text.h"
 
 namespace splane {
 namespace {
@@ -150,11 +151,7 @@ void store(const std::filesystem::path& file, std::string_view answer) {
 
 }  // namespace
 
-bool is_answer_character(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
-  return c <= 0x10FFFF;
-}
+bool is_answer_character(char32_t c) { return visible_character(c) == c; }
 
 std::optional<std::u32string> decode_answer(std::string_view utf8) {
   if (utf8.empty() || utf8.size() > kLongestAnswer * 4) return std::nullopt;

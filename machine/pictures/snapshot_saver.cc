@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "machine/model/visible_text.h"
 #include "machine/pictures/png_snapshot.h"
 #include "machine/pictures/raster.h"
 
@@ -34,9 +35,9 @@ void SnapshotSaver::report_records() {
   for (; reported_ < records_.size(); ++reported_) {
     const SnapshotRecord& record = records_[reported_];
     if (record.error.empty()) {
-      report_ << file_stem_ << ": screen saved as " << record.path << '\n';
+      report_ << file_stem_ << ": screen saved as " << visible_text(record.path) << '\n';
     } else {
-      report_ << file_stem_ << ": screen not saved as " << record.path << ": " << record.error << '\n';
+      report_ << file_stem_ << ": screen not saved as " << visible_text(record.path) << ": " << record.error << '\n';
     }
   }
   report_.flush();
