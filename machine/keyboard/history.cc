@@ -11,6 +11,7 @@
 
 #include "machine/model/utf8.h"
 #include "machine/model/visible_text.h"
+#include "machine/model/write_all.h"
 
 namespace splane {
 namespace {
@@ -105,16 +106,6 @@ void make_folders(const std::filesystem::path& folder) {
   }
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // Writes the answers to a new file beside `file` and renames it over it, so
 // a reader sees the old file or the new one, each whole.
 void replace_file(const std::filesystem::path& file, const std::vector<std::string>& answers) {
@@ -126,7 +117,7 @@ void replace_file(const std::filesystem::path& file, const std::vector<std::stri
   std::string temporary = file.string() + ".XXXXXX";
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return;
-  const bool written = write_all(fd.get(), text);
+  const bool written = write_all(fd.get(), text) == 0;
   if (!fd.close() || !written || ::rename(temporary.c_str(), file.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
