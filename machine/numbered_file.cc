@@ -38,9 +38,9 @@ int number_in(std::string_view entry, const NumberedName& name) {
   return ours ? number : 0;
 }
 
-// The numbers from `first` on that the directory's entries take, in order;
-// none where it cannot be read (the exclusive creation still finds a free
-// name there, one number at a time).
+// The numbers from `first` on that the directory's entries take, in no
+// order; none where it cannot be read (the exclusive creation still finds
+// a free name there, one number at a time).
 std::vector<int> numbers_taken(const NumberedName& name, int first) {
   std::vector<int> taken;
   DIR* directory = ::opendir(name.directory.c_str());
@@ -50,7 +50,6 @@ std::vector<int> numbers_taken(const NumberedName& name, int first) {
     if (number >= first) taken.push_back(number);
   }
   ::closedir(directory);
-  std::sort(taken.begin(), taken.end());
   return taken;
 }
 
@@ -84,15 +83,19 @@ std::string numbered_path(const NumberedName& name, int number, std::string_view
 }
 
 int first_free_number(const NumberedName& name, int first) {
-  int number = first;
-  for (const int taken : numbers_taken(name, first)) {
-    if (taken > number) break;
-    if (taken == number) {
-      if (number == kLastNumber) break;
-      ++number;
-    }
+  const std::vector<int> taken = numbers_taken(name, first);
+  // Of the numbers first, first + 1, ..., first + taken.size() one is free,
+  // so only those need marking: no sort, one more pass.
+  std::vector<bool> used(taken.size() + 1);
+  for (const int number : taken) {
+    const auto offset = static_cast<size_t>(number - first);
+    if (offset < used.size()) used[offset] = true;
   }
-  return number;
+  const auto free = static_cast<size_t>(std::find(used.begin(), used.end(), false) - used.begin());
+  // Near the largest number the free one may lie past it: the last number
+  // is given, and found taken when the file is made.
+  if (free > static_cast<size_t>(kLastNumber - first)) return kLastNumber;
+  return first + static_cast<int>(free);
 }
 
 std::string create_new_file(const std::string& path, const FileWriter& write) {
