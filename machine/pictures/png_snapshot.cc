@@ -50,9 +50,9 @@ std::string write_png(const Raster& raster, int fd) {
   const int copy = ::dup(fd);
   std::FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "wb");
   if (file == nullptr) {
-    const std::string error = system_message(errno);
+    const int error = errno;
     if (copy >= 0) ::close(copy);
-    return error;
+    return system_message(error);
   }
   std::string error = encode(raster, file);
   // Closing flushes the last bytes, so a full disk shows here.

@@ -31,8 +31,9 @@ SavedFile SnapshotSaver::save_snapshot(const Screen& screen, std::string_view co
 }
 
 void SnapshotSaver::report_records() {
-  for (; reported_ < records_.size(); ++reported_)
+  for (; reported_ < records_.size(); ++reported_) {
     report_saved_file(report_, file_stem_, "screen", records_[reported_]);
+  }
   report_.flush();
 }
 
