@@ -11,6 +11,8 @@
 #include <cstring>
 #include <random>
 
+#include "machine/model/write_all.h"
+
 namespace splane::colpick {
 namespace {
 
@@ -78,15 +80,8 @@ class FileBytes : public DataBytes {
   int fd_;
 };
 
-void write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(fd, text.data(), text.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      stop_with_cause(errno);
-    }
-    text.remove_prefix(static_cast<size_t>(count));
-  }
+void write_or_stop(int fd, std::string_view text) {
+  if (const int error = write_all(fd, text); error != 0) stop_with_cause(error);
 }
 
 // An output name that is a symbolic link names the file it points to: that
@@ -192,7 +187,7 @@ class NewFile {
   NewFile& operator=(const NewFile&) = delete;
 
   void write_and_close(std::string_view text) {
-    write_all(fd_.get(), text);
+    write_or_stop(fd_.get(), text);
     if (::fsync(fd_.get()) != 0) stop_with_cause(errno);
     fd_.close();
   }
@@ -233,7 +228,7 @@ void write_in_place(const std::string& target, std::string_view text) {
   if (file.get() < 0) stop_on_open_failure(target, errno);
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) stop_with_cause(errno);
-  write_all(file.get(), text);
+  write_or_stop(file.get(), text);
   file.close();
 }
 

@@ -1,10 +1,9 @@
 #include "common/csv_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
+#include <system_error>
+
+#include "machine/model/write_all.h"
 
 namespace splane {
 
@@ -35,17 +34,6 @@ void append_record(std::string& text, const std::vector<std::string>& fields) {
   text.push_back('\n');
 }
 
-// Writes all of `bytes`, going on after a write cut short by a signal.
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string csv_text(const CsvTable& table) {
@@ -55,15 +43,9 @@ std::string csv_text(const CsvTable& table) {
   return text;
 }
 
-int create_csv_file(const std::string& path, const CsvTable& table) {
-  // O_EXCL fails on any existing name, a dangling link included, so the
-  // file written is always a new one of our own.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int error = write_all(fd, csv_text(table));
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) ::unlink(path.c_str());
-  return error;
+std::string write_csv(int fd, const CsvTable& table) {
+  const int error = write_all(fd, csv_text(table));
+  return error == 0 ? "" : std::generic_category().message(error);
 }
 
 }  // namespace splane

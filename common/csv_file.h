@@ -25,10 +25,8 @@ std::string csv_field(std::string_view text);
 // The header record, then one record per row.
 std::string csv_text(const CsvTable& table);
 
-// Creates the file `path` and writes the table into it. The file must not
-// exist yet, not even as a link, so nothing is ever overwritten. Returns 0,
-// or the error number of the failure (EEXIST when the name is taken); a
-// file that could not be written whole is removed again.
-int create_csv_file(const std::string& path, const CsvTable& table);
+// Writes the table's text to the new file open at `fd` (create_new_file and
+// save_numbered_file make it): "", or why it could not be written.
+std::string write_csv(int fd, const CsvTable& table);
 
 }  // namespace splane

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "common/csv_test_support.h"
+#include "machine/numbered_file.h"
 
 namespace splane {
 namespace {
@@ -82,28 +83,32 @@ class CsvFile : public ::testing::Test {
     table.rows = {{"1", "0"}, {"-1", "2"}};
     return table;
   }
+  // The table as the new file `name` in the folder: "" or why not.
+  std::string create(const std::string& name) const {
+    return create_new_file(folder_.file(name), [this](int fd) { return write_csv(fd, small_table()); });
+  }
   ScratchFolder folder_;
 };
 
 TEST_F(CsvFile, IsCreatedWithTheTable) {
-  EXPECT_EQ(create_csv_file(folder_.file("roots.csv"), small_table()), 0);
+  EXPECT_EQ(create("roots.csv"), "");
   EXPECT_EQ(folder_.read("roots.csv"), "real,imag\n1,0\n-1,2\n");
 }
 
 TEST_F(CsvFile, NeverReplacesAFileOrFollowsALink) {
   std::ofstream(folder_.file("taken.csv")) << "someone else's data\n";
-  EXPECT_EQ(create_csv_file(folder_.file("taken.csv"), small_table()), EEXIST);
+  EXPECT_EQ(create("taken.csv"), "File exists");
   EXPECT_EQ(folder_.read("taken.csv"), "someone else's data\n");
   // A link to a name that does not exist yet would create its target.
   std::filesystem::create_symlink(folder_.file("target.csv"), folder_.file("link.csv"));
-  EXPECT_EQ(create_csv_file(folder_.file("link.csv"), small_table()), EEXIST);
+  EXPECT_EQ(create("link.csv"), "File exists");
   EXPECT_FALSE(std::filesystem::exists(folder_.file("target.csv")));
 }
 
 TEST_F(CsvFile, ReportsWhyItCannotBeCreated) {
-  EXPECT_EQ(create_csv_file(folder_.file("missing/roots.csv"), small_table()), ENOENT);
+  EXPECT_EQ(create("missing/roots.csv"), "No such file or directory");
   std::ofstream(folder_.file("plain")) << "";
-  EXPECT_EQ(create_csv_file(folder_.file("plain/roots.csv"), small_table()), ENOTDIR);
+  EXPECT_EQ(create("plain/roots.csv"), "Not a directory");
 }
 
 // A file cut short (a full disk, a size limit) is not left behind as if it
@@ -115,10 +120,10 @@ TEST_F(CsvFile, AFileThatCannotBeWrittenWholeIsRemoved) {
   rlimit limited = saved;
   limited.rlim_cur = 8;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const int error = create_csv_file(folder_.file("roots.csv"), small_table());
+  const std::string error = create("roots.csv");
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);
-  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(error, "File too large");
   EXPECT_EQ(folder_.names(), std::vector<std::string>{});
 }
 

@@ -8,12 +8,14 @@ Polynomial make_poly(std::initializer_list<Real> coefficients) {
   return p;
 }
 
+int product_count(int a, int b) { return a == 0 || b == 0 ? 0 : b - 1 + a; }
+
 void poly_multiply(const Polynomial& a, const Polynomial& b, Polynomial& c) {
-  if (a.count == 0 || b.count == 0) {
+  const int count = product_count(a.count, b.count);
+  if (count == 0) {
     c.count = 0;  // its cells stay as they were
     return;
   }
-  const int count = b.count - 1 + a.count;
   if (count > kPolyCapacity) stop(kOverflow);
   Polynomial product;  // built aside, so that C may not alias an operand
   for (int i = 0; i < a.count; ++i) {

@@ -27,6 +27,10 @@ struct Polynomial {
 // The polynomial s + a, (s + a)^2 + w^2 and the like, from the constant term.
 Polynomial make_poly(std::initializer_list<Real> coefficients);
 
+// The coefficients A * B has: one fewer than the two together, none when
+// either is empty.
+int product_count(int a, int b);
+
 // C := A * B. Either operand empty: C becomes empty, its cells left as they
 // were. A product past kPolyCapacity coefficients stops with "Overflow";
 // programs refuse such input before it gets here.

@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "common/program_runner.h"
-#include "machine/model/screen.h"
-#include "machine/model/utf8.h"
+#include "machine/model/visible_text.h"
 
 #ifndef SPLANE_VERSION
 #error "SPLANE_VERSION is set by the build from the project's version"
@@ -12,15 +11,6 @@
 
 namespace splane {
 namespace {
-
-// An argument as it may be shown on a terminal: control characters and
-// broken UTF-8 become the replacement character, so no argument can steer
-// the terminal that shows the refusal.
-std::string visible_text(std::string_view text) {
-  std::string shown;
-  for_each_character(text, [&](char32_t c) { append_utf8(shown, visible_character(c)); });
-  return shown;
-}
 
 std::string environment_text(const ProgramAbout& about) {
   const std::string name(about.name);

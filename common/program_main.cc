@@ -30,7 +30,7 @@ std::unique_ptr<SpeakerDevice> speaker_for(const StandardIo& io) {
 // PROGRAM-N.png), so the numbers of the picture are kept with it.
 void save_snapshot_and_table(SnapshotSaver& snapshots, TableExporter& exporter, const Screen& screen) {
   const bool at_plot = screen.mode() == ScreenMode::graphics && exporter.holds_plot_table();
-  const SnapshotRecord picture = snapshots.save_snapshot(screen, at_plot ? ".csv" : "");
+  const SavedFile picture = snapshots.save_snapshot(screen, at_plot ? ".csv" : "");
   if (!picture.error.empty() || !at_plot) return;
   exporter.save_plot_table(std::filesystem::path(picture.path).replace_extension(".csv").string());
 }

@@ -1,10 +1,6 @@
 #include "common/table_export.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "machine/file_stem.h"
@@ -16,25 +12,10 @@ TableExporter::TableExporter(std::string_view program, std::optional<std::string
 
 void TableExporter::export_table(std::string_view what, const CsvTable& table) {
   if (!directory_) return;
-  ExportRecord record;
-  record.what = std::string(what);
-  for (;;) {
-    const std::string name = file_stem_ + "-" + std::to_string(next_number_) + ".csv";
-    record.path = (std::filesystem::path(*directory_) / name).string();
-    const int error = create_csv_file(record.path, table);
-    // A name taken, by an earlier run or anything else, moves on to the next.
-    if (error == EEXIST && next_number_ < INT_MAX) {
-      ++next_number_;
-      continue;
-    }
-    if (error == 0) {
-      ++next_number_;
-    } else {
-      record.error = std::generic_category().message(error);
-    }
-    break;
-  }
-  records_.push_back(std::move(record));
+  const NumberedName name{*directory_, file_stem_, ".csv", ""};
+  SavedFile file = save_numbered_file(name, next_number_, [&](int fd) { return write_csv(fd, table); });
+  if (file.error.empty()) next_number_ = file.number + 1;
+  records_.push_back({std::string(what), std::move(file)});
 }
 
 void TableExporter::export_plot_table(std::string_view what, const CsvTable& table) {
@@ -44,23 +25,13 @@ void TableExporter::export_plot_table(std::string_view what, const CsvTable& tab
 
 bool TableExporter::save_plot_table(const std::string& path) {
   if (!plot_table_) return false;
-  ExportRecord record{plot_table_->what, path, ""};
-  if (const int error = create_csv_file(path, plot_table_->table); error != 0) {
-    record.error = std::generic_category().message(error);
-  }
-  records_.push_back(std::move(record));
+  SavedFile file{path, 0, create_new_file(path, [&](int fd) { return write_csv(fd, plot_table_->table); })};
+  records_.push_back({plot_table_->what, std::move(file)});
   return true;
 }
 
 void TableExporter::report(std::ostream& errors) const {
-  for (const ExportRecord& record : records_) {
-    errors << file_stem_ << ": " << record.what;
-    if (record.error.empty()) {
-      errors << " saved as " << record.path << '\n';
-    } else {
-      errors << " not saved as " << record.path << ": " << record.error << '\n';
-    }
-  }
+  for (const ExportRecord& record : records_) report_saved_file(errors, file_stem_, record.what, record.file);
   errors.flush();
 }
 

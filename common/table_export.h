@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "common/csv_file.h"
+#include "machine/numbered_file.h"
 
 namespace splane {
 
 struct ExportRecord {
-  std::string what;   // "time response", "partial fractions of term 2"
-  std::string path;   // the file written, or the name it would have had
-  std::string error;  // empty when the file was written
+  std::string what;  // "time response", "partial fractions of term 2"
+  SavedFile file;
 };
 
 class TableExporter {

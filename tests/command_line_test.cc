@@ -106,6 +106,39 @@ TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
   EXPECT_TRUE(decode_png(scratch.path / "complex-2.png").read);
 }
 
+// Settings from the environment reach standard error only as visible text:
+// a folder's name cannot add report lines or set the window's title, and a
+// sound setting cannot start a control sequence.
+TEST(CommandLine, SettingsAreShownWithoutTheirControlCharacters) {
+  const std::string product = "2,1\n3,1\n999,0\n999,0\n";
+  ScratchDirectory scratch;
+  const fs::path hostile = scratch.path / "out\nfactmul: forged\x1b]0;owned\x07";
+  fs::create_directory(hostile);
+  const std::string shown = scratch.path.string() + "/out\uFFFDfactmul: forged\uFFFD]0;owned\uFFFD";
+
+  ::setenv("SPLANE_EXPORT_DIR", hostile.c_str(), 1);
+  ::setenv("SPLANE_SOUND",
+           "\xc2\x9b"
+           "31m",
+           1);
+  const ProgramRun exported = run_with("factmul", {}, product);
+  ::unsetenv("SPLANE_SOUND");
+  ::unsetenv("SPLANE_EXPORT_DIR");
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.errors,
+            "sound: SPLANE_SOUND=\uFFFD31m is not auto, on, off, bell or a file name ending in .wav; taken as auto\n"
+            "factmul: coefficients saved as " +
+                shown + "/factmul-1.csv\n");
+  EXPECT_TRUE(fs::is_regular_file(hostile / "factmul-1.csv"));
+
+  ::setenv("SPLANE_SNAPSHOT_DIR", hostile.c_str(), 1);
+  const ProgramRun pictured = run_with("complex", {}, sample_sessions()[2].script);  // one plot
+  ::unsetenv("SPLANE_SNAPSHOT_DIR");
+  EXPECT_EQ(pictured.status, 0);
+  EXPECT_EQ(pictured.errors, "complex: screen saved as " + shown + "/complex-1.png\n");
+  EXPECT_TRUE(fs::is_regular_file(hostile / "complex-1.png"));
+}
+
 // Output that cannot be written ends the program with status 1 and says
 // why on standard error; a reader that has gone away ends it quietly.
 TEST(CommandLine, OutputThatCannotBeWrittenEndsTheProgram) {

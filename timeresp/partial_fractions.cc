@@ -1,25 +1,30 @@
 #include "timeresp/partial_fractions.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/polynomial.h"
 
 namespace splane::timeresp {
 namespace {
 
+int derivative_count(int count) { return std::max(count - 1, 0); }
+
 // P' or Q': the coefficient of s^i is (i + 1) * E(i + 1); empty for a
 // constant.
 Polynomial derivative(const Polynomial& e) {
   Polynomial d;
-  d.count = std::max(e.count - 1, 0);
+  d.count = derivative_count(e.count);
   for (int i = 0; i < d.count; ++i) d.coef[i] = Real(double(i + 1)) * e.coef[i + 1];
   return d;
 }
 
+int difference_count(int u, int t) { return std::max(u, t); }
+
 // U - T over the longer of the two, each missing cell taken as absent.
 Polynomial difference(const Polynomial& u, const Polynomial& t) {
   Polynomial q;
-  q.count = std::max(u.count, t.count);
+  q.count = difference_count(u.count, t.count);
   for (int i = 0; i < q.count; ++i) {
     if (i < u.count && i < t.count) {
       q.coef[i] = u.coef[i] - t.coef[i];
@@ -32,56 +37,80 @@ Polynomial difference(const Polynomial& u, const Polynomial& t) {
   return q;
 }
 
-// Q/P := (Q/P)' = (Q'P - QP') / P^2.
-void derivative_step(Polynomial& q, Polynomial& p) {
-  Polynomial t;
-  poly_multiply(q, derivative(p), t);
-  Polynomial u;
-  poly_multiply(derivative(q), p, u);
-  q = difference(u, t);
-  Polynomial square;
-  poly_multiply(p, p, square);
-  p = square;
+Polynomial product(const Polynomial& a, const Polynomial& b) {
+  Polynomial c;
+  poly_multiply(a, b, c);
+  return c;
 }
 
-// D(s) without the factor of pole k: the other real poles (s + a)^m and
-// pairs (s + a)^2 + w^2, multiplied in pole-number order.
-Polynomial other_factors(const Term& term, int k) {
+// Q/P := (Q/P)' = (Q'P - QP') / P^2.
+void derivative_step(Polynomial& q, Polynomial& p) {
+  const Polynomial t = product(q, derivative(p));
+  const Polynomial u = product(derivative(q), p);
+  q = difference(u, t);
+  p = product(p, p);
+}
+
+// The coefficients of the polynomials one derivative step makes from Q and
+// P, by the rules the step's own operations follow.
+struct StepCounts {
+  int t = 0;  // Q * P'
+  int u = 0;  // Q' * P
+  int q = 0;  // U - T
+  int p = 0;  // P * P
+};
+
+StepCounts derivative_step_counts(int q, int p) {
+  StepCounts counts;
+  counts.t = product_count(q, derivative_count(p));
+  counts.u = product_count(derivative_count(q), p);
+  counts.q = difference_count(counts.u, counts.t);
+  counts.p = product_count(p, p);
+  return counts;
+}
+
+// The factors of D(s) without pole k's, in the order they are multiplied:
+// s + a of each other real pole as often as its multiplicity, and
+// (s + a)^2 + w^2 of each other pair once.
+std::vector<Polynomial> other_factor_list(const Term& term, int k) {
   const int realCount = term.realCount;
   const int poleCount = realCount + term.pairCount;
-  Polynomial p = make_poly({Real(1.0)});
-  if (poleCount <= 1) return p;
+  std::vector<Polynomial> factors;
   for (int l = 1; l <= poleCount; ++l) {
     if (l == k) continue;
-    Polynomial factor;
-    int times = 1;
     if (l <= realCount) {
-      factor = make_poly({term.realPoles[l].a, Real(1.0)});
-      times = term.multiplicity(l);
+      const Polynomial factor = make_poly({term.realPoles[l].a, Real(1.0)});
+      factors.insert(factors.end(), static_cast<size_t>(term.multiplicity(l)), factor);
     } else {
       const ComplexPair& pair = term.complexPairs[l - realCount];
-      factor = make_poly({pair.a * pair.a + pair.w * pair.w, Real(2.0) * pair.a, Real(1.0)});
-    }
-    for (int i = 1; i <= times; ++i) {
-      Polynomial product;
-      poly_multiply(p, factor, product);
-      p = product;
+      factors.push_back(make_poly({pair.a * pair.a + pair.w * pair.w, Real(2.0) * pair.a, Real(1.0)}));
     }
   }
+  return factors;
+}
+
+// D(s) without the factor of pole k, multiplied in pole-number order.
+Polynomial other_factors(const Term& term, int k) {
+  Polynomial p = make_poly({Real(1.0)});
+  for (const Polynomial& factor : other_factor_list(term, k)) p = product(p, factor);
   return p;
 }
+
+// A real pole of multiplicity m takes m - 1 derivative steps; a pair, a
+// simple pole, none.
+int derivative_steps(const Term& term, int k) { return k <= term.realCount ? term.multiplicity(k) - 1 : 0; }
 
 void real_pole_coefficients(const Term& term, int k, PartialFractions& fractions) {
   Polynomial p = other_factors(term, k);
   Polynomial q = term.numerator;
   const Real x = -term.realPoles[k].a;
-  const int m = term.multiplicity(k);
-  for (int j = 1; j <= m; ++j) {
+  const int steps = derivative_steps(term, k);
+  for (int j = 1; j <= steps + 1; ++j) {
     const Real f = factorial(Real(double(j - 1)));
     const Real valueQ = poly_eval_real(q, x);
     const Real valueP = poly_eval_real(p, x);
     fractions.realCoef[k][j] = valueQ / (f * valueP);
-    if (j < m) derivative_step(q, p);
+    if (j <= steps) derivative_step(q, p);
   }
 }
 
@@ -98,6 +127,23 @@ void complex_pair_coefficient(const Term& term, int c, Real pi, PartialFractions
 }
 
 }  // namespace
+
+int largest_work_count(const Term& term) {
+  int most = term.numerator.count;
+  for (int k = 1; k <= term.realCount + term.pairCount; ++k) {
+    int countP = 1;
+    for (const Polynomial& factor : other_factor_list(term, k)) countP = product_count(countP, factor.count);
+    most = std::max(most, countP);
+    int countQ = term.numerator.count;
+    for (int j = 1; j <= derivative_steps(term, k); ++j) {
+      const StepCounts step = derivative_step_counts(countQ, countP);
+      most = std::max({most, step.t, step.u, step.q, step.p});
+      countQ = step.q;
+      countP = step.p;
+    }
+  }
+  return most;
+}
 
 PartialFractions compute_partial_fractions(const Term& term, Real pi) {
   PartialFractions fractions;

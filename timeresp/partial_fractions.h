@@ -28,6 +28,12 @@ struct PartialFractions {
 // numerator's value is 0 as well.
 PartialFractions compute_partial_fractions(const Term& term, Real pi);
 
+// The most coefficients any work polynomial of compute_partial_fractions
+// reaches for the term (the product of the other factors, its squares in
+// the derivative steps, and the quotient-rule products), counted by the
+// rules and in the order the expansion makes them, without its arithmetic.
+int largest_work_count(const Term& term);
+
 // " PF-Coef. ? Type N if no ": true unless the answer is "N" or "n".
 bool wants_coefficients(Console& console);
 

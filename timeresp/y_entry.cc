@@ -1,6 +1,6 @@
 #include "timeresp/y_entry.h"
 
-#include <algorithm>
+#include "timeresp/partial_fractions.h"
 
 namespace splane::timeresp {
 namespace {
@@ -194,34 +194,5 @@ Term enter_term(Console& console, RunState& run) {
 }
 
 bool is_improper(const Term& term) { return numerator_degree(term.numerator) >= denominator_degree(term); }
-
-int largest_work_count(const Term& term) {
-  const int realCount = term.realCount;
-  const int poleCount = realCount + term.pairCount;
-  int most = term.numerator.count;
-  for (int k = 1; k <= poleCount; ++k) {
-    // The product of the other factors: s + a adds one coefficient per
-    // power, a quadratic factor two.
-    int countP = 1;
-    for (int l = 1; l <= poleCount; ++l) {
-      if (l == k) continue;
-      countP += l <= realCount ? term.multiplicity(l) : 2;
-    }
-    most = std::max(most, countP);
-    // Each derivative step forms Q*P', Q'*P and P*P.
-    const int m = k <= realCount ? term.multiplicity(k) : 1;
-    int countQ = term.numerator.count;
-    for (int j = 1; j < m; ++j) {
-      const int countDP = std::max(countP - 1, 0);
-      const int countDQ = std::max(countQ - 1, 0);
-      const int countT = countQ > 0 && countDP > 0 ? countQ + countDP - 1 : 0;
-      const int countU = countDQ > 0 && countP > 0 ? countDQ + countP - 1 : 0;
-      countQ = std::max(countU, countT);
-      countP = 2 * countP - 1;
-      most = std::max({most, countT, countU, countP});
-    }
-  }
-  return most;
-}
 
 }  // namespace splane::timeresp

@@ -44,9 +44,4 @@ bool is_improper(const Term& term);
 std::string_view term_count_refusal(Real count);
 std::string_view multiplicity_refusal(Real m);
 
-// The most coefficients any work polynomial reaches while the partial
-// fractions of the term are computed: the product of the other factors, its
-// squares in the derivative steps, and the quotient-rule products.
-int largest_work_count(const Term& term);
-
 }  // namespace splane::timeresp

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "machine/model/write_all.h"
+
 namespace splane {
 
 bool ByteSource::ready() {
@@ -61,14 +63,10 @@ void FdSource::receive(int timeout_ms) {
 }
 
 void FdSink::write(std::string_view bytes) {
-  while (!bytes.empty() && !failed_) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      throw OutputFailed{n < 0 ? errno : EIO};
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
+  if (failed_) return;
+  if (const int error = write_all(fd_, bytes); error != 0) {
+    failed_ = true;
+    throw OutputFailed{error};
   }
 }
 

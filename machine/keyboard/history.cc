@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "machine/model/utf8.h"
+#include "machine/model/visible_text.h"
+#include "machine/model/write_all.h"
 
 namespace splane {
 namespace {
@@ -104,16 +106,6 @@ void make_folders(const std::filesystem::path& folder) {
   }
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // Writes the answers to a new file beside `file` and renames it over it, so
 // a reader sees the old file or the new one, each whole.
 void replace_file(const std::filesystem::path& file, const std::vector<std::string>& answers) {
@@ -125,7 +117,7 @@ void replace_file(const std::filesystem::path& file, const std::vector<std::stri
   std::string temporary = file.string() + ".XXXXXX";
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return;
-  const bool written = write_all(fd.get(), text);
+  const bool written = write_all(fd.get(), text) == 0;
   if (!fd.close() || !written || ::rename(temporary.c_str(), file.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
@@ -150,11 +142,7 @@ void store(const std::filesystem::path& file, std::string_view answer) {
 
 }  // namespace
 
-bool is_answer_character(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
-  return c <= 0x10FFFF;
-}
+bool is_answer_character(char32_t c) { return visible_character(c) == c; }
 
 std::optional<std::u32string> decode_answer(std::string_view utf8) {
   if (utf8.empty() || utf8.size() > kLongestAnswer * 4) return std::nullopt;

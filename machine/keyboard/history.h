@@ -23,8 +23,10 @@ namespace splane {
 // The answers a history keeps; older ones are dropped.
 inline constexpr size_t kHistoryLength = 1000;
 
-// A character an answer may hold: anything printable, never a control
-// character (C0, DEL, C1), a surrogate or a value beyond Unicode.
+// A character an answer may hold: one the screen shows as itself, so that
+// what is typed or recalled is what is read (never a control character, a
+// surrogate, a value beyond Unicode, a line separator or a bidirectional
+// control).
 bool is_answer_character(char32_t c);
 
 // The characters of an answer read from outside (the history file): nullopt

@@ -198,6 +198,8 @@ TEST_F(HistoryTest, OnlyAnswersAreReadFromAFile) {
                        "bad \xff\xfe utf-8\n"  // not UTF-8
                        "overlong \xc0\xb1\n"   // a character in more bytes than it takes
                        "nul \0 byte\n"s +      // NUL
+                       "1\u202E2\n"            // a right-to-left override
+                       "1\u20282\n"            // a line separator
                        "2\r\n"                 // a carriage return
                        "\n" +                  // empty
                        longest +

@@ -123,6 +123,8 @@ TEST(LineEditor, IgnoresKeysThatAreNotEditing) {
   run_cases({
       {"another control key", {}, "a^Xb^X", "ab", 2, R::ignored},
       {"a C1 control character", {}, "ab\u0085", "ab", 2, R::ignored},
+      {"a right-to-left override", {}, "ab\u202E", "ab", 2, R::ignored},
+      {"a paragraph separator", {}, "ab\u2029", "ab", 2, R::ignored},
       {"a function key", {}, "ab<f1>", "ab", 2, R::ignored},
       {"Insert", {}, "ab<ins>", "ab", 2, R::ignored},
       {"Page Up", {}, "ab<pgup>", "ab", 2, R::ignored},

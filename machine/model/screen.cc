@@ -3,22 +3,9 @@
 #include <algorithm>
 
 #include "machine/model/utf8.h"
+#include "machine/model/visible_text.h"
 
 namespace splane {
-
-namespace {
-
-// The embeddings, overrides and isolates of bidirectional text: shown, they
-// would reorder the text around them, so that what is read differs from
-// what was typed.
-bool reorders_text(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
-
-}  // namespace
-
-char32_t visible_character(char32_t c) {
-  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || reorders_text(c)) return kReplacementCharacter;
-  return c;
-}
 
 void Screen::log(ScreenEventKind kind, char32_t character) {
   ScreenEvent event;

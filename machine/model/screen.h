@@ -86,10 +86,4 @@ class Screen {
   std::vector<ScreenEvent> events_;
 };
 
-// A character that is safe to show: C0 controls, DEL, the C1 range and the
-// characters that reorder the text around them become the replacement
-// character, so no text typed or read can steer a terminal or disguise
-// itself.
-char32_t visible_character(char32_t c);
-
 }  // namespace splane

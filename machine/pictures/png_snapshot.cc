@@ -1,15 +1,11 @@
 #include "machine/pictures/png_snapshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -17,20 +13,6 @@ namespace splane {
 namespace {
 
 std::string system_message(int error) { return std::generic_category().message(error); }
-
-std::string numbered_path(const std::string& directory, std::string_view stem, int number,
-                          std::string_view extension = ".png") {
-  return (std::filesystem::path(directory) /
-          (std::string(stem) + "-" + std::to_string(number) + std::string(extension)))
-      .string();
-}
-
-// Whether anything, a dangling link included, has the companion's name.
-bool companion_taken(const std::string& directory, std::string_view stem, int number, std::string_view companion) {
-  if (companion.empty()) return false;
-  struct stat status {};
-  return ::lstat(numbered_path(directory, stem, number, companion).c_str(), &status) == 0;
-}
 
 // One palette index a pixel: 0 for the background, 1 for the foreground.
 std::vector<std::uint8_t> scaled_pixels(const Raster& raster) {
@@ -62,44 +44,31 @@ std::string encode(const Raster& raster, std::FILE* file) {
   return "";
 }
 
+// The picture written through a stream of its own on a copy of `fd`, which
+// stays open for the caller to close.
+std::string write_png(const Raster& raster, int fd) {
+  const int copy = ::dup(fd);
+  std::FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    if (copy >= 0) ::close(copy);
+    return system_message(error);
+  }
+  std::string error = encode(raster, file);
+  // Closing flushes the last bytes, so a full disk shows here.
+  if (std::fclose(file) != 0 && error.empty()) error = system_message(errno);
+  return error;
+}
+
 }  // namespace
 
-NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem, int first,
-                                   std::string_view companion) {
-  NumberedPicture picture{numbered_path(directory, stem, first), first, ""};
+SavedFile write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem, int first,
+                             std::string_view companion) {
+  const NumberedName name{directory, std::string(stem), ".png", std::string(companion)};
   if (raster.width <= 0 || raster.height <= 0) {
-    picture.error = "the picture is empty";
-    return picture;
+    return {numbered_path(name, first, name.extension), first, "the picture is empty"};
   }
-  // Exclusive creation opens nothing that is there, a link included: a
-  // taken name fails with EEXIST, and the next number is tried.
-  int fd = -1;
-  for (;;) {
-    if (companion_taken(directory, stem, picture.number, companion)) {
-      errno = EEXIST;
-    } else {
-      fd = ::open(picture.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    }
-    if (fd >= 0 || errno != EEXIST || picture.number == std::numeric_limits<int>::max()) break;
-    ++picture.number;
-    picture.path = numbered_path(directory, stem, picture.number);
-  }
-  if (fd < 0) {
-    picture.error = system_message(errno);
-    return picture;
-  }
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    picture.error = system_message(errno);
-    ::close(fd);
-    ::unlink(picture.path.c_str());
-    return picture;
-  }
-  picture.error = encode(raster, file);
-  // Closing flushes the last bytes, so a full disk shows here.
-  if (std::fclose(file) != 0 && picture.error.empty()) picture.error = system_message(errno);
-  if (!picture.error.empty()) ::unlink(picture.path.c_str());
-  return picture;
+  return save_numbered_file(name, first, [&](int fd) { return write_png(raster, fd); });
 }
 
 }  // namespace splane

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/numbered_file.h"
 #include "machine/pictures/raster.h"
 
 namespace splane {
@@ -25,22 +26,12 @@ struct Colour {
 inline constexpr Colour kBackgroundColour{16, 16, 16};
 inline constexpr Colour kForegroundColour{232, 232, 232};
 
-// A picture written as a new numbered file.
-struct NumberedPicture {
-  std::string path;   // the file written, or the one that could not be made
-  int number = 0;     // the N in its name
-  std::string error;  // empty when the picture was saved, else why not
-};
-
-// Writes the picture as the new file DIRECTORY/STEM-N.png, N the first
-// number from `first` whose name nothing in the directory takes yet (a
-// file, a link, a directory). The file is created exclusively, so neither a
-// picture of an earlier run nor one that another program saves there at the
-// same moment is ever overwritten. A failed write leaves no file behind.
-// Given a companion extension (".csv"), a number whose STEM-N.EXTENSION is
-// taken is passed over too, so a file made beside the picture can share
-// its number.
-NumberedPicture write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem, int first,
-                                   std::string_view companion = {});
+// Writes the picture as the new file DIRECTORY/STEM-N.png by
+// save_numbered_file: N the first number from `first` whose name nothing in
+// the directory takes yet (a file, a link, a directory), nor, given a
+// companion extension (".csv"), its STEM-N.EXTENSION, so a file made beside
+// the picture can share its number. A failed write leaves no file behind.
+SavedFile write_numbered_png(const Raster& raster, const std::string& directory, std::string_view stem, int first,
+                             std::string_view companion = {});
 
 }  // namespace splane

@@ -21,7 +21,7 @@ TEST(PngSnapshot, SmallRasterBecomesBlocksOfTheTwoColours) {
   ScratchDirectory scratch;
   // Two points across, one down: the left point set.
   const Raster raster{2, 1, {1, 0}};
-  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "two", 1);
+  const SavedFile saved = write_numbered_png(raster, scratch.path.string(), "two", 1);
   ASSERT_EQ(saved.error, "");
   EXPECT_EQ(saved.path, (scratch.path / "two-1.png").string());
   EXPECT_EQ(saved.number, 1);
@@ -49,7 +49,7 @@ TEST(PngSnapshot, ScreenPictureMatchesItsRasterPointForPoint) {
   screen.locate(4, 40);
   for (const char32_t c : std::u32string_view(U"Step response")) screen.put_character(c);
   const Raster raster = raster_of(screen);
-  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "screen", 1);
+  const SavedFile saved = write_numbered_png(raster, scratch.path.string(), "screen", 1);
   ASSERT_EQ(saved.error, "");
   const DecodedPicture picture = decode_png(saved.path);
   ASSERT_TRUE(picture.read);
@@ -71,7 +71,7 @@ TEST(PngSnapshot, FailuresAreReportedAndLeaveNoFile) {
       {scratch.path / "plain-file", "Not a directory"},
   };
   for (const Case& c : cases) {
-    const NumberedPicture saved = write_numbered_png(raster, c.directory.string(), "x", 1);
+    const SavedFile saved = write_numbered_png(raster, c.directory.string(), "x", 1);
     EXPECT_EQ(saved.error, c.error) << c.directory;
     EXPECT_EQ(saved.path, (c.directory / "x-1.png").string());
   }
@@ -93,7 +93,7 @@ TEST(PngSnapshot, TakenNamesArePassedOverAndLeftAsTheyWere) {
   ASSERT_EQ(::mkfifo(at(5).c_str(), 0644), 0);
   const Raster raster{3, 2, {1, 0, 1, 0, 1, 0}};
 
-  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "plot", 1);
+  const SavedFile saved = write_numbered_png(raster, scratch.path.string(), "plot", 1);
   EXPECT_EQ(saved.error, "");
   EXPECT_EQ(saved.number, 6);
   EXPECT_EQ(saved.path, at(6).string());
@@ -118,7 +118,7 @@ TEST(PngSnapshot, ACompanionNameTakenMovesThePictureOn) {
   const Raster raster{2, 1, {1, 0}};
   std::ofstream(scratch.path / "plot-1.csv") << "taken";
   std::filesystem::create_symlink(scratch.path / "nowhere", scratch.path / "plot-2.csv");
-  const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "plot", 1, ".csv");
+  const SavedFile saved = write_numbered_png(raster, scratch.path.string(), "plot", 1, ".csv");
   EXPECT_EQ(saved.number, 3);
   EXPECT_EQ(saved.error, "");
   EXPECT_FALSE(std::filesystem::exists(scratch.path / "plot-1.png"));
@@ -140,7 +140,7 @@ TEST(PngSnapshot, WritersAtTheSameMomentNeverShareAFile) {
       raster.points[static_cast<size_t>(w)] = 1;
       int next = 1;
       for (int i = 0; i < kPictures; ++i) {
-        const NumberedPicture saved = write_numbered_png(raster, scratch.path.string(), "race", next);
+        const SavedFile saved = write_numbered_png(raster, scratch.path.string(), "race", next);
         if (!saved.error.empty()) return;
         numbers[static_cast<size_t>(w)].push_back(saved.number);
         next = saved.number + 1;

@@ -23,21 +23,16 @@ void SnapshotSaver::present(const Model&, std::span<const ScreenEvent> events) {
 
 void SnapshotSaver::finish(RunEnding) { report_records(); }
 
-SnapshotRecord SnapshotSaver::save_snapshot(const Screen& screen, std::string_view companion) {
-  NumberedPicture picture = write_numbered_png(raster_of(screen), directory_, file_stem_, next_number_, companion);
+SavedFile SnapshotSaver::save_snapshot(const Screen& screen, std::string_view companion) {
+  SavedFile picture = write_numbered_png(raster_of(screen), directory_, file_stem_, next_number_, companion);
   next_number_ = picture.number + 1;
-  records_.push_back({std::move(picture.path), std::move(picture.error)});
+  records_.push_back(std::move(picture));
   return records_.back();
 }
 
 void SnapshotSaver::report_records() {
   for (; reported_ < records_.size(); ++reported_) {
-    const SnapshotRecord& record = records_[reported_];
-    if (record.error.empty()) {
-      report_ << file_stem_ << ": screen saved as " << record.path << '\n';
-    } else {
-      report_ << file_stem_ << ": screen not saved as " << record.path << ": " << record.error << '\n';
-    }
+    report_saved_file(report_, file_stem_, "screen", records_[reported_]);
   }
   report_.flush();
 }

@@ -16,13 +16,9 @@
 
 #include "machine/device.h"
 #include "machine/file_stem.h"
+#include "machine/numbered_file.h"
 
 namespace splane {
-
-struct SnapshotRecord {
-  std::string path;
-  std::string error;  // empty when the picture was saved
-};
 
 class SnapshotSaver : public Device {
  public:
@@ -35,8 +31,8 @@ class SnapshotSaver : public Device {
 
   // Saves the screen as it stands now, in either mode, as the next picture;
   // with a companion extension, at a number that name is free at too.
-  SnapshotRecord save_snapshot(const Screen& screen, std::string_view companion = {});
-  const std::vector<SnapshotRecord>& records() const { return records_; }
+  SavedFile save_snapshot(const Screen& screen, std::string_view companion = {});
+  const std::vector<SavedFile>& records() const { return records_; }
 
  private:
   void report_records();
@@ -46,7 +42,7 @@ class SnapshotSaver : public Device {
   bool save_on_leaving_graphics_;
   std::ostream& report_;
   int next_number_ = 1;  // where the search for a free name starts
-  std::vector<SnapshotRecord> records_;
+  std::vector<SavedFile> records_;
   size_t reported_ = 0;  // records already listed on the report stream
 };
 

@@ -128,7 +128,7 @@ TEST(SnapshotSaver, WithoutADirectoryOnlyAskedForPicturesAreSavedHere) {
   screen.set_mode(ScreenMode::graphics);
   screen.set_mode(ScreenMode::text);
   write_text(screen, "Coefficients");
-  const SnapshotRecord record = run.snapshots.save_snapshot(screen);
+  const SavedFile record = run.snapshots.save_snapshot(screen);
   run.machine.finish(RunEnding::normal);
   std::filesystem::current_path(previous);
   EXPECT_EQ(record.path, "./factmul-1.png");

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ostream>
 
+#include "machine/model/visible_text.h"
 #include "machine/sound/alsa_sink.h"
 #include "machine/sound/tone_player.h"
 #include "machine/sound/wav_sink.h"
@@ -35,26 +36,17 @@ class BellDevice : public SoundDevice {
   bool rung_ = false;
 };
 
-// A setting is shown as typed, but with its control characters as '?',
-// so no value can steer the terminal.
-std::string printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return shown;
-}
-
 std::unique_ptr<SoundDevice> open_wav(const std::string& path, std::ostream& errors) {
   std::string why;
   std::unique_ptr<WavSink> sink = WavSink::create(path, why);
   if (!sink) {
-    errors << "sound: cannot write " << printable(path) << ": " << why << std::endl;
+    errors << "sound: cannot write " << visible_text(path) << ": " << why << std::endl;
     return nullptr;
   }
-  return std::make_unique<TonePlayer>(std::move(sink), [&errors, shown = printable(path)](const std::string& failure) {
-    errors << "sound: " << shown << ": writing stopped: " << failure << std::endl;
-  });
+  return std::make_unique<TonePlayer>(std::move(sink),
+                                      [&errors, shown = visible_text(path)](const std::string& failure) {
+                                        errors << "sound: " << shown << ": writing stopped: " << failure << std::endl;
+                                      });
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ std::unique_ptr<SoundDevice> open_sound(std::string_view setting_text, bool on_t
                                         std::ostream& errors) {
   SoundSetting setting = parse_sound_setting(setting_text);
   if (setting.choice == SoundChoice::unknown) {
-    errors << "sound: SPLANE_SOUND=" << printable(setting_text)
+    errors << "sound: SPLANE_SOUND=" << visible_text(setting_text)
            << " is not auto, on, off, bell or a file name ending in .wav; taken as auto" << std::endl;
     setting.choice = SoundChoice::automatic;
   }

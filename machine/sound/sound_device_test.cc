@@ -61,7 +61,12 @@ TEST(OpenSound, SettingDecidesWhetherTheDeviceSounds) {
       {"bell", false, false, ""},
       {"loud", true, true, std::string("sound: SPLANE_SOUND=loud") + kTakenAsAuto},
       {"loud", false, false, std::string("sound: SPLANE_SOUND=loud") + kTakenAsAuto},
-      {"x\x1b]0;t\x07", false, false, std::string("sound: SPLANE_SOUND=x?]0;t?") + kTakenAsAuto},
+      // Shown by the rule every message of the suite follows (the replacement
+      // character, no longer '?'), which also covers the 8-bit CSI.
+      {"x\x1b]0;t\x07", false, false, std::string("sound: SPLANE_SOUND=x\uFFFD]0;t\uFFFD") + kTakenAsAuto},
+      {"\xc2\x9b"
+       "31m",
+       false, false, std::string("sound: SPLANE_SOUND=\uFFFD31m") + kTakenAsAuto},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.setting << (c.on_terminal ? " on a terminal" : " through pipes"));

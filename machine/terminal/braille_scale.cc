@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "machine/model/visible_text.h"
 #include "machine/terminal/cell_glyph.h"
 
 namespace splane {
@@ -69,7 +70,7 @@ void BrailleCells::lay_out_row(const Screen& screen, int row) {
     const char32_t c = screen.cell(row, column);
     if (c != 0 || (runs_on != 0 && graphics && joins_texts(screen, row, column))) {
       const int at = runs_on != 0 ? runs_on : scaled;
-      glyphs_[index(top, at)] = c != 0 ? terminal_glyph(c) : U' ';
+      glyphs_[index(top, at)] = c != 0 ? visible_character(c) : U' ';
       places_[row - 1][column - 1] = at;
       runs_on = at + 1;
       continue;

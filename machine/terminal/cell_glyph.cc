@@ -24,11 +24,6 @@ char32_t cell_glyph(const Screen& screen, int row, int column) {
   return U' ';
 }
 
-char32_t terminal_glyph(char32_t c) {
-  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return kReplacementCharacter;
-  return visible_character(c);
-}
-
 std::string row_text(const Screen& screen, int row) {
   std::string line;
   for (int column = 1; column <= kTextColumns; ++column) append_utf8(line, cell_glyph(screen, row, column));

@@ -15,8 +15,4 @@ char32_t cell_glyph(const Screen& screen, int row, int column);
 // One text row as UTF-8, all 80 cells.
 std::string row_text(const Screen& screen, int row);
 
-// A glyph the terminal can be sent as it is: anything that is not a Unicode
-// scalar value becomes the replacement character.
-char32_t terminal_glyph(char32_t c);
-
 }  // namespace splane

@@ -31,14 +31,5 @@ TEST(CellGlyph, BrailleDotsStandForBlocksOfPoints) {
   EXPECT_EQ(cell_glyph(screen, 1, 2), U' ');
 }
 
-TEST(TerminalGlyph, OnlyScalarValuesWithoutControlsReachTheTerminal) {
-  EXPECT_EQ(terminal_glyph(U'A'), U'A');
-  EXPECT_EQ(terminal_glyph(0x2847), char32_t(0x2847));
-  EXPECT_EQ(terminal_glyph(0x1B), kReplacementCharacter);
-  EXPECT_EQ(terminal_glyph(0x9B), kReplacementCharacter);
-  EXPECT_EQ(terminal_glyph(0xD800), kReplacementCharacter);
-  EXPECT_EQ(terminal_glyph(0x110000), kReplacementCharacter);
-}
-
 }  // namespace
 }  // namespace splane

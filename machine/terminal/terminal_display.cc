@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "machine/model/utf8.h"
+#include "machine/model/visible_text.h"
 #include "machine/pictures/kitty.h"
 #include "machine/terminal/cell_glyph.h"
 #include "machine/terminal/escape_sequences.h"
@@ -76,8 +77,8 @@ void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> e
 void TerminalDisplay::follow(const ScreenEvent& event) {
   switch (event.kind) {
     case ScreenEventKind::character:
-      append_utf8(pending_, terminal_glyph(event.character));
-      append_utf8(line_shown_, terminal_glyph(event.character));
+      append_utf8(pending_, visible_character(event.character));
+      append_utf8(line_shown_, visible_character(event.character));
       at_line_start_ = false;
       break;
     case ScreenEventKind::line_end:
@@ -121,7 +122,7 @@ void TerminalDisplay::end_answer(const TypedAnswer& answer, ScreenMode typed_on)
     // The answer stays on its line, as printed text.
     for (const AnswerCell& cell : answer.cells) {
       if (cell.wrapped) line_shown_.clear();
-      append_utf8(line_shown_, terminal_glyph(cell.character));
+      append_utf8(line_shown_, visible_character(cell.character));
     }
     typed_cells_.clear();
     return;

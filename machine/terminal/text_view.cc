@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "machine/model/utf8.h"
+#include "machine/model/visible_text.h"
 #include "machine/terminal/cell_glyph.h"
 #include "machine/terminal/escape_sequences.h"
 
@@ -20,7 +21,7 @@ std::string transcript_row(const Screen& screen, int row) {
   int last = kTextColumns;
   while (last > 0 && cell_glyph(screen, row, last) == U' ') --last;
   std::string line;
-  for (int column = 1; column <= last; ++column) append_utf8(line, terminal_glyph(cell_glyph(screen, row, column)));
+  for (int column = 1; column <= last; ++column) append_utf8(line, visible_character(cell_glyph(screen, row, column)));
   return line;
 }
 
@@ -74,7 +75,7 @@ void TypedTextView::write(const AnswerCell& cell, int answer_row, std::string& o
   } else {
     go_to(place, out);
   }
-  append_utf8(out, terminal_glyph(cell.character));
+  append_utf8(out, visible_character(cell.character));
   at_ = place.column == columns_ ? Place{place.line, place.column, true} : Place{place.line, place.column + 1, false};
 }
 
