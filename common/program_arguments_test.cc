@@ -52,12 +52,20 @@ TEST(ProgramArguments, HelpTellsWhatTheProgramDoesItsSettingsItsStatusesAndItsMa
   EXPECT_NE(other.find("colpick-N.png"), std::string::npos);
 }
 
+TEST(ProgramArguments, ShortHelpIsTheHelp) {
+  const ArgumentsAnswer help = answer(kFileTool, {"-h"});
+  EXPECT_EQ(help.action, ArgumentsAction::help);
+  EXPECT_EQ(help.text, help_text(kFileTool));
+}
+
 TEST(ProgramArguments, AnyOtherArgumentIsRefusedByName) {
   const struct {
     std::vector<std::string_view> arguments;
     std::string line;
   } cases[] = {
-      {{"-h"}, "colpick: unexpected argument '-h' (see colpick --help)\n"},
+      {{"-h", "x"}, "colpick: unexpected argument 'x' (see colpick --help)\n"},
+      {{"-help"}, "colpick: unexpected argument '-help' (see colpick --help)\n"},
+      {{"-H"}, "colpick: unexpected argument '-H' (see colpick --help)\n"},
       {{"--helpx"}, "colpick: unexpected argument '--helpx' (see colpick --help)\n"},
       {{"data.txt"}, "colpick: unexpected argument 'data.txt' (see colpick --help)\n"},
       {{""}, "colpick: unexpected argument '' (see colpick --help)\n"},
