@@ -50,6 +50,14 @@ TEST(ProgramArguments, HelpTellsWhatTheProgramDoesItsSettingsItsStatusesAndItsMa
   EXPECT_EQ(other.find("SPLANE_GRAPHICS"), std::string::npos);
   EXPECT_EQ(other.find("SPLANE_EXPORT_DIR"), std::string::npos);
   EXPECT_NE(other.find("colpick-N.png"), std::string::npos);
+  // Without plots there is no graphics screen to save: only F12's picture.
+  EXPECT_EQ(other.find("graphics screen"), std::string::npos) << other;
+  EXPECT_NE(other.find("F12 on a terminal saves the screen in DIR"), std::string::npos) << other;
+  // The history's folder, with XDG_STATE_HOME and without it.
+  for (const std::string& shown : {text, other}) {
+    EXPECT_NE(shown.find("$XDG_STATE_HOME/splane/"), std::string::npos);
+    EXPECT_NE(shown.find("~/.local/state/splane/"), std::string::npos);
+  }
 }
 
 TEST(ProgramArguments, ShortHelpIsTheHelp) {
