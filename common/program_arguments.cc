@@ -12,6 +12,10 @@
 namespace splane {
 namespace {
 
+// -h is what most command-line tools take for help, so a user who tries it
+// gets the help rather than a refusal.
+bool is_help(std::string_view argument) { return argument == "--help" || argument == "-h"; }
+
 std::string environment_text(const ProgramAbout& about) {
   const std::string name(about.name);
   std::string text = "Environment:\n";
@@ -22,21 +26,35 @@ std::string environment_text(const ProgramAbout& about) {
         "      graphics images, whatever the terminal answers (any other value:\n"
         "      as the terminal's answers say)\n";
   }
+  if (about.plots) {
+    text +=
+        "  SPLANE_SNAPSHOT_DIR=DIR\n"
+        "      save each graphics screen, as it is left, in DIR as\n"
+        "      " +
+        name +
+        "-N.png, N the next number not yet taken there; F12 on a\n"
+        "      terminal saves the screen in DIR too (without the setting, in the\n"
+        "      current directory)\n";
+  } else {
+    text +=
+        "  SPLANE_SNAPSHOT_DIR=DIR\n"
+        "      F12 on a terminal saves the screen in DIR as " +
+        name +
+        "-N.png, N the next\n"
+        "      number not yet taken there (without the setting, in the current\n"
+        "      directory)\n";
+  }
   text +=
-      "  SPLANE_SNAPSHOT_DIR=DIR\n"
-      "      save each graphics screen, as it is left, in DIR as\n"
-      "      " +
-      name +
-      "-N.png, N the next number not yet taken there; F12 on a\n"
-      "      terminal saves the screen in DIR too (without the setting, in the\n"
-      "      current directory)\n"
       "  SPLANE_SOUND=MODE\n"
       "      auto (the default: tones on a terminal only), on, off, bell (the\n"
       "      terminal's bell), or FILE.wav to record the tones in that file\n"
       "  SPLANE_HISTORY=off\n"
       "      keep no history of the answers typed on a terminal (it is kept in\n"
       "      $XDG_STATE_HOME/splane/" +
-      name + ".history)\n";
+      name +
+      ".history, and in\n"
+      "      ~/.local/state/splane/" +
+      name + ".history when XDG_STATE_HOME is not set)\n";
   if (about.exports) {
     text +=
         "  SPLANE_EXPORT_DIR=DIR\n"
@@ -59,8 +77,8 @@ std::string help_text(const ProgramAbout& about) {
          "by line from standard input and writes a transcript to standard output.\n"
          "\n"
          "Options:\n"
-         "  --help     show this help and exit\n"
-         "  --version  show the version and exit\n"
+         "  -h, --help  show this help and exit\n"
+         "  --version   show the version and exit\n"
          "\n" +
          environment_text(about) +
          "\n"
@@ -78,11 +96,11 @@ std::string help_text(const ProgramAbout& about) {
 ArgumentsAnswer answer_arguments(const ProgramAbout& about, std::span<const std::string_view> arguments) {
   if (arguments.empty()) return {ArgumentsAction::run, ""};
   const std::string_view first = arguments[0];
-  if (arguments.size() == 1 && first == "--help") return {ArgumentsAction::help, help_text(about)};
+  if (arguments.size() == 1 && is_help(first)) return {ArgumentsAction::help, help_text(about)};
   if (arguments.size() == 1 && first == "--version") return {ArgumentsAction::version, version_text(about.name)};
   // The one that cannot be taken: the first unless it was a good one
   // followed by more.
-  const bool first_is_known = first == "--help" || first == "--version";
+  const bool first_is_known = is_help(first) || first == "--version";
   const std::string_view refused = first_is_known ? arguments[1] : first;
   const std::string name(about.name);
   return {ArgumentsAction::refuse,

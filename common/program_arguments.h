@@ -1,6 +1,6 @@
 // The command line of a program. A program is a dialogue and takes its
-// answers from the keyboard, so it runs only without arguments; --help and
-// --version answer and end it, and anything else is refused with one line
+// answers from the keyboard, so it runs only without arguments; --help (or
+// -h) and --version answer and end it, and anything else is refused with one line
 // on standard error and status 2, so a script that passes arguments by
 // mistake learns of it at once.
 #pragma once

@@ -50,6 +50,20 @@ TEST(ProgramArguments, HelpTellsWhatTheProgramDoesItsSettingsItsStatusesAndItsMa
   EXPECT_EQ(other.find("SPLANE_GRAPHICS"), std::string::npos);
   EXPECT_EQ(other.find("SPLANE_EXPORT_DIR"), std::string::npos);
   EXPECT_NE(other.find("colpick-N.png"), std::string::npos);
+  // Without plots there is no graphics screen to save: only F12's picture.
+  EXPECT_EQ(other.find("graphics screen"), std::string::npos) << other;
+  EXPECT_NE(other.find("F12 on a terminal saves the screen in DIR"), std::string::npos) << other;
+  // The history's folder, with XDG_STATE_HOME and without it.
+  for (const std::string& shown : {text, other}) {
+    EXPECT_NE(shown.find("$XDG_STATE_HOME/splane/"), std::string::npos);
+    EXPECT_NE(shown.find("~/.local/state/splane/"), std::string::npos);
+  }
+}
+
+TEST(ProgramArguments, ShortHelpIsTheHelp) {
+  const ArgumentsAnswer help = answer(kFileTool, {"-h"});
+  EXPECT_EQ(help.action, ArgumentsAction::help);
+  EXPECT_EQ(help.text, help_text(kFileTool));
 }
 
 TEST(ProgramArguments, AnyOtherArgumentIsRefusedByName) {
@@ -57,7 +71,9 @@ TEST(ProgramArguments, AnyOtherArgumentIsRefusedByName) {
     std::vector<std::string_view> arguments;
     std::string line;
   } cases[] = {
-      {{"-h"}, "colpick: unexpected argument '-h' (see colpick --help)\n"},
+      {{"-h", "x"}, "colpick: unexpected argument 'x' (see colpick --help)\n"},
+      {{"-help"}, "colpick: unexpected argument '-help' (see colpick --help)\n"},
+      {{"-H"}, "colpick: unexpected argument '-H' (see colpick --help)\n"},
       {{"--helpx"}, "colpick: unexpected argument '--helpx' (see colpick --help)\n"},
       {{"data.txt"}, "colpick: unexpected argument 'data.txt' (see colpick --help)\n"},
       {{""}, "colpick: unexpected argument '' (see colpick --help)\n"},

@@ -17,10 +17,11 @@ namespace {
 // The speaker as SPLANE_SOUND asks, or none for silence. The bell goes to
 // the terminal the dialogue is shown on: standard output, or standard
 // error when only the output is sent elsewhere (never into a transcript).
-std::unique_ptr<SpeakerDevice> speaker_for(const StandardIo& io) {
+std::unique_ptr<SpeakerDevice> speaker_for(std::string_view program, const StandardIo& io) {
   const char* setting = std::getenv("SPLANE_SOUND");
   const int bell_fd = ::isatty(STDOUT_FILENO) ? STDOUT_FILENO : (::isatty(STDERR_FILENO) ? STDERR_FILENO : -1);
-  std::unique_ptr<SoundDevice> sound = open_sound(setting == nullptr ? "" : setting, io.terminal, bell_fd, std::cerr);
+  std::unique_ptr<SoundDevice> sound =
+      open_sound(program, setting == nullptr ? "" : setting, io.terminal, bell_fd, std::cerr);
   if (!sound) return nullptr;
   return std::make_unique<SpeakerDevice>(std::move(sound));
 }
@@ -41,7 +42,7 @@ int run_on_standard_io(const ProgramAbout& about, Program program, int argc, con
   if (const std::optional<int> status = answer_command_line(about, argc, argv, std::cout, std::cerr)) return *status;
   const StandardIo io = open_standard_io(about.name);
   const std::unique_ptr<SnapshotSaver> snapshots = snapshot_saver_for(about.name, io.terminal);
-  const std::unique_ptr<SpeakerDevice> speaker = speaker_for(io);
+  const std::unique_ptr<SpeakerDevice> speaker = speaker_for(about.name, io);
   TableExporter exporter(about.name, export_directory_setting());
   Machine machine(*io.keyboard);
   machine.add_device(*io.display);

@@ -29,6 +29,9 @@ TEST(CommandLine, EveryProgramAnswersHelpAndVersion) {
 
     const ProgramRun help = run_with(program, {"--help"});
     EXPECT_EQ(help.status, 0) << program;
+    const ProgramRun short_help = run_with(program, {"-h"});
+    EXPECT_EQ(short_help.status, 0) << program;
+    EXPECT_EQ(short_help.output, help.output) << program;
     EXPECT_EQ(help.output.rfind("Usage: " + program + " [--help | --version]\n\n", 0), 0u) << help.output;
     EXPECT_NE(help.output.find("SPLANE_SNAPSHOT_DIR"), std::string::npos) << program;
     EXPECT_NE(help.output.find("\nThe manual: man " + program + ","), std::string::npos) << program;
@@ -40,8 +43,11 @@ TEST(CommandLine, EveryProgramAnswersHelpAndVersion) {
 // input holds.
 TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheDialogue) {
   for (const SampleSession& session : sample_sessions()) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--bogus"}, {"-h"}, {"--version", "--bogus"}, {"squares.dat"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                      {"-x"},
+                                                      {"-h", "--version"},
+                                                      {"--version", "--bogus"},
+                                                      {"squares.dat"}}) {
       const ProgramRun run = run_with(session.program, arguments, session.script);
       const std::string& refused = arguments.back();
       EXPECT_EQ(run.status, 2) << session.program << " " << refused;
@@ -126,7 +132,7 @@ TEST(CommandLine, SettingsAreShownWithoutTheirControlCharacters) {
   ::unsetenv("SPLANE_EXPORT_DIR");
   EXPECT_EQ(exported.status, 0);
   EXPECT_EQ(exported.errors,
-            "sound: SPLANE_SOUND=\uFFFD31m is not auto, on, off, bell or a file name ending in .wav; taken as auto\n"
+            "factmul: SPLANE_SOUND=\uFFFD31m is not auto, on, off, bell or a file name ending in .wav; taken as auto\n"
             "factmul: coefficients saved as " +
                 shown + "/factmul-1.csv\n");
   EXPECT_TRUE(fs::is_regular_file(hostile / "factmul-1.csv"));

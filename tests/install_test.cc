@@ -1,9 +1,12 @@
 // The suite as it is installed: by cmake --install into a prefix, and by
 // its Debian package unpacked into a folder. The programs run from there,
-// in a folder of their own, with nothing of the build tree.
+// in a folder of their own, with nothing of the build tree; the package is
+// one that lintian passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -30,12 +33,51 @@ std::set<std::string> files_under(const fs::path& root) {
 }
 
 std::set<std::string> installed_files(const std::string& prefix) {
-  std::set<std::string> files = {prefix + "share/doc/splane/README.md", prefix + "share/man/man7/splane.7"};
+  const std::string doc = prefix + "share/doc/splane/";
+  std::set<std::string> files = {doc + "README.md",
+                                 doc + "copyright",
+                                 doc + "changelog.gz",
+                                 doc + "docs/images/timeresp-1.png",
+                                 doc + "docs/images/gainphase-1.png",
+                                 doc + "docs/images/complex-1.png",
+                                 prefix + "share/man/man7/splane.7.gz"};
   for (const std::string program : kProgramNames) {
     files.insert(prefix + "bin/" + program);
-    files.insert(prefix + "share/man/man1/" + program + ".1");
+    files.insert(prefix + "share/man/man1/" + program + ".1.gz");
   }
   return files;
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The links of the installed README that point into the installation (not
+// to the web), each that does not lead to an installed file.
+std::string broken_readme_links(const fs::path& doc) {
+  const std::string readme = read_text(doc / "README.md");
+  std::string broken;
+  const std::regex link(R"(\]\(([^)#\s]+)[^)]*\))");
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), link); it != std::sregex_iterator(); ++it) {
+    const std::string target = (*it)[1].str();
+    if (target.find("://") != std::string::npos) continue;
+    if (!fs::is_regular_file(doc / target)) broken += target + " ";
+  }
+  return broken;
+}
+
+// The installed man pages, uncompressed, are the pages the build made.
+std::string pages_that_differ(const fs::path& man) {
+  std::string faults;
+  std::vector<std::string> pages = {"man7/splane.7"};
+  for (const std::string program : kProgramNames) pages.push_back("man1/" + program + ".1");
+  for (const std::string& page : pages) {
+    const ProgramRun unpacked = run_tool("/bin/gzip", {"-d", "-c", (man / (page + ".gz")).string()});
+    const fs::path built = fs::path(SPLANE_BUILD_DIR) / "docs" / "man" / fs::path(page).filename();
+    if (unpacked.status != 0 || unpacked.output != read_text(built)) faults += page + " ";
+  }
+  return faults;
 }
 
 // Runs --version of each program in bin, and each sample session, from a
@@ -62,8 +104,28 @@ TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndTheyRunFromThere) {
     const fs::perms perms = fs::status(prefix / "bin" / program).permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << program;
   }
+  EXPECT_EQ(broken_readme_links(prefix / "share" / "doc" / "splane"), "");
+  EXPECT_EQ(pages_that_differ(prefix / "share" / "man"), "");
   fs::create_directory(scratch.path / "work");
   EXPECT_EQ(run_installed(prefix / "bin", scratch.path / "work"), "");
+}
+
+// The licence in the package's copyright file is the one at the root of the
+// source, word for word.
+TEST(Install, CopyrightFileHoldsTheLicence) {
+  const std::string copyright = read_text(fs::path(SPLANE_SOURCE_DIR) / "cmake" / "debian" / "copyright");
+  const std::string licence = read_text(fs::path(SPLANE_SOURCE_DIR) / "LICENSE");
+  ASSERT_NE(licence.find("Copyright (c) "), std::string::npos);
+  const std::string holder = "The splane developers";
+  EXPECT_NE(licence.find(holder), std::string::npos);
+  EXPECT_NE(copyright.find("Copyright: "), std::string::npos);
+  EXPECT_NE(copyright.find(holder), std::string::npos);
+  // The licence's body, from its grant on, as a field of the copyright file:
+  // each line indented by one blank, an empty line as " .".
+  std::string field;
+  std::istringstream lines(licence.substr(licence.find("Permission is hereby granted")));
+  for (std::string line; std::getline(lines, line);) field += line.empty() ? " .\n" : " " + line + "\n";
+  EXPECT_NE(copyright.find("\nLicense: Expat\n" + field), std::string::npos) << copyright;
 }
 
 std::string field_of(const fs::path& package, const std::string& field) {
@@ -92,8 +154,19 @@ TEST(DebianPackage, DeclaresItsDependenciesAndRunsUnpacked) {
   const ProgramRun unpack = run_tool(SPLANE_DPKG_DEB, {"-x", package.string(), root.string()});
   ASSERT_EQ(unpack.status, 0) << unpack.errors;
   EXPECT_EQ(files_under(root), installed_files("usr/"));
+  EXPECT_EQ(broken_readme_links(root / "usr" / "share" / "doc" / "splane"), "");
   fs::create_directory(scratch.path / "work");
   EXPECT_EQ(run_installed(root / "usr" / "bin", scratch.path / "work"), "");
+
+  // No error and no warning: a copyright file, a changelog, compressed
+  // pages, stripped programs, dependencies that hold. Lintian's notes on
+  // running as root go to standard error, its findings to standard output.
+  const ProgramRun lintian = run_tool(SPLANE_LINTIAN, {"--fail-on", "error,warning", package.string()});
+  EXPECT_EQ(lintian.status, 0) << lintian.output << lintian.errors;
+  std::istringstream found(lintian.output);
+  for (std::string line; std::getline(found, line);) {
+    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+  }
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST(SoundSessions, AWavFileThatCannotBeWrittenIsSaidOnce) {
   const ProgramRun run = run_program_binary(c.program, golden.input, session.folder().path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, golden.output);
-  EXPECT_EQ(run.errors, "sound: cannot write " + wav + ": No such file or directory\n");
+  EXPECT_EQ(run.errors, std::string(c.program) + ": cannot write " + wav + ": No such file or directory\n");
 }
 
 }  // namespace

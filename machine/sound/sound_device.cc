@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <ostream>
 
@@ -36,17 +37,29 @@ class BellDevice : public SoundDevice {
   bool rung_ = false;
 };
 
-std::unique_ptr<SoundDevice> open_wav(const std::string& path, std::ostream& errors) {
+std::unique_ptr<SoundDevice> open_wav(const std::string& prefix, const std::string& path, std::ostream& errors) {
   std::string why;
   std::unique_ptr<WavSink> sink = WavSink::create(path, why);
   if (!sink) {
-    errors << "sound: cannot write " << visible_text(path) << ": " << why << std::endl;
+    errors << prefix << "cannot write " << visible_text(path) << ": " << why << std::endl;
     return nullptr;
   }
   return std::make_unique<TonePlayer>(std::move(sink),
-                                      [&errors, shown = visible_text(path)](const std::string& failure) {
-                                        errors << "sound: " << shown << ": writing stopped: " << failure << std::endl;
+                                      [&errors, prefix, shown = visible_text(path)](const std::string& failure) {
+                                        errors << prefix << shown << ": writing stopped: " << failure << std::endl;
                                       });
+}
+
+// A name ending in .wav in any case (x.WAV as a file manager may name it),
+// with a name before it.
+bool ends_with_wav(std::string_view text) {
+  constexpr std::string_view kWav = ".wav";
+  if (text.size() <= kWav.size()) return false;
+  const std::string_view end = text.substr(text.size() - kWav.size());
+  for (size_t i = 0; i < kWav.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(end[i])) != kWav[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -56,16 +69,16 @@ SoundSetting parse_sound_setting(std::string_view text) {
   if (text == "on") return {SoundChoice::on, {}};
   if (text == "off") return {SoundChoice::off, {}};
   if (text == "bell") return {SoundChoice::bell, {}};
-  constexpr std::string_view kWav = ".wav";
-  if (text.size() > kWav.size() && text.ends_with(kWav)) return {SoundChoice::wav_file, std::string(text)};
+  if (ends_with_wav(text)) return {SoundChoice::wav_file, std::string(text)};
   return {SoundChoice::unknown, {}};
 }
 
-std::unique_ptr<SoundDevice> open_sound(std::string_view setting_text, bool on_terminal, int bell_fd,
-                                        std::ostream& errors) {
+std::unique_ptr<SoundDevice> open_sound(std::string_view program, std::string_view setting_text, bool on_terminal,
+                                        int bell_fd, std::ostream& errors) {
+  const std::string prefix = std::string(program) + ": ";
   SoundSetting setting = parse_sound_setting(setting_text);
   if (setting.choice == SoundChoice::unknown) {
-    errors << "sound: SPLANE_SOUND=" << visible_text(setting_text)
+    errors << prefix << "SPLANE_SOUND=" << visible_text(setting_text)
            << " is not auto, on, off, bell or a file name ending in .wav; taken as auto" << std::endl;
     setting.choice = SoundChoice::automatic;
   }
@@ -74,14 +87,14 @@ std::unique_ptr<SoundDevice> open_sound(std::string_view setting_text, bool on_t
       if (!on_terminal) return nullptr;
       return std::make_unique<TonePlayer>(alsa_sink());
     case SoundChoice::on:
-      return std::make_unique<TonePlayer>(alsa_sink(), [&errors](const std::string& failure) {
-        errors << "sound: no sound: " << failure << std::endl;
+      return std::make_unique<TonePlayer>(alsa_sink(), [&errors, prefix](const std::string& failure) {
+        errors << prefix << "no sound: " << failure << std::endl;
       });
     case SoundChoice::bell:
       // Through a pipe a bell would only be a stray byte in the transcript.
       if (!on_terminal) return nullptr;
       return std::make_unique<BellDevice>(bell_fd);
-    case SoundChoice::wav_file: return open_wav(setting.path, errors);
+    case SoundChoice::wav_file: return open_wav(prefix, setting.path, errors);
     case SoundChoice::off:
     case SoundChoice::unknown: break;
   }

@@ -47,6 +47,7 @@ struct SoundSetting {
 SoundSetting parse_sound_setting(std::string_view text);
 
 // The device for the setting (the value of SPLANE_SOUND, empty when unset),
+// for the program named (which starts each line it writes on errors),
 // or nullptr for silence. on_terminal: the program runs on a terminal.
 // bell_fd: where the bell character goes, normally the terminal's output.
 // A line goes to errors when the setting is not understood (taken as auto),
@@ -54,6 +55,7 @@ SoundSetting parse_sound_setting(std::string_view text);
 // device does not open or fails. Those of the device come from the
 // player's thread while the dialogue runs, so errors must be a stream that
 // may be written from there, such as std::cerr.
-std::unique_ptr<SoundDevice> open_sound(std::string_view setting, bool on_terminal, int bell_fd, std::ostream& errors);
+std::unique_ptr<SoundDevice> open_sound(std::string_view program, std::string_view setting, bool on_terminal,
+                                        int bell_fd, std::ostream& errors);
 
 }  // namespace splane

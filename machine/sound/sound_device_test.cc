@@ -29,7 +29,11 @@ TEST(SoundSetting, Parse) {
       {"tones.wav", SoundChoice::wav_file, "tones.wav"},
       {"/tmp/a session.wav", SoundChoice::wav_file, "/tmp/a session.wav"},
       {".wav", SoundChoice::unknown, ""},
-      {"tones.WAV", SoundChoice::unknown, ""},
+      // The suffix in any case: a file manager or a recorder may name it so.
+      {"tones.WAV", SoundChoice::wav_file, "tones.WAV"},
+      {"take.Wav", SoundChoice::wav_file, "take.Wav"},
+      {".WAV", SoundChoice::unknown, ""},
+      {"tones.wave", SoundChoice::unknown, ""},
       {"ON", SoundChoice::unknown, ""},
       {"on ", SoundChoice::unknown, ""},
       {"1", SoundChoice::unknown, ""},
@@ -59,20 +63,20 @@ TEST(OpenSound, SettingDecidesWhetherTheDeviceSounds) {
       {"off", true, false, ""},
       {"off", false, false, ""},
       {"bell", false, false, ""},
-      {"loud", true, true, std::string("sound: SPLANE_SOUND=loud") + kTakenAsAuto},
-      {"loud", false, false, std::string("sound: SPLANE_SOUND=loud") + kTakenAsAuto},
+      {"loud", true, true, std::string("gainphase: SPLANE_SOUND=loud") + kTakenAsAuto},
+      {"loud", false, false, std::string("gainphase: SPLANE_SOUND=loud") + kTakenAsAuto},
       // Shown by the rule every message of the suite follows (the replacement
       // character, no longer '?'), which also covers the 8-bit CSI.
-      {"x\x1b]0;t\x07", false, false, std::string("sound: SPLANE_SOUND=x\uFFFD]0;t\uFFFD") + kTakenAsAuto},
+      {"x\x1b]0;t\x07", false, false, std::string("gainphase: SPLANE_SOUND=x\uFFFD]0;t\uFFFD") + kTakenAsAuto},
       {"\xc2\x9b"
        "31m",
-       false, false, std::string("sound: SPLANE_SOUND=\uFFFD31m") + kTakenAsAuto},
+       false, false, std::string("gainphase: SPLANE_SOUND=\uFFFD31m") + kTakenAsAuto},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.setting << (c.on_terminal ? " on a terminal" : " through pipes"));
     const AlsaTestDevice device;
     std::ostringstream errors;
-    const std::unique_ptr<SoundDevice> sound = open_sound(c.setting, c.on_terminal, -1, errors);
+    const std::unique_ptr<SoundDevice> sound = open_sound("gainphase", c.setting, c.on_terminal, -1, errors);
     EXPECT_EQ(sound != nullptr, c.sounds);
     if (sound) {
       sound->play({400, 7});
@@ -91,14 +95,14 @@ TEST(OpenSound, MissingDeviceIsReportedOnlyWhenSoundWasAskedFor) {
     std::string errors;
   } cases[] = {
       {"auto", ""},
-      {"on", "sound: no sound: the sound device \"default\" did not open: No such file or directory\n"},
+      {"on", "gainphase: no sound: the sound device \"default\" did not open: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     const AlsaTestDevice device("pcm.!default { type plug slave.pcm \"splane_no_such_device\" }\n");
     StderrCapture standard_error(device.dir().path("stderr"));
     std::ostringstream errors;
-    const std::unique_ptr<SoundDevice> sound = open_sound(c.setting, true, -1, errors);
+    const std::unique_ptr<SoundDevice> sound = open_sound("gainphase", c.setting, true, -1, errors);
     ASSERT_NE(sound, nullptr);
     for (const Tone& tone : session_tones()) sound->play(tone);
     sound->awaiting_input();
@@ -113,7 +117,7 @@ TEST(OpenSound, WavFileRecordsTheSession) {
   TempDir dir;
   const std::string path = dir.path("session.wav");
   std::ostringstream errors;
-  const std::unique_ptr<SoundDevice> sound = open_sound(path, false, -1, errors);
+  const std::unique_ptr<SoundDevice> sound = open_sound("gainphase", path, false, -1, errors);
   ASSERT_NE(sound, nullptr);
   for (const Tone& tone : session_tones()) {
     sound->play(tone);
@@ -131,8 +135,8 @@ TEST(OpenSound, WavFileThatCannotBeWrittenSaysWhy) {
   TempDir dir;
   const std::string path = dir.path("no-such-folder/session.wav");
   std::ostringstream errors;
-  EXPECT_EQ(open_sound(path, true, -1, errors), nullptr);
-  EXPECT_EQ(errors.str(), "sound: cannot write " + path + ": No such file or directory\n");
+  EXPECT_EQ(open_sound("gainphase", path, true, -1, errors), nullptr);
+  EXPECT_EQ(errors.str(), "gainphase: cannot write " + path + ": No such file or directory\n");
 }
 
 // One bell for each group of tones: those played between two waits for
@@ -142,7 +146,7 @@ TEST(OpenSound, BellRingsOncePerGroupOfTones) {
   int fds[2];
   ASSERT_EQ(::pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
   std::ostringstream errors;
-  const std::unique_ptr<SoundDevice> bell = open_sound("bell", true, fds[1], errors);
+  const std::unique_ptr<SoundDevice> bell = open_sound("gainphase", "bell", true, fds[1], errors);
   ASSERT_NE(bell, nullptr);
   for (int i = 0; i < 3; ++i) bell->play({350, 5});  // a group of three
   bell->awaiting_input();
@@ -159,7 +163,7 @@ TEST(OpenSound, BellRingsOncePerGroupOfTones) {
   ::close(fds[0]);
   ::close(fds[1]);
 
-  EXPECT_EQ(open_sound("bell", false, 1, errors), nullptr);
+  EXPECT_EQ(open_sound("gainphase", "bell", false, 1, errors), nullptr);
 }
 
 }  // namespace
