@@ -7,42 +7,6 @@
 namespace splane {
 namespace {
 
-std::string extended_key(char scan_code) { return std::string{'\0', scan_code}; }
-
-// The form in which a program reads a key: the character, or code 0 and
-// the scan code of an extended key (0 for a key without one).
-std::string read_key_form(const Key& key) {
-  switch (key.name) {
-    case KeyName::none: return {};
-    case KeyName::character: return std::string(1, static_cast<char>(key.character));
-    case KeyName::escape: return std::string(kEscapeKey);
-    case KeyName::left: return std::string(kLeftArrowKey);
-    case KeyName::right: return std::string(kRightArrowKey);
-    case KeyName::up: return extended_key(72);
-    case KeyName::down: return extended_key(80);
-    case KeyName::home: return extended_key(71);
-    case KeyName::end: return extended_key(79);
-    case KeyName::page_up: return extended_key(73);
-    case KeyName::page_down: return extended_key(81);
-    case KeyName::insert: return extended_key(82);
-    case KeyName::delete_key: return extended_key(83);
-    case KeyName::f12: return extended_key(static_cast<char>(134));
-    case KeyName::f1:
-    case KeyName::f2:
-    case KeyName::f3:
-    case KeyName::f4:
-    case KeyName::f5:
-    case KeyName::f6:
-    case KeyName::f7:
-    case KeyName::f8:
-    case KeyName::f9:
-    case KeyName::f10:
-    case KeyName::f11:
-    case KeyName::unknown: return extended_key(0);
-  }
-  return {};
-}
-
 // The answer being typed goes onto the screen, and to the user as the
 // keyboard waits for the next key.
 class AnswerEcho : public LineEcho {
@@ -138,11 +102,11 @@ std::optional<std::string> Console::read_answer() {
   return line;
 }
 
-std::string Console::read_key() {
+Key Console::read_key() {
   machine_.present();
   const std::optional<Key> key = machine_.keyboard().poll_key();
   if (!key) throw EndOfInput{};
-  return read_key_form(*key);
+  return *key;
 }
 
 void Console::wait_for_key() {

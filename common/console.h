@@ -31,11 +31,6 @@ enum class LineEnding { end_line, none, next_zone };
 struct CsvTable;
 class TableExporter;
 
-// read_key's forms of the keys the programs look for.
-inline constexpr std::string_view kEscapeKey = "\x1b";
-inline constexpr std::string_view kLeftArrowKey{"\0\x4b", 2};   // code 0, scan code 75
-inline constexpr std::string_view kRightArrowKey{"\0\x4d", 2};  // code 0, scan code 77
-
 class Console {
  public:
   // Without an exporter, export_table does nothing.
@@ -58,9 +53,8 @@ class Console {
   std::string input_text(std::string_view prompt);
   void tone(int hertz, Real ticks);
   void locate(int row, int column);
-  // The key waiting now: empty if none, one character, or code 0 and the
-  // scan code of an extended key. Returns at once.
-  std::string read_key();
+  // The key waiting now, the empty key if none. Returns at once.
+  Key read_key();
   // Blocks without using the processor until a key can be read.
   void wait_for_key();
   void set_screen_mode(ScreenMode mode);

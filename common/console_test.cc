@@ -122,23 +122,21 @@ TEST(Console, ControlCharactersInTextsReachTheScreenReplaced) {
 
 TEST(Console, KeysAreDecodedFromTheInputBytes) {
   ScriptedSession session("\x1b[C\n\x1bOD\nM\n\x1b\nafter\n");
-  std::vector<std::string> keys;
-  static std::vector<std::string>* seen;
+  std::vector<Key> keys;
+  static std::vector<Key>* seen;
   seen = &keys;
   session.run([](Console& console) {
     for (int i = 0; i < 4; ++i) {
-      std::string key;
+      Key key;
       while ((key = console.read_key()).empty()) console.wait_for_key();
       seen->push_back(key);
     }
     console.print_text(console.input_text(""));
     return 0;
   });
-  ASSERT_EQ(keys.size(), 4u);
-  EXPECT_EQ(keys[0], std::string("\0M", 2));
-  EXPECT_EQ(keys[1], std::string("\0K", 2));
-  EXPECT_EQ(keys[2], "M");
-  EXPECT_EQ(keys[3], "\x1b");
+  const std::vector<Key> expected = {Key::named(KeyName::right), Key::named(KeyName::left), Key::of('M'),
+                                     Key::named(KeyName::escape)};
+  EXPECT_EQ(keys, expected);
   EXPECT_EQ(session.transcript(), "? after\nafter\n");
 }
 

@@ -1,7 +1,5 @@
 #include "common/plot_cursor.h"
 
-#include <string>
-
 namespace splane {
 namespace {
 
@@ -26,11 +24,23 @@ void show_key_help(Console& console) {
 }
 
 // Blocks until the user presses a key; the wait uses no processor time.
-std::string next_key(Console& console) {
+Key next_key(Console& console) {
   for (;;) {
     console.wait_for_key();
-    std::string key = console.read_key();
+    const Key key = console.read_key();
     if (!key.empty()) return key;
+  }
+}
+
+// What each key does at the cursor; any other key only prints the read-out again.
+enum class CursorAction { none, leave, next_point, previous_point };
+
+CursorAction action_of(const Key& key) {
+  switch (key.name) {
+    case KeyName::escape: return CursorAction::leave;
+    case KeyName::right: return CursorAction::next_point;
+    case KeyName::left: return CursorAction::previous_point;
+    default: return CursorAction::none;
   }
 }
 
@@ -79,13 +89,12 @@ void run_cursor(Console& console, const PlotRequest& request, const ScaledPoints
   show_key_help(console);
   toggle_marker(console.graphics(), cursor, points);
   for (;;) {
-    const std::string key = next_key(console);
-    if (key == kEscapeKey) {
-      console.tone(350, Real(5));
-      return;
+    switch (action_of(next_key(console))) {
+      case CursorAction::leave: console.tone(350, Real(5)); return;
+      case CursorAction::next_point: move_cursor(console, cursor, points, count, +1); break;
+      case CursorAction::previous_point: move_cursor(console, cursor, points, count, -1); break;
+      case CursorAction::none: break;
     }
-    if (key == kRightArrowKey) move_cursor(console, cursor, points, count, +1);
-    if (key == kLeftArrowKey) move_cursor(console, cursor, points, count, -1);
     show_readout(console, request, cursor.index);
   }
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "common/table_export.h"
+#include "machine/io/abnormal_end.h"
 #include "machine/io/standard_io.h"
 #include "machine/pictures/snapshot_saver.h"
 #include "machine/sound/speaker_device.h"
@@ -39,6 +40,7 @@ void save_snapshot_and_table(SnapshotSaver& snapshots, TableExporter& exporter, 
 }  // namespace
 
 int run_on_standard_io(const ProgramAbout& about, Program program, int argc, const char* const* argv) {
+  end_abnormally_as(about.name);
   if (const std::optional<int> status = answer_command_line(about, argc, argv, std::cout, std::cerr)) return *status;
   const StandardIo io = open_standard_io(about.name);
   const std::unique_ptr<SnapshotSaver> snapshots = snapshot_saver_for(about.name, io.terminal);

@@ -20,7 +20,7 @@ int mixed_dialogue(splane::Console& console) {
     console.print_text(title);
     for (int keys = 0; keys < 3; ++keys) {
       console.wait_for_key();
-      if (console.read_key() == "\x1b") break;
+      if (console.read_key().name == splane::KeyName::escape) break;
     }
     console.locate(25, 40);
     const std::string answer = console.input_text("Redrawing ? Type Y if yes ");

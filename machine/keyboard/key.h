@@ -1,8 +1,6 @@
-// A key as the keyboard hands it over: one typed character (control
-// characters such as Ctrl-A = 1 included), or one of the named keys that
-// arrive from a terminal as escape sequences. The code 0 + scan code form
-// in which a program reads an extended key is made from this only by the
-// console's read_key.
+// A key as the keyboard hands it over, and as a program reads it: one typed
+// character (control characters such as Ctrl-A = 1 included), or one of the
+// named keys that arrive from a terminal as escape sequences.
 #pragma once
 
 namespace splane {
@@ -21,17 +19,6 @@ enum class KeyName {
   delete_key,
   page_up,
   page_down,
-  f1,
-  f2,
-  f3,
-  f4,
-  f5,
-  f6,
-  f7,
-  f8,
-  f9,
-  f10,
-  f11,
   f12,
   unknown,  // a whole escape sequence of a key this keyboard has no name for
 };

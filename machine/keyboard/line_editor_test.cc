@@ -31,7 +31,7 @@ std::vector<Key> keys(const std::string& script) {
       {U"left", KeyName::left}, {U"right", KeyName::right},    {U"home", KeyName::home},
       {U"end", KeyName::end},   {U"del", KeyName::delete_key}, {U"up", KeyName::up},
       {U"down", KeyName::down}, {U"esc", KeyName::escape},     {U"ins", KeyName::insert},
-      {U"f1", KeyName::f1},     {U"pgup", KeyName::page_up},   {U"unknown", KeyName::unknown},
+      {U"f12", KeyName::f12},   {U"pgup", KeyName::page_up},   {U"unknown", KeyName::unknown},
   };
   std::u32string text;
   for_each_character(script, [&](char32_t c) { text.push_back(c); });
@@ -125,7 +125,7 @@ TEST(LineEditor, IgnoresKeysThatAreNotEditing) {
       {"a C1 control character", {}, "ab\u0085", "ab", 2, R::ignored},
       {"a right-to-left override", {}, "ab\u202E", "ab", 2, R::ignored},
       {"a paragraph separator", {}, "ab\u2029", "ab", 2, R::ignored},
-      {"a function key", {}, "ab<f1>", "ab", 2, R::ignored},
+      {"a function key", {}, "ab<f12>", "ab", 2, R::ignored},
       {"Insert", {}, "ab<ins>", "ab", 2, R::ignored},
       {"Page Up", {}, "ab<pgup>", "ab", 2, R::ignored},
       {"an unknown key", {}, "ab<unknown>", "ab", 2, R::ignored},

@@ -59,6 +59,10 @@ void for_each_character(std::string_view text, Sink&& sink) {
 
 size_t character_count(std::string_view text);
 
+// The UTF-8 bytes of `c` written to `out`; returns how many (1 to 4). It
+// allocates nothing, so a signal handler may use it.
+size_t encode_utf8(char32_t c, char (&out)[4]);
+
 void append_utf8(std::string& out, char32_t c);
 
 }  // namespace splane

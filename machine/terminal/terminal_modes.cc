@@ -289,4 +289,6 @@ std::optional<CellSize> TerminalModes::cell_size() const {
   return CellSize{width, height};
 }
 
+void give_terminal_back_now() { give_terminal_back(); }
+
 }  // namespace splane

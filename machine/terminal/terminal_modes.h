@@ -59,4 +59,11 @@ class TerminalModes {
   bool active_ = false;
 };
 
+// Gives the terminal back at once, as an ending signal does: the prepared
+// bytes that leave our screen, then the shell's modes. For an end that no
+// one expected (see machine/io/abnormal_end.h), where nothing else will run;
+// async-signal-safe, allocates nothing, and does nothing where no program
+// holds a terminal.
+void give_terminal_back_now();
+
 }  // namespace splane
