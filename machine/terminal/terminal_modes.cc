@@ -256,14 +256,12 @@ void TerminalModes::drain_wake() const {
 }
 
 bool TerminalModes::take_resize() {
-  drain_wake();
   if (!signal_state.resized) return false;
   signal_state.resized = 0;
   return true;
 }
 
 bool TerminalModes::take_continue() {
-  drain_wake();
   if (!signal_state.continued) return false;
   signal_state.continued = 0;
   // Back in the raw modes before anything is shown; taken from the
