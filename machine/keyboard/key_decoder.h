@@ -16,12 +16,10 @@
 #include <optional>
 #include <string_view>
 
+#include "machine/keyboard/control_characters.h"
 #include "machine/keyboard/key.h"
 
 namespace splane {
-
-// ESC, which opens every sequence a terminal sends for a key.
-inline constexpr char kEscape = 0x1B;
 
 struct DecodedKey {
   Key key;

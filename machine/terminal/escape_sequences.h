@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "machine/keyboard/control_characters.h"
+
 namespace splane {
 
 inline constexpr std::string_view kCancel = "\x18";                      // CAN: ends a sequence half sent
 inline constexpr std::string_view kNewLine = "\r\n";                     // CR LF
-inline constexpr std::string_view kCarriageReturn = "\r";                // CR
 inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";  // CSI
 inline constexpr std::string_view kStringTerminator = "\x1b\\";          // ST
 

@@ -10,9 +10,6 @@ namespace {
 // this time; after it, an ESC on its own is the ESC key.
 constexpr int kEscapeWaitMs = 50;
 
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
-
 // The editor's view, as the echo takes it: UTF-8, and the cursor as the
 // bytes before it.
 void show_view(LineEcho& echo, const EditorView& view) {
