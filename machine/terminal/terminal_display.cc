@@ -132,10 +132,10 @@ TerminalAnswers TerminalDisplay::ask_for_pictures() {
   // The device attributes go last: every terminal answers them, and answers
   // in order, so the answers to the kitty query and the cell size come
   // before them or not at all. A terminal that does not know the query
-  // image ignores it, as it does every string it does not know.
-  // Sixel pictures asked for need only the cell size.
+  // image ignores it, as it does every string it does not know. Braille
+  // and kitty pictures named need no answer, sixel pictures named only the
+  // cell size.
   const bool open_choice = choice_ == GraphicsChoice::automatic;
-  // Only a pixel view asks, and one named needs only the cell size.
   if (choice_ == GraphicsChoice::braille || choice_ == GraphicsChoice::kitty) return {};
   if (!open_choice && session_.modes().cell_size()) return {};
   if (open_choice) pending_ += kitty_query();

@@ -47,8 +47,8 @@ class TerminalDisplay : public Device {
   void leave_graphics(const Screen& screen);
   // Asks what the terminal draws (the kitty query image, where the choice
   // is open, the cell size, where the window does not tell it, and the
-  // device attributes) and waits a short time for the answers; the keys
-  // typed meanwhile stay in the input.
+  // device attributes) and waits a short time for the answers, which it
+  // returns; the keys typed meanwhile stay in the input.
   TerminalAnswers ask_for_pictures();
   std::optional<CellSize> cell_size() const;
   void follow_window_change();
