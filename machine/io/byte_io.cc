@@ -1,11 +1,11 @@
 #include "machine/io/byte_io.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "machine/model/write_all.h"
+#include "machine/terminal/poll_read.h"
 
 namespace splane {
 
@@ -44,22 +44,9 @@ void ByteSource::take(size_t count) {
 }
 
 void FdSource::receive(int timeout_ms) {
-  pollfd p{fd_, POLLIN, 0};
-  const int n = ::poll(&p, 1, timeout_ms);
-  if (n < 0 && errno == EINTR) return;
-  if (n < 0) {
-    mark_ended();
-    return;
-  }
-  if (n == 0) return;
-  char chunk[4096];
-  const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (got <= 0) {
-    mark_ended();
-    return;
-  }
-  append(std::string_view(chunk, static_cast<size_t>(got)));
+  std::string bytes;
+  if (poll_and_read(fd_, -1, timeout_ms, bytes).ended) mark_ended();
+  append(bytes);
 }
 
 void FdSink::write(std::string_view bytes) {

@@ -3,6 +3,25 @@
 #include "machine/keyboard/key_decoder.h"
 
 namespace splane {
+namespace {
+
+// A script's bytes as the key decoder takes them: the rest of a sequence
+// is waited for, as a script has it or the input ends.
+class SourceBytes : public ArrivingBytes {
+ public:
+  explicit SourceBytes(ByteSource& source) : source_(source) {}
+  std::string_view waiting() override { return source_.look_ahead(0); }
+  void take(size_t count) override { source_.take(count); }
+  bool wait_for_more() override {
+    const size_t had = source_.look_ahead(0).size();
+    return source_.look_ahead(had + 1).size() > had;
+  }
+
+ private:
+  ByteSource& source_;
+};
+
+}  // namespace
 
 std::optional<std::string> StreamKeyboard::read_line(LineEcho& echo) {
   if (skip_line_feed_ && input_.peek() == '\n') input_.get();
@@ -22,30 +41,12 @@ std::optional<Key> StreamKeyboard::poll_key() {
   if (!input_.ready()) return Key{};
   if (input_.peek() < 0) return std::nullopt;
   skip_line_feed_ = true;
-  // The rest of an escape sequence is waited for: a script has it, or the
-  // input ends.
-  for (size_t wanted = 1;; ++wanted) {
-    const std::string_view bytes = input_.look_ahead(wanted);
-    const std::optional<DecodedKey> decoded = decode_key(bytes, bytes.size() < wanted);
-    if (!decoded) continue;
-    input_.take(decoded->length);
-    if (decoded->cut) {
-      drop_rest_of_sequence();
-      return Key{};
-    }
-    // A script holds no answers of a terminal: such a sequence is a key
-    // without a name.
-    return decoded->answer ? Key::named(KeyName::unknown) : decoded->key;
-  }
-}
-
-void StreamKeyboard::drop_rest_of_sequence() {
-  for (;;) {
-    const std::string_view bytes = input_.look_ahead(kLongestSequence);
-    const SequenceRest rest = rest_of_cut_sequence(bytes);
-    input_.take(rest.length);
-    if (rest.ended || bytes.size() < kLongestSequence) return;
-  }
+  SourceBytes bytes(input_);
+  const DecodedKey decoded = take_decoded_key(bytes);
+  if (decoded.cut) return Key{};
+  // A script holds no answers of a terminal: such a sequence is a key
+  // without a name.
+  return decoded.answer ? Key::named(KeyName::unknown) : decoded.key;
 }
 
 }  // namespace splane

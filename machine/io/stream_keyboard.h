@@ -22,10 +22,6 @@ class StreamKeyboard : public Keyboard {
   void wait_for_key() override { input_.wait(); }
 
  private:
-  // After the first bytes of a sequence too long for any key: drops its
-  // rest, up to its final byte.
-  void drop_rest_of_sequence();
-
   ByteSource& input_;
   bool skip_line_feed_ = false;
 };

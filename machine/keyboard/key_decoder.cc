@@ -150,6 +150,31 @@ std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
   return escape_alone();
 }
 
+namespace {
+
+// Each byte is looked at once: what is dropped is taken before more is
+// waited for.
+void drop_rest_of_cut_sequence(ArrivingBytes& input) {
+  for (;;) {
+    const SequenceRest rest = rest_of_cut_sequence(input.waiting());
+    input.take(rest.length);
+    if (rest.ended || !input.wait_for_more()) return;
+  }
+}
+
+}  // namespace
+
+DecodedKey take_decoded_key(ArrivingBytes& input) {
+  std::optional<DecodedKey> decoded = decode_key(input.waiting(), false);
+  while (!decoded) {
+    const bool complete = !input.wait_for_more();
+    decoded = decode_key(input.waiting(), complete);
+  }
+  input.take(decoded->length);
+  if (decoded->cut) drop_rest_of_cut_sequence(input);
+  return *decoded;
+}
+
 SequenceRest rest_of_cut_sequence(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size() && is_parameter_or_intermediate(static_cast<unsigned char>(bytes[i]))) ++i;

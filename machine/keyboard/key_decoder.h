@@ -16,12 +16,10 @@
 #include <optional>
 #include <string_view>
 
+#include "machine/keyboard/control_characters.h"
 #include "machine/keyboard/key.h"
 
 namespace splane {
-
-// ESC, which opens every sequence a terminal sends for a key.
-inline constexpr char kEscape = 0x1B;
 
 struct DecodedKey {
   Key key;
@@ -56,5 +54,25 @@ struct SequenceRest {
   bool ended = false;
 };
 SequenceRest rest_of_cut_sequence(std::string_view bytes);
+
+// Bytes a keyboard reads as they arrive: a terminal's input, a script.
+class ArrivingBytes {
+ public:
+  ArrivingBytes() = default;
+  virtual ~ArrivingBytes() = default;
+  ArrivingBytes(const ArrivingBytes&) = delete;
+  ArrivingBytes& operator=(const ArrivingBytes&) = delete;
+  // What has come and is not yet taken.
+  virtual std::string_view waiting() = 0;
+  virtual void take(size_t count) = 0;
+  // Waits for more as long as the rest of a sequence may take to come;
+  // false where nothing more came or can come.
+  virtual bool wait_for_more() = 0;
+};
+
+// Takes the key or answer at the start of what has come (which must not
+// be empty), waiting for the rest of a sequence. A cut sequence is dropped
+// with its rest, as that arrives, and comes back with `cut` set.
+DecodedKey take_decoded_key(ArrivingBytes& input);
 
 }  // namespace splane

@@ -163,31 +163,35 @@ TEST(DecodeKey, TableOfTerminalSequences) {
   }
 }
 
-// The keys in the bytes as they arrive in pieces of `piece` bytes, each
-// byte looked at once past the limit, as a keyboard reads a terminal: a
-// cut sequence's rest is dropped as it comes.
+// Bytes that arrive `piece` at a time, each wait bringing the next piece.
+class Arrivals : public ArrivingBytes {
+ public:
+  Arrivals(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
+  std::string_view waiting() override { return input_; }
+  void take(size_t count) override { input_.erase(0, count); }
+  bool wait_for_more() override {
+    if (bytes_.empty()) return false;
+    const size_t count = std::min(piece_, bytes_.size());
+    input_ += bytes_.substr(0, count);
+    bytes_.remove_prefix(count);
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;  // still to come
+  size_t piece_;
+  std::string input_;
+};
+
+// The keys in the bytes as they arrive in pieces of `piece` bytes, taken
+// as a keyboard takes them: a cut sequence's rest is dropped as it comes.
 std::vector<Key> keys_as_they_arrive(std::string_view bytes, size_t piece) {
+  Arrivals input(bytes, piece);
   std::vector<Key> keys;
-  std::string input;
-  bool dropping = false;
-  for (size_t arrived = 0;;) {
-    const bool all_arrived = arrived == bytes.size();
-    while (!input.empty()) {
-      if (dropping) {
-        const SequenceRest rest = rest_of_cut_sequence(input);
-        input.erase(0, rest.length);
-        dropping = !rest.ended;
-        continue;
-      }
-      const std::optional<DecodedKey> decoded = decode_key(input, all_arrived);
-      if (!decoded) break;  // the rest of a sequence is on its way
-      input.erase(0, decoded->length);
-      dropping = decoded->cut;
-      if (!decoded->key.empty()) keys.push_back(decoded->key);
-    }
-    if (all_arrived) return keys;
-    input += bytes.substr(arrived, piece);
-    arrived = std::min(bytes.size(), arrived + piece);
+  for (;;) {
+    if (input.waiting().empty() && !input.wait_for_more()) return keys;
+    const DecodedKey decoded = take_decoded_key(input);
+    if (!decoded.key.empty()) keys.push_back(decoded.key);
   }
 }
 

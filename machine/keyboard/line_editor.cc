@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "machine/keyboard/control_characters.h"
+
 namespace splane {
 namespace {
 
@@ -13,15 +15,12 @@ constexpr char32_t kCtrlE = 5;
 constexpr char32_t kCtrlF = 6;
 constexpr char32_t kCtrlG = 7;
 constexpr char32_t kBackspace = 8;
-constexpr char32_t kLineFeed = 10;
 constexpr char32_t kCtrlK = 11;
-constexpr char32_t kCarriageReturn = 13;
 constexpr char32_t kCtrlN = 14;
 constexpr char32_t kCtrlP = 16;
 constexpr char32_t kCtrlR = 18;
 constexpr char32_t kCtrlU = 21;
 constexpr char32_t kCtrlW = 23;
-constexpr char32_t kEscape = 27;
 constexpr char32_t kDelete = 127;
 
 constexpr std::u32string_view kSearchLabel = U"(search)'";

@@ -14,16 +14,13 @@ namespace {
 // so the next cell is addressed afresh and no cell ever shifts.
 bool is_one_column(char32_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0x2800 && c <= 0x28FF); }
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
-
+// The column is left out where it is the first.
 void append_cursor_position(std::string& out, int row, int column) {
-  out += kControlSequenceIntroducer;
-  append_number(out, row);
   if (column > 1) {
-    out += ';';
-    append_number(out, column);
+    append_control_sequence(out, kCursorPosition, {row, column});
+  } else {
+    append_control_sequence(out, kCursorPosition, {row});
   }
-  out += kCursorPosition;
 }
 
 // Where the terminal's cursor stands, when that is known.
@@ -39,37 +36,21 @@ void BrailleView::reset() {
   screen_ = Screen();
   shown_ = BrailleCells();
   typing_row_.reset();
+  line_cursor_.reset();
   place_ = {};
 }
 
-BrailleView::Place BrailleView::place_for() const {
-  const HeldCells held = held_cells(screen_, typing_row_);
-  BrailleScale scale{braille_across(size_.columns), 2};
-  // Columns first: a narrow window leaves out only empty columns or none.
-  const bool columns_fit = held.right <= size_.columns / scale.across;
-  for (; columns_fit && scale.down >= 1; --scale.down) {
-    const std::optional<int> first = first_row_holding(held, size_.rows / scale.down);
-    if (first) return {scale, *first, false};
-  }
-  // What is held does not fit: the top rows, or, while a line is typed
-  // below them, the rows that end at its row. A window of full height
-  // keeps the top rows, even where the hint, for want of columns, covers
-  // the last one.
-  Place place{{scale.across, 1}, 1, true};
-  const int rows = std::clamp(size_.rows - 1, 0, kTextRows);
-  if (typing_row_ && size_.rows < kTextRows && rows >= 1 && *typing_row_ > rows) {
-    place.first_row = *typing_row_ - rows + 1;
-  }
-  return place;
-}
-
-int BrailleView::shown_rows() const {
-  if (place_.hint) return std::clamp(size_.rows - 1, 0, kTextRows);
-  return std::min(size_.rows / place_.scale.down, kTextRows);
+Placement BrailleView::place_for() const {
+  // Braille rows two terminal rows high, else one; the columns as wide as
+  // the window allows.
+  const int across = braille_across(size_.columns);
+  const ScaleRoom rooms[] = {{{across, 2}, size_.rows / 2, size_.columns / across},
+                             {{across, 1}, size_.rows, size_.columns / across}};
+  return place_screen(held_cells(screen_, typing_row_), typing_row_, rooms, size_.rows);
 }
 
 bool BrailleView::visible(int row, int column) const {
-  return row >= place_.first_row && row < place_.first_row + shown_rows() &&
+  return row >= place_.first_row && row < place_.first_row + place_.rows &&
          terminal_column(row, column) <= std::min(size_.columns, shown_.columns());
 }
 
@@ -88,8 +69,8 @@ void move_pen(std::string& out, Pen& pen, int row, int column, const BrailleCell
       plain = is_one_column(g);
       append_utf8(gap, g);
     }
-    const std::string forward =
-        std::string(kControlSequenceIntroducer) + std::to_string(column - pen.column) + kCursorForward;
+    std::string forward;
+    append_control_sequence(forward, kCursorForward, {column - pen.column});
     out += plain && gap.size() <= forward.size() ? gap : forward;
   } else {
     append_cursor_position(out, row - skipped, column);
@@ -110,8 +91,8 @@ void put_glyph(std::string& out, Pen& pen, char32_t glyph, int terminal_columns)
 void BrailleView::update(const Screen& screen, std::string& out) {
   screen_ = screen;
   screen_.forget_events();
-  const Place place = place_for();
-  BrailleCells next(screen_, place.scale);
+  const Placement place = place_for();
+  BrailleCells next(screen_, {place.scale.across, place.scale.down});
   if (place != place_) {
     shown_ = std::move(next);
     place_ = place;
@@ -119,7 +100,7 @@ void BrailleView::update(const Screen& screen, std::string& out) {
     return;
   }
   const int skipped = (place_.first_row - 1) * place_.scale.down;
-  const int last_row = skipped + shown_rows() * place_.scale.down;
+  const int last_row = skipped + place_.rows * place_.scale.down;
   const int last_column = std::min(size_.columns, next.columns());
   Pen pen;
   for (int row = skipped + 1; row <= last_row; ++row) {
@@ -133,16 +114,42 @@ void BrailleView::update(const Screen& screen, std::string& out) {
   shown_ = std::move(next);
 }
 
+void BrailleView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
+  follow(line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
+  line_cursor_ = line_cursor;
+  update(screen, out);
+  show_line_cursor(out);
+}
+
 void BrailleView::redraw(std::string& out) {
   place_ = place_for();
-  shown_ = BrailleCells(screen_, place_.scale);
+  shown_ = BrailleCells(screen_, {place_.scale.across, place_.scale.down});
   paint(out);
+  show_line_cursor(out);
+}
+
+void BrailleView::end_line(std::string& out) {
+  line_cursor_.reset();
+  out += kHideCursor;
+}
+
+void BrailleView::leave(std::string& out) { append_leave_graphics(out, false); }
+
+void BrailleView::show_line_cursor(std::string& out) const {
+  if (!line_cursor_) return;
+  const LineCursor cursor = *line_cursor_;
+  if (!visible(cursor.row, cursor.column)) {
+    out += kHideCursor;
+    return;
+  }
+  append_control_sequence(out, kCursorPosition, {terminal_row(cursor.row), terminal_column(cursor.row, cursor.column)});
+  out += kShowCursor;
 }
 
 void BrailleView::paint(std::string& out) const {
   append_clear_terminal(out);
   const int skipped = (place_.first_row - 1) * place_.scale.down;
-  const int last_row = skipped + shown_rows() * place_.scale.down;
+  const int last_row = skipped + place_.rows * place_.scale.down;
   const int last_column = std::min(size_.columns, shown_.columns());
   Pen pen;
   for (int row = skipped + 1; row <= last_row; ++row) {
@@ -155,9 +162,7 @@ void BrailleView::paint(std::string& out) const {
   }
   if (!place_.hint || size_.rows < 1) return;
   append_cursor_position(out, size_.rows, 1);
-  out += kSelectGraphicRenditionReverse;
-  out += kEnlargeHint.substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
-  out += kSelectGraphicRenditionReset;
+  append_hint(out, kEnlargeHint, size_.columns);
 }
 
 }  // namespace splane

@@ -1,20 +1,12 @@
 #include "machine/terminal/cell_glyph.h"
 
 #include "machine/model/utf8.h"
+#include "machine/terminal/braille_scale.h"
 
 namespace splane {
 
 char32_t braille_of_points(const Bitmap& bitmap, int row, int column) {
-  // Braille dot bits: left column top to bottom 1, 2, 3, 7; right column 4, 5, 6, 8.
-  static constexpr unsigned kDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
-  const auto points = bitmap.cell_points(row, column);
-  unsigned dots = 0;
-  for (int dot_row = 0; dot_row < 4; ++dot_row) {
-    const unsigned pair = points[2 * dot_row] | points[2 * dot_row + 1];
-    if (pair & 0xF0) dots |= kDotBit[0][dot_row];
-    if (pair & 0x0F) dots |= kDotBit[1][dot_row];
-  }
-  return dots == 0 ? U' ' : char32_t(0x2800 + dots);
+  return scaled_braille(bitmap, BrailleScale{}, row, column);
 }
 
 char32_t cell_glyph(const Screen& screen, int row, int column) {

@@ -5,14 +5,16 @@
 // and its final byte.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "machine/keyboard/control_characters.h"
 
 namespace splane {
 
 inline constexpr std::string_view kCancel = "\x18";                      // CAN: ends a sequence half sent
 inline constexpr std::string_view kNewLine = "\r\n";                     // CR LF
-inline constexpr std::string_view kCarriageReturn = "\r";                // CR
 inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";  // CSI
 inline constexpr std::string_view kStringTerminator = "\x1b\\";          // ST
 
@@ -47,20 +49,24 @@ inline constexpr std::string_view kDeleteAllKittyImages = "\x1b_Ga=d,d=A,q=2\x1b
 // image and ST.
 inline constexpr std::string_view kSixelImageStart = "\x1bP0;0;0q";
 
+// A sequence with parameters: CSI, the numbers separated by ';', the final
+// byte. A parameter left out takes its default (1 for the cursor moves).
+inline void append_control_sequence(std::string& out, char final_byte, std::initializer_list<int> parameters) {
+  out += kControlSequenceIntroducer;
+  const char* separator = "";
+  for (const int parameter : parameters) {
+    out += separator;
+    out += std::to_string(parameter);
+    separator = ";";
+  }
+  out += final_byte;
+}
+
 // Plain attributes, the cursor home, the whole display erased.
 inline void append_clear_terminal(std::string& out) {
   out += kSelectGraphicRenditionReset;
   out += kCursorHome;
   out += kEraseInDisplayAll;
-}
-
-// Onto the graphics screen: the alternate screen with the cursor hidden,
-// and where sixel images are drawn, the cursor to the right of each after it
-// (a picture down to the window's last row then scrolls nothing).
-inline void append_enter_graphics(std::string& out, bool sixel) {
-  out += kEnterAlternateScreen;
-  out += kHideCursor;
-  if (sixel) out += kSetSixelCursorRightOfImage;
 }
 
 // From the graphics screen back to the normal screen: plain attributes,

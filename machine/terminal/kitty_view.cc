@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <vector>
+
 #include "machine/pictures/kitty.h"
-#include "machine/terminal/braille_view.h"
+#include "machine/pictures/sixel.h"
 #include "machine/terminal/escape_sequences.h"
 
 namespace splane {
@@ -29,10 +31,9 @@ Raster row_picture(const Raster& picture, int row, int width) {
   return part;
 }
 
+// Row and column both written, each image placed at its row's first cell.
 void append_cursor_position(std::string& out, int row, int column) {
-  out += kControlSequenceIntroducer;
-  out += std::to_string(row) + ';' + std::to_string(column);
-  out += kCursorPosition;
+  append_control_sequence(out, kCursorPosition, {row, column});
 }
 
 }  // namespace
@@ -49,23 +50,18 @@ void KittyView::reset() {
   placed_.fill(false);
 }
 
-KittyView::Place KittyView::place_for() const {
+Placement KittyView::place_for() const {
+  std::vector<ScaleRoom> rooms;
   for (int k = std::max(1, size_.columns / kTextColumns); k >= 1; --k) {
-    if (held_.right > size_.columns / k) continue;
-    const std::optional<int> first = first_row_holding(held_, size_.rows / k);
-    if (first) return {k, *first, std::min(size_.rows / k, kTextRows + 1 - *first), false};
+    rooms.push_back({{k, k}, size_.rows / k, size_.columns / k});
   }
-  Place place{1, 1, std::clamp(size_.rows - 1, 0, kTextRows), true};
-  if (line_cursor_ && place.rows >= 1 && line_cursor_->row > place.rows) {
-    place.first_row = line_cursor_->row - place.rows + 1;
-  }
-  return place;
+  return place_screen(held_, line_cursor_ ? std::optional<int>(line_cursor_->row) : std::nullopt, rooms, size_.rows);
 }
 
-int KittyView::shown_columns() const { return std::clamp(size_.columns / place_.scale, 0, kTextColumns); }
+int KittyView::shown_columns() const { return std::clamp(size_.columns / place_.scale.across, 0, kTextColumns); }
 
 void KittyView::append_row(std::string& out, int row) {
-  const int k = place_.scale;
+  const int k = place_.scale.across;
   append_cursor_position(out, (row - place_.first_row) * k + 1, 1);
   const int columns = shown_columns();
   const Raster part = row_picture(shown_, row, columns * kCellPixelWidth);
@@ -102,9 +98,12 @@ void KittyView::redraw(std::string& out) {
   }
   if (!place_.hint || size_.rows < 1) return;
   append_cursor_position(out, size_.rows, 1);
-  out += kSelectGraphicRenditionReverse;
-  out += kEnlargeHint.substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
-  out += kSelectGraphicRenditionReset;
+  append_hint(out, kEnlargeHint, size_.columns);
+}
+
+void KittyView::leave(std::string& out) {
+  remove_images(out);
+  append_leave_graphics(out, false);
 }
 
 void KittyView::remove_images(std::string& out) {

@@ -7,10 +7,8 @@
 //
 // The view keeps a copy of what the terminal shows. An update resends only
 // the rows that changed, each under its own image id, so the new image
-// takes the place of the old one without a gap. A window too small for the
-// picture shows the rows and columns that fit and, on its last row, how
-// large it must be; while a line is typed below what fits, the rows shown
-// end at the line's row.
+// takes the place of the old one without a gap. The rows shown are placed
+// as screen_placement.h says.
 #pragma once
 
 #include <array>
@@ -19,8 +17,10 @@
 
 #include "machine/model/screen.h"
 #include "machine/pictures/raster.h"
+#include "machine/terminal/graphics_view.h"
 #include "machine/terminal/held_cells.h"
-#include "machine/terminal/sixel_view.h"
+#include "machine/terminal/pixel_picture.h"
+#include "machine/terminal/screen_placement.h"
 #include "machine/terminal/terminal_size.h"
 
 namespace splane {
@@ -28,36 +28,36 @@ namespace splane {
 // Image ids of the text rows: row r is kFirstRowImage + r.
 inline constexpr int kFirstRowImage = 100;
 
-class KittyView {
+class KittyView : public GraphicsView {
  public:
   KittyView();
+  void enter(std::string&) override {}
   // The terminal has just been cleared: it shows no image.
-  void reset();
+  void reset() override;
   void resize(TerminalSize size) { size_ = size; }
+  void resize(TerminalSize size, std::optional<CellSize>) override { resize(size); }
   // Appends the bytes that bring the terminal up to the screen: the rows
   // that changed, or, where the rows shown have moved, all of them again.
-  void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out);
+  void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) override;
   // Appends the bytes that clear the terminal and place every row shown
   // again, and the hint when the window is too small.
-  void redraw(std::string& out);
+  void redraw(std::string& out) override;
+  // The line cursor is part of the picture, gone at the next update.
+  void end_line(std::string&) override {}
+  // The images are the terminal's, kept apart from its text: taken off
+  // before the normal screen comes back, it comes back as it was.
+  void leave(std::string& out) override;
+  bool places_images() const override { return true; }
   // Appends the bytes that take every image placed off the terminal.
   void remove_images(std::string& out);
   // Terminal cells for one cell of the screen, each way, as the rows
   // shown now are placed.
-  int scale() const { return place_.scale; }
+  int scale() const { return place_.scale.across; }
 
  private:
-  // Where the rows shown are: at a whole-number scale, the band of rows
-  // that holds something, as the braille view places it; where that does
-  // not fit, the top rows (or those ending at the line typed) and the hint.
-  struct Place {
-    int scale = 1;
-    int first_row = 1;
-    int rows = kTextRows;
-    bool hint = false;
-    friend bool operator==(const Place&, const Place&) = default;
-  };
-  Place place_for() const;
+  // At a whole-number scale: k terminal cells each way for a cell of the
+  // screen.
+  Placement place_for() const;
   int shown_columns() const;
   void append_row(std::string& out, int row);
 
@@ -65,7 +65,7 @@ class KittyView {
   TerminalSize size_;
   std::optional<LineCursor> line_cursor_;
   HeldCells held_;
-  Place place_;
+  Placement place_;
   std::array<bool, kTextRows + 1> placed_{};  // by row: an image of it is on the terminal
 };
 

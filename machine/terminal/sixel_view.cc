@@ -11,10 +11,13 @@ namespace {
 // The last row of sixels of the whole picture reaches this far down.
 constexpr int kPictureSixelHeight = (kSixelPictureHeight + kPixelsPerSixel - 1) / kPixelsPerSixel * kPixelsPerSixel;
 
-void append_cursor_position(std::string& out, int row) {
-  out += kControlSequenceIntroducer;
-  if (row > 1) out += std::to_string(row);
-  out += kCursorPosition;
+// To the first column of a row, the row left out where it is the first.
+void append_cursor_to_row(std::string& out, int row) {
+  if (row > 1) {
+    append_control_sequence(out, kCursorPosition, {row});
+  } else {
+    append_control_sequence(out, kCursorPosition, {});
+  }
 }
 
 }  // namespace
@@ -52,6 +55,8 @@ namespace {
 
 // Pixel rows of the picture per text row of the screen.
 constexpr int kTextRowHeight = 8 * kSixelPointHeight;
+// And pixel columns per text column.
+constexpr int kTextColumnWidth = 8 * kSixelPointWidth;
 
 // Rows [band.top, band.bottom) and the first `width` columns of a picture,
 // each pixel made a square of scale x scale pixels.
@@ -68,27 +73,14 @@ Raster scaled_rows(const Raster& picture, PixelBand band, int width, int scale) 
 }
 
 }  // namespace
-Raster blank_pixel_picture() {
-  return Raster{kSixelPictureWidth, kSixelPictureHeight,
-                std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)};
-}
-
-Raster pixel_picture(const Screen& screen, std::optional<LineCursor> line_cursor) {
-  Raster picture = sixel_picture(raster_of(screen));
-  if (!line_cursor) return picture;
-  const int top = (8 * line_cursor->row - 1) * kSixelPointHeight;
-  const int left = 8 * (line_cursor->column - 1) * kSixelPointWidth;
-  for (int row = top; row < top + kSixelPointHeight; ++row) {
-    for (int column = left; column < left + 8 * kSixelPointWidth; ++column) {
-      picture.points[static_cast<size_t>(row) * static_cast<size_t>(picture.width) + static_cast<size_t>(column)] = 1;
-    }
-  }
-  return picture;
-}
 
 // The picture shown is made at the first reset, update or redraw, so a
 // view that is never used costs nothing.
 SixelView::SixelView() = default;
+
+void SixelView::enter(std::string& out) { out += kSetSixelCursorRightOfImage; }
+
+void SixelView::leave(std::string& out) { append_leave_graphics(out, true); }
 
 void SixelView::reset() {
   shown_ = blank_pixel_picture();
@@ -102,24 +94,27 @@ void SixelView::resize(TerminalSize size, std::optional<CellSize> cell) {
   cell_ = cell;
 }
 
+int SixelView::picture_rows(int scale) const {
+  // A row of sixels that reached past the bottom of the window would
+  // scroll the picture up.
+  const int step = std::lcm(kPixelsPerSixel, scale);
+  return size_.rows * cell_->height / step * step / scale;
+}
+
 SixelView::Layout SixelView::layout_for() const {
   if (!cell_) return {};
   const int window_width = size_.columns * cell_->width;
-  const int window_height = size_.rows * cell_->height;
+  std::vector<ScaleRoom> rooms;
   for (int scale = std::max(window_width / kSixelPictureWidth, 1); scale >= 1; --scale) {
-    // Whole rows of sixels, and whole pixel rows of the picture at the
-    // scale: a row of sixels that reached past the bottom of the window
-    // would scroll the picture up.
-    const int step = std::lcm(kPixelsPerSixel, scale);
-    const int rows = window_height / step * step / scale;
-    const bool columns_fit = scale > 1 || held_.right * 8 * kSixelPointWidth <= window_width;
-    const std::optional<int> first = first_row_holding(held_, rows / kTextRowHeight);
-    if (!columns_fit || !first) continue;
-    const int top = (*first - 1) * kTextRowHeight;
-    return {scale, top, std::min(rows, kSixelPictureHeight - top), std::min(window_width / scale, kSixelPictureWidth),
-            false};
+    rooms.push_back({{scale, scale}, picture_rows(scale) / kTextRowHeight, window_width / (scale * kTextColumnWidth)});
   }
-  return hinted_layout();
+  const std::optional<int> typing_row = line_cursor_ ? std::optional<int>(line_cursor_->row) : std::nullopt;
+  const Placement placement = place_screen(held_, typing_row, rooms, size_.rows * cell_->height / kTextRowHeight);
+  if (placement.hint) return hinted_layout();
+  const int scale = placement.scale.across;
+  const int top = (placement.first_row - 1) * kTextRowHeight;
+  return {scale, top, std::min(picture_rows(scale), kSixelPictureHeight - top),
+          std::min(window_width / scale, kSixelPictureWidth), false};
 }
 
 SixelView::Layout SixelView::hinted_layout() const {
@@ -144,7 +139,7 @@ int SixelView::band_unit() const {
 
 void SixelView::append_band(std::string& out, const Raster& picture, PixelBand band) const {
   const int scale = layout_.scale;
-  append_cursor_position(out, cell_ ? 1 + (band.top - layout_.top) * scale / cell_->height : 1);
+  append_cursor_to_row(out, cell_ ? 1 + (band.top - layout_.top) * scale / cell_->height : 1);
   const Raster scaled = scaled_rows(picture, band, layout_.width, scale);
   append_sixel_image(out, scaled, 0, scaled.height, scaled.width);
 }
@@ -180,19 +175,14 @@ void SixelView::paint(std::string& out) const {
     append_band(out, shown_, {layout_.top, layout_.top + layout_.height});
   }
   if (!layout_.hint || size_.rows < 1) return;
-  out += kControlSequenceIntroducer;
-  out += std::to_string(size_.rows);
-  out += kCursorPosition;
-  out += kSelectGraphicRenditionReverse;
-  out += sixel_enlarge_hint(*cell_).substr(0, static_cast<size_t>(std::max(size_.columns, 0)));
-  out += kSelectGraphicRenditionReset;
+  append_control_sequence(out, kCursorPosition, {size_.rows});
+  append_hint(out, sixel_enlarge_hint(*cell_), size_.columns);
 }
 
 std::string sixel_enlarge_hint(CellSize cell) {
   const int columns = (kSixelPictureWidth + cell.width - 1) / cell.width;
   const int rows = (kPictureSixelHeight + cell.height - 1) / cell.height;
-  return "Enlarge the terminal to " + std::to_string(columns) + " x " + std::to_string(rows) +
-         " to see the whole screen";
+  return enlarge_hint(columns, rows);
 }
 
 }  // namespace splane

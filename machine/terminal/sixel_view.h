@@ -9,11 +9,10 @@
 // of the picture). Where the cell size is not known, every update resends
 // the whole picture. A window with room for the picture two or more times
 // over shows it at the largest whole-number scale that fits, each pixel a
-// square of scale x scale pixels. A window too short for the picture shows
-// the band of whole text rows that holds something (held_cells.h); only
-// where that does not fit does it show what fits from the top and, on its
-// last row, how large the window must be; a line typed below what fits is
-// then kept in sight by showing the picture from a later text row on.
+// square of scale x scale pixels. The rows shown are placed as
+// screen_placement.h says; where what the screen holds does not fit, a
+// line typed below what fits is kept in sight by showing the picture from
+// a later terminal row on, so the bands still start on terminal rows.
 #pragma once
 
 #include <optional>
@@ -23,7 +22,10 @@
 #include "machine/model/screen.h"
 #include "machine/pictures/raster.h"
 #include "machine/pictures/sixel.h"
+#include "machine/terminal/graphics_view.h"
 #include "machine/terminal/held_cells.h"
+#include "machine/terminal/pixel_picture.h"
+#include "machine/terminal/screen_placement.h"
 #include "machine/terminal/terminal_size.h"
 
 namespace splane {
@@ -45,36 +47,24 @@ struct PixelBand {
 // one band.
 std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, PixelBand rows);
 
-// The cell where the next typed character goes, underlined while a line is
-// read on the graphics screen.
-struct LineCursor {
-  int row = 1;
-  int column = 1;
-};
-
-// A picture of the pixel views' size with no point set.
-Raster blank_pixel_picture();
-
-// The picture of the screen as the pixel views send it: each point
-// kSixelPointWidth x kSixelPointHeight pixels, and, while a line is typed
-// on the graphics screen, the line cursor as the bottom line of points of
-// its cell.
-Raster pixel_picture(const Screen& screen, std::optional<LineCursor> line_cursor);
-
-class SixelView {
+class SixelView : public GraphicsView {
  public:
   SixelView();
+  // After an image the cursor stands to its right: a picture down to the
+  // window's last row then scrolls nothing.
+  void enter(std::string& out) override;
   // The terminal has just been cleared: it shows a blank picture.
-  void reset();
-  void resize(TerminalSize size, std::optional<CellSize> cell);
+  void reset() override;
+  void resize(TerminalSize size, std::optional<CellSize> cell) override;
   // Appends the bytes that bring the terminal up to the screen: the bands
   // that changed since the last update, or, where the part of the picture
   // shown or its scale changes, the whole view painted again once.
-  void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out);
-  // Appends the bytes that clear the terminal and paint the picture again
-  // at the window's size, as much as fits and, when what the screen holds
-  // does not fit, the hint.
-  void redraw(std::string& out);
+  void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) override;
+  void redraw(std::string& out) override;
+  // The line cursor is part of the picture, gone at the next update.
+  void end_line(std::string&) override {}
+  void leave(std::string& out) override;
+  bool places_images() const override { return false; }
   // Whether the window shows all that the screen holds (assumed so while
   // the cell size is not known).
   bool fits() const { return !layout_.hint; }
@@ -95,6 +85,9 @@ class SixelView {
     friend bool operator==(const Layout&, const Layout&) = default;
   };
   Layout layout_for() const;
+  // Rows of the picture the window holds at a scale: whole rows of sixels,
+  // and whole pixel rows of the picture at the scale.
+  int picture_rows(int scale) const;
   // The layout of a window too small for what the screen holds.
   Layout hinted_layout() const;
   void append_band(std::string& out, const Raster& picture, PixelBand band) const;

@@ -7,7 +7,6 @@
 #include "machine/pictures/kitty.h"
 #include "machine/terminal/cell_glyph.h"
 #include "machine/terminal/escape_sequences.h"
-#include "machine/terminal/terminal_answers.h"
 #include "machine/terminal/text_view.h"
 
 namespace splane {
@@ -21,15 +20,7 @@ constexpr std::chrono::milliseconds kAnswerWait{200};
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalSession& session, GraphicsChoice graphics)
-    : session_(session),
-      size_(session.modes().size()),
-      choice_(graphics),
-      ask_for_pictures_(graphics == GraphicsChoice::automatic || graphics == GraphicsChoice::sixel) {
-  if (graphics == GraphicsChoice::kitty) pictures_ = Pictures::kitty;
-  if (graphics == GraphicsChoice::sixel) pictures_ = Pictures::sixel;
-  view_.resize(size_);
-  sixel_view_.resize(size_, cell_size());
-  kitty_view_.resize(size_);
+    : session_(session), size_(session.modes().size()), choice_(graphics) {
   session_.set_window_change_action([this] { follow_window_change(); });
   session_.set_continue_action([this] { follow_continue(); });
 }
@@ -39,8 +30,7 @@ TerminalDisplay::~TerminalDisplay() {
   session_.set_continue_action(nullptr);
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
-    kitty_view_.remove_images(pending_);
-    append_leave_graphics(pending_, pictures_ == Pictures::sixel);
+    view_->leave(pending_);
   } else if (!at_line_start_) {
     pending_ += kNewLine;
   }
@@ -127,48 +117,28 @@ void TerminalDisplay::end_answer(const TypedAnswer& answer, ScreenMode typed_on)
     typed_cells_.clear();
     return;
   }
-  if (pictures_ == Pictures::braille) pending_ += kHideCursor;
-  editing_on_graphics_ = false;
+  if (view_) view_->end_line(pending_);
 }
 
 void TerminalDisplay::show_graphics(const Screen& screen) {
-  editing_on_graphics_ = screen.answer() != nullptr;
-  if (editing_on_graphics_) line_cursor_ = screen.answer_cursor();
-  if (pictures_ != Pictures::braille) {
-    std::optional<LineCursor> line_cursor;
-    if (editing_on_graphics_) line_cursor = LineCursor{line_cursor_.row, line_cursor_.column};
-    if (pictures_ == Pictures::kitty) {
-      kitty_view_.update(screen, line_cursor, pending_);
-    } else {
-      sixel_view_.update(screen, line_cursor, pending_);
-    }
-    return;
+  std::optional<LineCursor> line_cursor;
+  if (screen.answer() != nullptr) {
+    const CellPlace place = screen.answer_cursor();
+    line_cursor = LineCursor{place.row, place.column};
   }
-  view_.follow(editing_on_graphics_ ? std::optional<int>(line_cursor_.row) : std::nullopt);
-  view_.update(screen, pending_);
-  if (editing_on_graphics_) show_line_cursor();
+  view_->update(screen, line_cursor, pending_);
 }
 
-void TerminalDisplay::show_line_cursor() {
-  if (!view_.visible(line_cursor_.row, line_cursor_.column)) {
-    pending_ += kHideCursor;
-    return;
-  }
-  pending_ += kControlSequenceIntroducer;
-  pending_ += std::to_string(view_.terminal_row(line_cursor_.row)) + ";" +
-              std::to_string(view_.terminal_column(line_cursor_.row, line_cursor_.column));
-  pending_ += kCursorPosition;
-  pending_ += kShowCursor;
-}
-
-void TerminalDisplay::ask_for_pictures() {
+TerminalAnswers TerminalDisplay::ask_for_pictures() {
   // The device attributes go last: every terminal answers them, and answers
   // in order, so the answers to the kitty query and the cell size come
   // before them or not at all. A terminal that does not know the query
-  // image ignores it, as it does every string it does not know.
-  // Sixel pictures asked for need only the cell size.
+  // image ignores it, as it does every string it does not know. Braille
+  // and kitty pictures named need no answer, sixel pictures named only the
+  // cell size.
   const bool open_choice = choice_ == GraphicsChoice::automatic;
-  if (!open_choice && session_.modes().cell_size()) return;
+  if (choice_ == GraphicsChoice::braille || choice_ == GraphicsChoice::kitty) return {};
+  if (!open_choice && session_.modes().cell_size()) return {};
   if (open_choice) pending_ += kitty_query();
   if (!session_.modes().cell_size()) pending_ += kRequestCellSizeInPixels;
   pending_ += kRequestPrimaryDeviceAttributes;
@@ -184,12 +154,7 @@ void TerminalDisplay::ask_for_pictures() {
     session_.fill(static_cast<int>(left));
   }
   reported_cell_ = answers.cell;
-  if (!open_choice) return;
-  if (answers.kitty) {
-    pictures_ = Pictures::kitty;
-  } else if (answers.sixel) {
-    pictures_ = Pictures::sixel;
-  }
+  return answers;
 }
 
 std::optional<CellSize> TerminalDisplay::cell_size() const {
@@ -199,12 +164,11 @@ std::optional<CellSize> TerminalDisplay::cell_size() const {
 
 void TerminalDisplay::follow_window_change() {
   size_ = session_.modes().size();
-  view_.resize(size_);
+  if (!view_) return;
   // A change of font changes the cell size with the window.
-  sixel_view_.resize(size_, cell_size());
-  kitty_view_.resize(size_);
+  view_->resize(size_, cell_size());
   if (mode_ != ScreenMode::graphics) return;  // the transcript is the terminal's own
-  redraw_graphics();
+  view_->redraw(pending_);
   send();
 }
 
@@ -214,7 +178,9 @@ void TerminalDisplay::follow_continue() {
   // with the answer being typed, at the fresh line the shell left (over the
   // line itself, where nothing had stopped the program).
   if (mode_ == ScreenMode::graphics) {
-    append_enter_graphics(pending_, pictures_ == Pictures::sixel);
+    pending_ += kEnterAlternateScreen;
+    pending_ += kHideCursor;
+    view_->enter(pending_);
   } else {
     pending_ += kCarriageReturn;
     pending_ += kEraseInLineAll;
@@ -229,19 +195,6 @@ void TerminalDisplay::follow_continue() {
   send();
 }
 
-void TerminalDisplay::redraw_graphics() {
-  if (pictures_ == Pictures::kitty) {
-    kitty_view_.redraw(pending_);
-    return;
-  }
-  if (pictures_ == Pictures::sixel) {
-    sixel_view_.redraw(pending_);
-    return;
-  }
-  view_.redraw(pending_);
-  if (editing_on_graphics_) show_line_cursor();
-}
-
 void TerminalDisplay::enter_graphics() {
   // Marked first: a signal from here on leaves the alternate screen.
   session_.modes().set_graphics(true);
@@ -253,30 +206,19 @@ void TerminalDisplay::enter_graphics() {
   // that shows a query it does not know as text shows it there, and the
   // first picture clears it, so the transcript keeps none of it. Asked
   // while still in text mode: a window change during the wait then only
-  // resizes the views.
-  if (ask_for_pictures_) {
-    ask_for_pictures_ = false;
-    ask_for_pictures();
-    sixel_view_.resize(size_, cell_size());
-  }
+  // notes the new size.
+  if (!view_) view_ = choose_graphics_view(choice_, ask_for_pictures());
+  view_->resize(size_, cell_size());
   mode_ = ScreenMode::graphics;
-  session_.modes().set_kitty_images(pictures_ == Pictures::kitty);
-  // A picture down to the window's last row then scrolls nothing.
-  if (pictures_ == Pictures::sixel) pending_ += kSetSixelCursorRightOfImage;
-  // Only the view in use keeps a picture: each pixel view's copy of what
-  // the terminal shows is a quarter of a megabyte.
-  view_.reset();
-  if (pictures_ == Pictures::sixel) sixel_view_.reset();
-  if (pictures_ == Pictures::kitty) kitty_view_.reset();
-  redraw_graphics();
+  session_.modes().set_kitty_images(view_->places_images());
+  view_->enter(pending_);
+  view_->reset();
+  view_->redraw(pending_);
   send();
 }
 
 void TerminalDisplay::leave_graphics(const Screen& screen) {
-  // The images are the terminal's, kept apart from its text: taken off
-  // before the normal screen comes back, it comes back as it was.
-  kitty_view_.remove_images(pending_);
-  append_leave_graphics(pending_, pictures_ == Pictures::sixel);
+  if (view_) view_->leave(pending_);
   // The picture as it was left goes into the transcript, so the scrollback
   // keeps the plot as well as the dialogue.
   if (!at_line_start_) pending_ += kNewLine;

@@ -11,24 +11,19 @@
 // a stop; continued, the program shows its screen again as it was.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "machine/device.h"
-#include "machine/terminal/braille_view.h"
-#include "machine/terminal/kitty_view.h"
-#include "machine/terminal/sixel_view.h"
+#include "machine/terminal/graphics_view.h"
+#include "machine/terminal/graphics_view_choice.h"
+#include "machine/terminal/terminal_answers.h"
 #include "machine/terminal/terminal_session.h"
 #include "machine/terminal/text_view.h"
 
 namespace splane {
-
-// How the graphics screen may be shown: as the terminal's answers say
-// (asked when the graphics screen is first shown: kitty images, else
-// sixel, else braille), or always in the one way named, without asking
-// what the terminal draws.
-enum class GraphicsChoice { automatic, braille, sixel, kitty };
 
 class TerminalDisplay : public Device {
  public:
@@ -52,27 +47,23 @@ class TerminalDisplay : public Device {
   void leave_graphics(const Screen& screen);
   // Asks what the terminal draws (the kitty query image, where the choice
   // is open, the cell size, where the window does not tell it, and the
-  // device attributes) and waits a short time for the answers; the keys
-  // typed meanwhile stay in the input.
-  void ask_for_pictures();
+  // device attributes) and waits a short time for the answers, which it
+  // returns; the keys typed meanwhile stay in the input.
+  TerminalAnswers ask_for_pictures();
   std::optional<CellSize> cell_size() const;
   void follow_window_change();
   // After a stop: the terminal shows again what it showed before.
   void follow_continue();
-  void redraw_graphics();
-  void show_line_cursor();
   // Sends everything pending in one write.
   void send();
 
   TerminalSession& session_;
   TerminalSize size_;
-  BrailleView view_;
-  SixelView sixel_view_;
-  KittyView kitty_view_;
   GraphicsChoice choice_;
-  bool ask_for_pictures_;  // the terminal not yet asked what it draws
-  enum class Pictures { braille, sixel, kitty };
-  Pictures pictures_ = Pictures::braille;
+  // The graphics screen's view, chosen when it is first shown: only the
+  // view in use keeps a picture (a pixel view's copy of what the terminal
+  // shows is a quarter of a megabyte).
+  std::unique_ptr<GraphicsView> view_;
   std::optional<CellSize> reported_cell_;
   ScreenMode mode_ = ScreenMode::text;
   std::string pending_;
@@ -85,10 +76,6 @@ class TerminalDisplay : public Device {
   // characters of it before the editor's cursor.
   std::vector<AnswerCell> typed_cells_;
   size_t typed_cursor_ = 0;
-  // While a line is read on the graphics screen, the cursor is shown where
-  // the next character goes.
-  bool editing_on_graphics_ = false;
-  CellPlace line_cursor_;
   bool finished_ = false;
 };
 

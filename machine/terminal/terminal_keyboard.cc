@@ -10,9 +10,6 @@ namespace {
 // this time; after it, an ESC on its own is the ESC key.
 constexpr int kEscapeWaitMs = 50;
 
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
-
 // The editor's view, as the echo takes it: UTF-8, and the cursor as the
 // bytes before it.
 void show_view(LineEcho& echo, const EditorView& view) {
@@ -28,37 +25,29 @@ std::string finished(LineEcho& echo, const std::string& answer) {
   return answer;
 }
 
+// The terminal's input as the key decoder takes it.
+class SessionBytes : public ArrivingBytes {
+ public:
+  explicit SessionBytes(TerminalSession& session) : session_(session) {}
+  std::string_view waiting() override { return session_.input(); }
+  void take(size_t count) override { session_.input().erase(0, count); }
+  bool wait_for_more() override { return !session_.input_ended() && session_.fill(kEscapeWaitMs); }
+
+ private:
+  TerminalSession& session_;
+};
+
 }  // namespace
 
 Key TerminalKeyboard::take_key() {
-  std::string& input = session_.input();
-  std::optional<DecodedKey> decoded;
-  while (!decoded) {
-    decoded = decode_key(input, false);
-    if (!decoded && (session_.input_ended() || !session_.fill(kEscapeWaitMs))) decoded = decode_key(input, true);
-  }
-  input.erase(0, decoded->length);
-  if (decoded->cut) {
-    drop_rest_of_sequence();
-    return Key{};
-  }
-  if (decoded->answer) return Key{};
-  if (decoded->key.name == KeyName::f12) {
+  SessionBytes input(session_);
+  const DecodedKey decoded = take_decoded_key(input);
+  if (decoded.cut || decoded.answer) return Key{};
+  if (decoded.key.name == KeyName::f12) {
     if (snapshot_key_) snapshot_key_();
     return Key{};
   }
-  return decoded->key;
-}
-
-void TerminalKeyboard::drop_rest_of_sequence() {
-  std::string& input = session_.input();
-  // Each byte is looked at once: what is dropped leaves the input before
-  // more is read.
-  for (;;) {
-    const SequenceRest rest = rest_of_cut_sequence(input);
-    input.erase(0, rest.length);
-    if (rest.ended || session_.input_ended() || !session_.fill(kEscapeWaitMs)) return;
-  }
+  return decoded.key;
 }
 
 std::optional<Key> TerminalKeyboard::poll_key() {

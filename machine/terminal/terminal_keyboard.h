@@ -38,9 +38,6 @@ class TerminalKeyboard : public Keyboard {
   // assembled; a byte that starts none is the replacement character),
   // Enter for a line end (CR LF pasted counts once), or a decoded key.
   Key take_line_key();
-  // After the first bytes of a sequence too long for any key: drops its
-  // rest as it arrives, up to its final byte.
-  void drop_rest_of_sequence();
   // One typed character off the input: a whole UTF-8 sequence, or a single
   // byte that starts none.
   std::string take_character();

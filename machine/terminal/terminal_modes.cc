@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "machine/model/write_all.h"
 #include "machine/terminal/escape_sequences.h"
 
 namespace splane {
@@ -74,23 +75,13 @@ void prepare_signal_bytes() {
   signal_state.leave_text = prepared(text);
 }
 
-void write_all_on_signal(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 // Our screen left and the shell's modes back, as the signal finds them.
 void give_terminal_back() {
   if (!signal_state.armed) return;
   const SignalBytes& leave = !signal_state.graphics      ? signal_state.leave_text
                              : signal_state.kitty_images ? signal_state.leave_kitty_graphics
                                                          : signal_state.leave_graphics;
-  write_all_on_signal(signal_state.output_fd, leave.bytes, leave.length);
+  write_all(signal_state.output_fd, {leave.bytes, leave.length});
   ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
 }
 
@@ -256,14 +247,12 @@ void TerminalModes::drain_wake() const {
 }
 
 bool TerminalModes::take_resize() {
-  drain_wake();
   if (!signal_state.resized) return false;
   signal_state.resized = 0;
   return true;
 }
 
 bool TerminalModes::take_continue() {
-  drain_wake();
   if (!signal_state.continued) return false;
   signal_state.continued = 0;
   // Back in the raw modes before anything is shown; taken from the

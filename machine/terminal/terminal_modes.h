@@ -35,8 +35,12 @@ class TerminalModes {
   // caller has already sent whatever leaves its screen. Safe to call twice.
   void restore();
 
-  // Readable after a window change; take_resize() empties it.
+  // Readable after a window change, a stop or a continue, until
+  // drain_wake() empties it.
   int wake_fd() const;
+  // Called once each time a wait finds wake_fd() readable, before the
+  // notes are taken.
+  void drain_wake() const;
   // True once after each window change.
   bool take_resize();
   // True once after each continue, the raw modes then put back: whatever
@@ -52,7 +56,6 @@ class TerminalModes {
 
  private:
   void enter_raw_modes() const;
-  void drain_wake() const;
 
   int input_fd_;
   int output_fd_;

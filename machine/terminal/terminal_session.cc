@@ -1,9 +1,10 @@
 #include "machine/terminal/terminal_session.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "machine/terminal/poll_read.h"
 
 namespace splane {
 
@@ -11,19 +12,12 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd), modes_(input_fd, output_fd) {}
 
 bool TerminalSession::fill(int timeout_ms) {
-  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {modes_.wake_fd(), POLLIN, 0}};
-  const int ready = ::poll(fds, modes_.wake_fd() >= 0 ? 2 : 1, timeout_ms);
+  const PolledInput got = poll_and_read(input_fd_, modes_.wake_fd(), timeout_ms, input_);
+  // Emptied before the notes are read: a signal after it wakes the next wait.
+  if (got.woken) modes_.drain_wake();
   follow_signals();
-  if (ready <= 0 || fds[0].revents == 0) return false;
-  char chunk[4096];
-  const ssize_t got = ::read(input_fd_, chunk, sizeof chunk);
-  if (got > 0) {
-    input_.append(chunk, static_cast<size_t>(got));
-    return true;
-  }
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-  input_ended_ = true;  // the terminal hung up
-  return true;
+  if (got.ended) input_ended_ = true;  // the terminal hung up
+  return got.bytes || got.ended;
 }
 
 void TerminalSession::follow_signals() {

@@ -37,14 +37,8 @@ TypedTextView::Place TypedTextView::place_of(size_t index) const {
 void TypedTextView::go_to(Place place, std::string& out) {
   if (*at_ == place) return;
   const int lines = place.line - at_->line;
-  if (lines != 0) {
-    out += kControlSequenceIntroducer;
-    out += std::to_string(lines < 0 ? -lines : lines);
-    out += lines < 0 ? kCursorUp : kCursorDown;
-  }
-  out += kControlSequenceIntroducer;
-  out += std::to_string(place.column);
-  out += kCursorCharacterAbsolute;
+  if (lines != 0) append_control_sequence(out, lines < 0 ? kCursorUp : kCursorDown, {lines < 0 ? -lines : lines});
+  append_control_sequence(out, kCursorCharacterAbsolute, {place.column});
   at_ = place;
 }
 

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
+#include "machine/keyboard/control_characters.h"
+
 namespace splane {
 namespace {
 
-constexpr char kEscape = 27;
 constexpr int kRegisters = 256;
 constexpr int kSixelHeight = 6;
 

@@ -1,0 +1,20 @@
+// The one choice of how the graphics screen is shown on a terminal, made
+// once the terminal has answered what it draws.
+#pragma once
+
+#include <memory>
+
+#include "machine/terminal/graphics_view.h"
+#include "machine/terminal/terminal_answers.h"
+
+namespace splane {
+
+// How the graphics screen may be shown: as the terminal's answers say
+// (asked when the graphics screen is first shown: kitty images, else
+// sixel, else braille), or always in the one way named, without asking
+// what the terminal draws.
+enum class GraphicsChoice { automatic, braille, sixel, kitty };
+
+std::unique_ptr<GraphicsView> choose_graphics_view(GraphicsChoice choice, const TerminalAnswers& answers);
+
+}  // namespace splane
