@@ -45,7 +45,7 @@ void close_fd(int& fd) {
 // The script on a file of this process's own, so test processes running
 // side by side never read each other's script.
 fs::path write_script(std::string_view program, std::string_view script) {
-  const fs::path path =
+  fs::path path =
       fs::temp_directory_path() / ("splane-script-" + std::string(program) + "-" + std::to_string(::getpid()) + ".in");
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(script.data(), static_cast<std::streamsize>(script.size()));

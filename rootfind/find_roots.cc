@@ -27,7 +27,7 @@ bool is_nonzero_constant(const HighFirstPoly& poly) {
 }
 
 struct Search {
-  bool found;
+  bool found = false;
   ComplexPoint z;
 };
 

@@ -28,7 +28,7 @@ inline constexpr int kNewtonStepLimit = 500;
 enum class RunEnd { converged, steps_exhausted, zero_derivative };
 
 struct NewtonResult {
-  RunEnd end;
+  RunEnd end = RunEnd::converged;
   ComplexPoint z;  // the last point reached
 };
 

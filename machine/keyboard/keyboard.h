@@ -43,6 +43,8 @@ class Keyboard {
   virtual void wait_for_key() = 0;
   // What the snapshot key (F12) does, where the keyboard has one: the
   // machine handles that key itself, and the program never sees it.
+  // Taken by value: a keyboard that has the key keeps the action.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void set_snapshot_key(std::function<void()> /*action*/) {}
 };
 

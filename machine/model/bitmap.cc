@@ -106,7 +106,7 @@ PointBlock Bitmap::get_block(WorldPoint corner1, WorldPoint corner2) const {
   PointBlock block;
   block.width = c1 - c0 + 1;
   block.height = r1 - r0 + 1;
-  block.points.reserve(block.width * block.height);
+  block.points.reserve(static_cast<size_t>(block.width) * block.height);
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) block.points.push_back(point(c, r) ? 1 : 0);
   }

@@ -51,7 +51,7 @@ class Bitmap {
  private:
   void draw_points(int c0, int r0, int c1, int r1);
 
-  std::array<std::uint64_t, kBitmapWidth / 64 * kBitmapHeight> words_{};
+  std::array<std::uint64_t, static_cast<std::size_t>(kBitmapWidth / 64) * kBitmapHeight> words_{};
   double left_ = 0, top_ = 0, right_ = kBitmapWidth - 1, bottom_ = kBitmapHeight - 1;
   WorldPoint last_{};
 };

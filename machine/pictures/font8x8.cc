@@ -894,7 +894,7 @@ consteval Glyph glyph_of_art(std::string_view art) {
   for (int row = 0; row < 8; ++row) {
     unsigned bits = 0;
     for (int column = 0; column < 8; ++column) {
-      const char point = art[static_cast<size_t>(8 * row + column)];
+      const char point = art[8 * static_cast<size_t>(row) + column];
       if (point != '#' && point != '.') throw "a glyph drawing holds only '#' and '.'";
       if (point == '#') bits |= 0x80u >> column;
     }

@@ -14,7 +14,7 @@ void draw_glyph(Raster& raster, int text_row, int text_column, const Glyph& glyp
       const bool on = (glyph[static_cast<size_t>(r)] >> (7 - c)) & 1u;
       const int row = 8 * (text_row - 1) + r;
       const int column = 8 * (text_column - 1) + c;
-      raster.points[static_cast<size_t>(row * raster.width + column)] = on ? 1 : 0;
+      raster.points[static_cast<size_t>(row) * raster.width + column] = on ? 1 : 0;
     }
   }
 }
@@ -22,11 +22,12 @@ void draw_glyph(Raster& raster, int text_row, int text_column, const Glyph& glyp
 }  // namespace
 
 Raster raster_of(const Screen& screen) {
-  Raster raster{kBitmapWidth, kBitmapHeight, std::vector<std::uint8_t>(kBitmapWidth * kBitmapHeight, 0)};
+  Raster raster{kBitmapWidth, kBitmapHeight,
+                std::vector<std::uint8_t>(static_cast<size_t>(kBitmapWidth) * kBitmapHeight, 0)};
   if (screen.mode() == ScreenMode::graphics) {
     for (int row = 0; row < kBitmapHeight; ++row) {
       for (int column = 0; column < kBitmapWidth; ++column) {
-        if (screen.bitmap().point(column, row)) raster.points[static_cast<size_t>(row * kBitmapWidth + column)] = 1;
+        if (screen.bitmap().point(column, row)) raster.points[static_cast<size_t>(row) * kBitmapWidth + column] = 1;
       }
     }
   }

@@ -16,7 +16,7 @@ struct Raster {
   int height = 0;
   std::vector<std::uint8_t> points;  // row by row, one byte a point (0 or 1)
 
-  bool point(int column, int row) const { return points[static_cast<size_t>(row * width + column)] != 0; }
+  bool point(int column, int row) const { return points[static_cast<size_t>(row) * width + column] != 0; }
 };
 
 // A cell that holds a character shows its glyph and nothing else: writing

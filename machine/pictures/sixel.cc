@@ -68,7 +68,7 @@ Raster sixel_picture(const Raster& raster) {
   picture.points.resize(static_cast<size_t>(picture.width) * picture.height);
   for (int row = 0; row < picture.height; ++row) {
     for (int column = 0; column < picture.width; ++column) {
-      picture.points[static_cast<size_t>(row * picture.width + column)] =
+      picture.points[static_cast<size_t>(row) * picture.width + column] =
           raster.point(column / kSixelPointWidth, row / kSixelPointHeight) ? 1 : 0;
     }
   }

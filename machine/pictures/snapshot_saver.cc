@@ -8,7 +8,8 @@
 
 namespace splane {
 
-SnapshotSaver::SnapshotSaver(std::string_view program, std::optional<std::string> directory, std::ostream& report)
+SnapshotSaver::SnapshotSaver(std::string_view program, const std::optional<std::string>& directory,
+                             std::ostream& report)
     : file_stem_(snapshot_file_stem(program)),
       directory_(directory.value_or(".")),
       save_on_leaving_graphics_(directory.has_value()),

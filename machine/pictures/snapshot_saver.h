@@ -24,7 +24,7 @@ class SnapshotSaver : public Device {
  public:
   // Without a directory no screen is saved by itself, and save_snapshot
   // saves into the current directory.
-  SnapshotSaver(std::string_view program, std::optional<std::string> directory, std::ostream& report);
+  SnapshotSaver(std::string_view program, const std::optional<std::string>& directory, std::ostream& report);
 
   void present(const Model& model, std::span<const ScreenEvent> events) override;
   void finish(RunEnding ending) override;
