@@ -1,0 +1,273 @@
+#include "timeresp/step_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace splane::timeresp {
+namespace {
+
+// Beyond the horizon every decaying mode together stays below this share of
+// the response's size, so no figure can lie past it.
+constexpr double kHorizonShare = 1e-12;
+// The sampling steps at most this share of the fastest mode's time scale
+// 1/(a + |w|), so that no two turns of y fall between two samples.
+constexpr double kStepShare = 1.0 / 16;
+constexpr int kMostSamples = 2'000'000;
+
+double factorial_of(int e) {
+  double f = 1;
+  for (int i = 2; i <= e; ++i) f *= i;
+  return f;
+}
+
+bool nonzero(const ResponseMode& mode) { return mode.coefficient != 0; }
+bool constant(const ResponseMode& mode) { return mode.a == 0 && mode.w == 0 && mode.power == 0; }
+
+double mode_value(const ResponseMode& mode, double tau) {
+  const double decay = std::exp(-mode.a * tau);
+  if (mode.w != 0) return mode.coefficient * decay * std::cos(mode.w * tau + mode.angle);
+  return mode.coefficient * std::pow(tau, mode.power) * decay / factorial_of(mode.power);
+}
+
+double mode_slope(const ResponseMode& mode, double tau) {
+  const double decay = std::exp(-mode.a * tau);
+  if (mode.w != 0) {
+    const double phase = mode.w * tau + mode.angle;
+    return -mode.coefficient * decay * (mode.a * std::cos(phase) + mode.w * std::sin(phase));
+  }
+  const double rising = mode.power == 0 ? 0 : mode.power * std::pow(tau, mode.power - 1);
+  return mode.coefficient * (rising - mode.a * std::pow(tau, mode.power)) * decay / factorial_of(mode.power);
+}
+
+// A bound of |mode| at tau; falls for tau past power / a.
+double mode_envelope(const ResponseMode& mode, double tau) {
+  return std::abs(mode.coefficient) * std::pow(tau, mode.power) * std::exp(-mode.a * tau) / factorial_of(mode.power);
+}
+
+// The time after which every decaying mode stays below `tolerance` / modes;
+// past the last delay, so that y is sampled after its last start too.
+double horizon(const ResponseExpansion& expansion, double tolerance) {
+  double end = 1;
+  for (const ResponseMode& mode : expansion) {
+    if (!nonzero(mode)) continue;
+    end = std::max(end, mode.delay + 1);
+    if (constant(mode)) continue;
+    const double share = tolerance / static_cast<double>(expansion.size());
+    double tau = (mode.power + 1) / mode.a;
+    while (mode_envelope(mode, tau) > share) tau *= 2;
+    end = std::max(end, mode.delay + tau);
+  }
+  return end;
+}
+
+// The first time where `f` changes sign between u and v (f(u) and f(v) of
+// opposite signs, or f(v) == 0), to the last bit.
+double bisect(const std::function<double(double)>& f, double u, double v) {
+  const bool negativeAtU = f(u) < 0;
+  for (;;) {
+    const double m = u + (v - u) / 2;
+    if (m <= u || m >= v) return v;
+    if ((f(m) < 0) == negativeAtU && f(m) != 0) {
+      u = m;
+    } else {
+      v = m;
+    }
+  }
+}
+
+// The times at which y is sampled: within each stretch between the delays,
+// evenly; each delay starts a stretch, since y may jump or bend there.
+struct Stretch {
+  double from;
+  double to;
+};
+
+std::vector<Stretch> stretches(const ResponseExpansion& expansion, double end) {
+  std::vector<double> breaks = {0, end};
+  for (const ResponseMode& mode : expansion) {
+    if (mode.delay > 0 && mode.delay < end) breaks.push_back(mode.delay);
+  }
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  std::vector<Stretch> result;
+  for (size_t i = 0; i + 1 < breaks.size(); ++i) result.push_back({breaks[i], breaks[i + 1]});
+  return result;
+}
+
+double sampling_step(const ResponseExpansion& expansion, double end) {
+  double step = end / 1000;
+  for (const ResponseMode& mode : expansion) {
+    if (nonzero(mode) && !constant(mode)) step = std::min(step, kStepShare / (std::abs(mode.a) + std::abs(mode.w)));
+  }
+  return std::max(step, end / kMostSamples);
+}
+
+// Walks every stretch in sampled steps; `visit(u, v)` sees each step, u and
+// v within one stretch, where y is smooth.
+void walk(const ResponseExpansion& expansion, double end, const std::function<void(double, double)>& visit) {
+  const double step = sampling_step(expansion, end);
+  for (const Stretch& stretch : stretches(expansion, end)) {
+    const auto count = static_cast<long>(std::ceil((stretch.to - stretch.from) / step));
+    double u = stretch.from;
+    for (long i = 1; i <= count; ++i) {
+      // Up to just before the next delay: the value there belongs to the next stretch.
+      const double v =
+          i == count ? std::nextafter(stretch.to, stretch.from)
+                     : stretch.from + (stretch.to - stretch.from) * static_cast<double>(i) / static_cast<double>(count);
+      if (v > u) visit(u, v);
+      u = v;
+    }
+  }
+}
+
+// The first t >= 0 at which (y - level) * direction >= 0.
+std::optional<double> first_reaching(const ResponseExpansion& expansion, double level, double direction, double end) {
+  const auto past = [&](double t) { return (response_value(expansion, t) - level) * direction; };
+  if (past(0) >= 0) return 0.0;
+  std::optional<double> found;
+  walk(expansion, end, [&](double u, double v) {
+    if (found) return;
+    if (past(u) >= 0) {
+      found = u;  // a jump at a delay reached the level
+    } else if (past(v) >= 0) {
+      found = bisect(past, u, v);
+    }
+  });
+  return found;
+}
+
+// The last time at which |y - final| leaves the band; 0 when it never is
+// outside.
+double last_leaving(const ResponseExpansion& expansion, double finalValue, double band, double end) {
+  const auto outside = [&](double t) { return std::abs(response_value(expansion, t) - finalValue) - band; };
+  double last = 0;
+  bool wasOutside = false;
+  walk(expansion, end, [&](double u, double v) {
+    const bool outsideAtU = outside(u) >= 0;
+    const bool outsideAtV = outside(v) >= 0;
+    if (wasOutside && !outsideAtU) last = u;  // jumped into the band as a term started
+    if (outsideAtU && !outsideAtV) last = bisect(outside, u, v);
+    if (outsideAtV) last = v;
+    wasOutside = outsideAtV;
+  });
+  return last;
+}
+
+// The extreme of direction * y over t >= 0: at a turn of y, or at the start
+// of a stretch.
+std::optional<TimedValue> extreme(const ResponseExpansion& expansion, double direction, double end) {
+  std::optional<TimedValue> best;
+  const auto consider = [&](double t) {
+    const double y = response_value(expansion, t);
+    if (!best || direction * y > direction * best->value) best = TimedValue{t, y, false};
+  };
+  for (const Stretch& stretch : stretches(expansion, end)) consider(stretch.from);
+  const auto slope = [&](double t) { return response_slope(expansion, t); };
+  walk(expansion, end, [&](double u, double v) {
+    const double su = slope(u);
+    const double sv = slope(v);
+    if (su == 0) consider(u);
+    if ((su < 0) != (sv < 0) && sv != 0) consider(bisect(slope, u, v));
+  });
+  return best;
+}
+
+bool outside(double t, double first, double last) { return t < std::min(first, last) || t > std::max(first, last); }
+
+}  // namespace
+
+void add_term_modes(ResponseExpansion& expansion, const Term& term, const PartialFractions& fractions, double delay) {
+  for (int k = 1; k <= term.realCount; ++k) {
+    const int m = term.multiplicity(k);
+    for (int j = 1; j <= m; ++j) {
+      expansion.push_back(
+          {delay, double(term.realPoles[k].a.value()), 0, m - j, double(fractions.realCoef[k][j].value()), 0});
+    }
+  }
+  for (int c = 1; c <= term.pairCount; ++c) {
+    const ComplexPair& pair = term.complexPairs[c];
+    expansion.push_back({delay, double(pair.a.value()), double(pair.w.value()), 0,
+                         2 * double(fractions.complexMag[c].value()), double(fractions.complexAngle[c].value())});
+  }
+}
+
+double response_value(const ResponseExpansion& expansion, double t) {
+  double y = 0;
+  for (const ResponseMode& mode : expansion) {
+    if (t >= mode.delay) y += mode_value(mode, t - mode.delay);
+  }
+  return y;
+}
+
+double response_slope(const ResponseExpansion& expansion, double t) {
+  double slope = 0;
+  for (const ResponseMode& mode : expansion) {
+    if (t >= mode.delay) slope += mode_slope(mode, t - mode.delay);
+  }
+  return slope;
+}
+
+StepFigures step_figures(const ResponseExpansion& expansion, double firstPlotted, double lastPlotted) {
+  StepFigures figures;
+  double finalValue = 0;
+  double size = 0;
+  for (const ResponseMode& mode : expansion) {
+    if (!nonzero(mode)) continue;
+    if (!constant(mode) && !(mode.a > 0)) return figures;  // grows or keeps oscillating
+    if (constant(mode)) finalValue += mode.coefficient;
+    size += std::abs(mode.coefficient);
+  }
+  figures.finalValue = finalValue;
+  if (size == 0) return figures;  // y is 0 throughout
+  const double end = horizon(expansion, kHorizonShare * size);
+  const auto timed = [&](double t) {
+    return TimedValue{t, response_value(expansion, t), outside(t, firstPlotted, lastPlotted)};
+  };
+
+  // The peak: beyond the final value, or the largest swing when that is 0.
+  std::optional<TimedValue> peak;
+  if (finalValue != 0) {
+    const double direction = finalValue > 0 ? 1 : -1;
+    peak = extreme(expansion, direction, end);
+    if (peak && direction * (peak->value - finalValue) <= 0) peak.reset();  // only approaches the final value
+  } else {
+    const std::optional<TimedValue> high = extreme(expansion, 1, end);
+    const std::optional<TimedValue> low = extreme(expansion, -1, end);
+    peak = std::abs(high->value) >= std::abs(low->value) ? high : low;
+  }
+  if (peak) figures.peak = timed(peak->time);
+  if (finalValue == 0) return figures;
+
+  const double direction = finalValue > 0 ? 1 : -1;
+  const std::optional<double> start = first_reaching(expansion, 0.1 * finalValue, direction, end);
+  const std::optional<double> finish = first_reaching(expansion, 0.9 * finalValue, direction, end);
+  if (start) figures.riseStart = TimedValue{*start, 0.1 * finalValue, outside(*start, firstPlotted, lastPlotted)};
+  if (finish) figures.riseEnd = TimedValue{*finish, 0.9 * finalValue, outside(*finish, firstPlotted, lastPlotted)};
+  figures.settling = timed(last_leaving(expansion, finalValue, 0.02 * std::abs(finalValue), end));
+  figures.overshootPercent =
+      figures.peak ? direction * (figures.peak->value - finalValue) / std::abs(finalValue) * 100 : 0;
+  return figures;
+}
+
+CsvTable step_figures_table(const StepFigures& figures) {
+  CsvTable table;
+  table.header = {"landmark", "time", "value", "unit"};
+  const auto number = [](std::optional<double> value) { return value ? csv_double(*value) : std::string(); };
+  const auto time_of = [](const std::optional<TimedValue>& figure) {
+    return figure ? std::optional<double>(figure->time) : std::nullopt;
+  };
+  table.rows.push_back({"final value", "", number(figures.finalValue), ""});
+  table.rows.push_back({"peak", number(time_of(figures.peak)),
+                        number(figures.peak ? std::optional(figures.peak->value) : std::nullopt), ""});
+  std::optional<double> rise;
+  if (figures.riseStart && figures.riseEnd) rise = figures.riseEnd->time - figures.riseStart->time;
+  table.rows.push_back({"rise time", number(time_of(figures.riseStart)), number(rise), "s"});
+  table.rows.push_back({"settling time", number(time_of(figures.settling)), number(time_of(figures.settling)), "s"});
+  table.rows.push_back({"overshoot", number(time_of(figures.peak)), number(figures.overshootPercent), "%"});
+  return table;
+}
+
+}  // namespace splane::timeresp
