@@ -37,20 +37,20 @@ LoopGain loop_gain(const Polynomial& numerator, const Polynomial& denominator, R
 std::complex<double> loop_value(const LoopGain& loop, double w);  // L(jw)
 
 struct GainCrossover {
-  double frequency;                   // rad/s, |L| = 1 there
-  double phaseMarginDeg;              // 180 + angle of L, in (-180, 180]
+  double frequency = 0;               // rad/s, |L| = 1 there
+  double phaseMarginDeg = 0;          // 180 + angle of L, in (-180, 180]
   std::optional<double> delayMargin;  // phase margin in rad / w, where it is positive
 };
 
 struct PhaseCrossover {
-  double frequency;     // rad/s, L real and negative there; 0 for a negative static gain
-  double gainMargin;    // 1/|L|
-  double gainMarginDb;  // -20 log10 |L|
+  double frequency = 0;     // rad/s, L real and negative there; 0 for a negative static gain
+  double gainMargin = 0;    // 1/|L|
+  double gainMarginDb = 0;  // -20 log10 |L|
 };
 
 struct ResonancePeak {
-  double frequency;
-  double magnitude;  // |L|
+  double frequency = 0;
+  double magnitude = 0;  // |L|
 };
 
 enum class LocusPlace {
@@ -60,9 +60,9 @@ enum class LocusPlace {
 };
 
 struct NearestToMinusOne {
-  LocusPlace place;
-  double frequency;  // for at_frequency; 0 otherwise
-  double distance;   // |1 + L|, the inverse of the sensitivity peak
+  LocusPlace place = LocusPlace::at_frequency;
+  double frequency = 0;  // for at_frequency; 0 otherwise
+  double distance = 0;   // |1 + L|, the inverse of the sensitivity peak
 };
 
 struct ClosedLoopPoles {

@@ -148,13 +148,13 @@ TEST(LoopMargins, TheNearestPointOfTheLocusToMinusOne) {
 }
 
 struct EdgeCase {
-  const char* name;
+  const char* name = "";
   LoopGain loop;
-  size_t gainCrossovers;
-  size_t phaseCrossovers;
-  bool unitGainEverywhere;
-  bool realEverywhere;
-  const char* verdict;
+  size_t gainCrossovers = 0;
+  size_t phaseCrossovers = 0;
+  bool unitGainEverywhere = false;
+  bool realEverywhere = false;
+  const char* verdict = "";
 };
 
 TEST(LoopMargins, EdgeLoopsGiveAbsentFiguresNotHugeNumbers) {

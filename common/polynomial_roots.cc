@@ -158,11 +158,12 @@ std::vector<double> real_roots_between(const RealCoefficients& coefficients, dou
     return {};
   }
   std::vector<double> points = {lo};
-  for (double x : real_roots_between(derivative(c), lo, hi)) points.push_back(x);
+  const std::vector<double> stationary = real_roots_between(derivative(c), lo, hi);
+  points.insert(points.end(), stationary.begin(), stationary.end());
   points.push_back(hi);
 
-  std::vector<int> signs;
-  for (double x : points) signs.push_back(sign_within_rounding(c, x));
+  std::vector<int> signs(points.size());
+  std::transform(points.begin(), points.end(), signs.begin(), [&c](double x) { return sign_within_rounding(c, x); });
   std::vector<double> roots;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     if (i > 0 && signs[i] == 0) roots.push_back(points[i]);  // a stationary point on the axis
@@ -185,7 +186,8 @@ std::vector<std::complex<double>> polynomial_roots(const RealCoefficients& coeff
   roots.assign(zeros, 0.0);
   c.erase(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(zeros));
   if (c.size() >= 2) {
-    for (const std::complex<double>& root : aberth_roots(c)) roots.push_back(root);
+    const std::vector<std::complex<double>> others = aberth_roots(c);
+    roots.insert(roots.end(), others.begin(), others.end());
   }
   std::sort(roots.begin(), roots.end(), [](std::complex<double> a, std::complex<double> b) {
     return a.real() != b.real() ? a.real() < b.real() : a.imag() < b.imag();

@@ -50,8 +50,9 @@ TEST(PolynomialRoots, FindsEveryPositiveRealRootSimpleRepeatedOrClustered) {
     SCOPED_TRACE(test.name);
     const std::vector<double> roots = positive_real_roots(test.c);
     ASSERT_EQ(roots.size(), test.positive.size());
-    for (size_t i = 0; i < roots.size(); ++i)
+    for (size_t i = 0; i < roots.size(); ++i) {
       EXPECT_NEAR(roots[i], test.positive[i], test.tolerance * test.positive[i]);
+    }
   }
 }
 
@@ -101,8 +102,8 @@ TEST(PolynomialRoots, ADegreeTwentyPolynomialWithSpreadRoots) {
   for (int k = 1; k <= 20; ++k) expected.push_back(-0.5 * k);
   const std::vector<std::complex<double>> roots = polynomial_roots(from_roots(expected));
   ASSERT_EQ(roots.size(), 20u);
-  std::vector<double> found;
-  for (const std::complex<double>& root : roots) found.push_back(root.real());
+  std::vector<double> found(roots.size());
+  std::transform(roots.begin(), roots.end(), found.begin(), [](std::complex<double> root) { return root.real(); });
   std::sort(found.begin(), found.end(), std::greater<>());
   for (size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], expected[i], 1e-3 * std::abs(expected[i])) << i;
 }

@@ -21,12 +21,12 @@
 namespace splane::timeresp {
 
 struct ResponseMode {
-  double delay;        // the mode starts at t = delay
-  double a;            // e^(-a tau)
-  double w;            // 0 for a real pole
-  int power;           // e of tau^e / e!, for a real pole
-  double coefficient;  // c for a real pole; 2|r| for a pair
-  double angle;        // arg r for a pair, radians
+  double delay = 0;        // the mode starts at t = delay
+  double a = 0;            // e^(-a tau)
+  double w = 0;            // 0 for a real pole
+  int power = 0;           // e of tau^e / e!, for a real pole
+  double coefficient = 0;  // c for a real pole; 2|r| for a pair
+  double angle = 0;        // arg r for a pair, radians
 };
 
 using ResponseExpansion = std::vector<ResponseMode>;
@@ -39,9 +39,9 @@ double response_value(const ResponseExpansion& expansion, double t);
 double response_slope(const ResponseExpansion& expansion, double t);
 
 struct TimedValue {
-  double time;
-  double value;
-  bool beyondPlot;  // the time lies outside the plotted times
+  double time = 0;
+  double value = 0;
+  bool beyondPlot = false;  // the time lies outside the plotted times
 };
 
 struct StepFigures {
