@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace splane {
@@ -242,6 +244,101 @@ TEST(LoopMargins, TheLandmarkTable) {
   EXPECT_EQ(lag.rows[0], std::vector<std::string>({"phase margin", "", "", "deg"}));
   EXPECT_EQ(lag.rows[1], std::vector<std::string>({"gain margin", "", "", "ratio"}));
   EXPECT_EQ(lag.rows[3], std::vector<std::string>({"closed-loop pole", "", "-1.5+0j", ""}));
+}
+
+}  // namespace
+}  // namespace splane
+
+namespace splane {
+namespace {
+
+// The number of closed-loop poles in the right half-plane by Routh's array,
+// for polynomials whose array has no zero in its first column.
+std::optional<int> routh_right_half_plane(const RealCoefficients& c) {
+  const RealCoefficients p = trimmed(c);
+  const size_t n = p.size() - 1;
+  std::vector<std::vector<double>> rows(2);
+  for (size_t i = 0; i <= n; ++i) rows[i % 2].push_back(p[n - i]);  // highest power first
+  rows[1].resize(rows[0].size(), 0.0);
+  for (size_t r = 2; r <= n; ++r) {
+    const std::vector<double>& a = rows[r - 2];
+    const std::vector<double>& b = rows[r - 1];
+    if (std::abs(b[0]) < 1e-9) return std::nullopt;
+    std::vector<double> next(a.size(), 0.0);
+    for (size_t i = 0; i + 1 < a.size(); ++i) next[i] = (b[0] * a[i + 1] - a[0] * b[i + 1]) / b[0];
+    rows.push_back(next);
+  }
+  int changes = 0;
+  for (size_t r = 1; r <= n; ++r) {
+    if (std::abs(rows[r][0]) < 1e-9) return std::nullopt;
+    if ((rows[r][0] < 0) != (rows[r - 1][0] < 0)) ++changes;
+  }
+  return changes;
+}
+
+TEST(LoopMargins, RandomLoopsAgreeWithADenseSweepAndRouthsArray) {
+  std::mt19937 random(29);
+  std::uniform_real_distribution<double> coefficient(-4, 4);
+  std::uniform_int_distribution<int> order(0, 4);
+  int checkedCrossovers = 0;
+  int checkedRouth = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    LoopGain loop;
+    for (int i = 0; i <= order(random); ++i) loop.numerator.push_back(coefficient(random));
+    for (int i = 0; i <= order(random) + 1; ++i) loop.denominator.push_back(coefficient(random));
+    loop.gain = std::abs(coefficient(random)) + 0.1;
+    SCOPED_TRACE(trial);
+    const LoopFigures figures = loop_figures(loop);
+
+    // Every sign change of |L| - 1 and of Im L (with Re L < 0) between two
+    // neighbouring sweep frequencies holds one reported crossover.
+    const int points = 20000;
+    std::vector<double> w(points);
+    for (int i = 0; i < points; ++i) w[i] = std::pow(10.0, -2 + 4.0 * i / (points - 1));
+    const auto reported_between = [](const auto& list, double lo, double hi) {
+      int count = 0;
+      for (const auto& crossing : list) count += crossing.frequency >= lo && crossing.frequency <= hi ? 1 : 0;
+      return count;
+    };
+    for (int i = 0; i + 1 < points; ++i) {
+      const std::complex<double> a = loop_value(loop, w[i]);
+      const std::complex<double> b = loop_value(loop, w[i + 1]);
+      if ((std::abs(a) < 1) != (std::abs(b) < 1)) {
+        EXPECT_EQ(reported_between(figures.gainCrossovers, w[i], w[i + 1]), 1) << "gain near " << w[i];
+        ++checkedCrossovers;
+      }
+      if ((a.imag() < 0) != (b.imag() < 0) && a.real() < 0 && b.real() < 0 && std::abs(a) < 1e6) {
+        EXPECT_EQ(reported_between(figures.phaseCrossovers, w[i], w[i + 1]), 1) << "phase near " << w[i];
+        ++checkedCrossovers;
+      }
+    }
+    for (const GainCrossover& crossover : figures.gainCrossovers) {
+      EXPECT_NEAR(std::abs(loop_value(loop, crossover.frequency)), 1, 1e-9);
+    }
+    for (const PhaseCrossover& crossover : figures.phaseCrossovers) {
+      if (crossover.frequency == 0) continue;
+      const std::complex<double> value = loop_value(loop, crossover.frequency);
+      EXPECT_LT(std::abs(value.imag()), 1e-9 * std::abs(value));
+      EXPECT_LT(value.real(), 0);
+    }
+
+    const RealCoefficients characteristic = [&] {
+      RealCoefficients c(std::max(loop.numerator.size(), loop.denominator.size()), 0.0);
+      for (size_t i = 0; i < loop.denominator.size(); ++i) c[i] += loop.denominator[i];
+      for (size_t i = 0; i < loop.numerator.size(); ++i) c[i] += loop.gain * loop.numerator[i];
+      return c;
+    }();
+    if (trimmed(characteristic).size() < 2) continue;
+    ASSERT_TRUE(figures.closedLoop.has_value());
+    const std::optional<int> routh = routh_right_half_plane(characteristic);
+    if (!routh) continue;
+    EXPECT_EQ(figures.closedLoop->rightHalfPlane, *routh);
+    EXPECT_EQ(figures.closedLoop->onImaginaryAxis, 0);
+    ++checkedRouth;
+  }
+  // The draw must have exercised both checks well.
+  EXPECT_GT(checkedCrossovers, 200);
+  EXPECT_GT(checkedRouth, 200);
 }
 
 }  // namespace

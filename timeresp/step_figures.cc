@@ -156,21 +156,36 @@ double last_leaving(const ResponseExpansion& expansion, double finalValue, doubl
   return last;
 }
 
-// The extreme of direction * y over t >= 0: at a turn of y, or at the start
-// of a stretch.
+// y just before t: without the modes that start at t.
+double value_before(const ResponseExpansion& expansion, double t) {
+  double y = 0;
+  for (const ResponseMode& mode : expansion) {
+    if (t > mode.delay) y += mode_value(mode, t - mode.delay);
+  }
+  return y;
+}
+
+// The extreme of direction * y over t >= 0: at a turn of y, at the start of
+// a stretch, or just before a delay where a term starting there makes y
+// jump back (the value y comes up to there, at the delay's time).
 std::optional<TimedValue> extreme(const ResponseExpansion& expansion, double direction, double end) {
   std::optional<TimedValue> best;
-  const auto consider = [&](double t) {
-    const double y = response_value(expansion, t);
+  const auto consider = [&](double t, double y) {
     if (!best || direction * y > direction * best->value) best = TimedValue{t, y, false};
   };
-  for (const Stretch& stretch : stretches(expansion, end)) consider(stretch.from);
+  for (const Stretch& stretch : stretches(expansion, end)) {
+    if (stretch.from > 0) consider(stretch.from, value_before(expansion, stretch.from));
+    consider(stretch.from, response_value(expansion, stretch.from));
+  }
   const auto slope = [&](double t) { return response_slope(expansion, t); };
   walk(expansion, end, [&](double u, double v) {
     const double su = slope(u);
     const double sv = slope(v);
-    if (su == 0) consider(u);
-    if ((su < 0) != (sv < 0) && sv != 0) consider(bisect(slope, u, v));
+    if (su == 0) consider(u, response_value(expansion, u));
+    if ((su < 0) != (sv < 0) && sv != 0) {
+      const double t = bisect(slope, u, v);
+      consider(t, response_value(expansion, t));
+    }
   });
   return best;
 }
@@ -238,7 +253,7 @@ StepFigures step_figures(const ResponseExpansion& expansion, double firstPlotted
     const std::optional<TimedValue> low = extreme(expansion, -1, end);
     peak = std::abs(high->value) >= std::abs(low->value) ? high : low;
   }
-  if (peak) figures.peak = timed(peak->time);
+  if (peak) figures.peak = TimedValue{peak->time, peak->value, outside(peak->time, firstPlotted, lastPlotted)};
   if (finalValue == 0) return figures;
 
   const double direction = finalValue > 0 ? 1 : -1;

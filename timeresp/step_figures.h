@@ -49,7 +49,9 @@ struct StepFigures {
   // not settle. Every other figure is then absent too.
   std::optional<double> finalValue;
   // The extreme beyond the final value (the largest |y| for a final value
-  // of 0); none when y only approaches its final value.
+  // of 0); none when y only approaches its final value. Where y comes up to
+  // its extreme just before a term starting at a delay pulls it back, the
+  // peak is given at that delay with the value y came up to.
   std::optional<TimedValue> peak;
   // Where the final value exists and is not 0:
   std::optional<TimedValue> riseStart;  // y first reaches 10 % of the final value

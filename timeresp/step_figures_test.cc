@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <random>
 
 #include "timeresp/test_terms.h"
 #include "timeresp/time_response.h"
@@ -206,6 +207,51 @@ TEST(StepFigures, TheModesOfATermAsTimerespExpandsIt) {
   add_term_modes(z, repeated, compute_partial_fractions(repeated, kTestPi), 0);
   for (const double t : {0.0, 0.5, 2.0}) EXPECT_NEAR(response_value(z, t), 1 - (1 + t) * std::exp(-t), 1e-6);
   EXPECT_NEAR(response_slope(z, 2.0), 2 * std::exp(-2.0), 1e-6);
+}
+
+TEST(StepFigures, RandomResponsesAgreeWithADenseSampling) {
+  std::mt19937 random(29);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  for (int trial = 0; trial < 100; ++trial) {
+    SCOPED_TRACE(trial);
+    // A step of 1 to 3 from a delay, with decaying real modes and pairs
+    // that start at delays of their own.
+    ResponseExpansion y = {{2 * uniform(random), 0, 0, 0, 1 + 2 * uniform(random), 0}};
+    const int modes = 1 + static_cast<int>(4 * uniform(random));
+    for (int i = 0; i < modes; ++i) {
+      const bool pair = uniform(random) < 0.5;
+      y.push_back({2 * uniform(random), 0.2 + 2 * uniform(random), pair ? 0.5 + 4 * uniform(random) : 0,
+                   pair ? 0 : static_cast<int>(3 * uniform(random)), 4 * uniform(random) - 2, 6 * uniform(random)});
+    }
+    const StepFigures figures = step_figures(y, 0, 100);
+    ASSERT_TRUE(figures.finalValue && figures.settling && figures.riseStart && figures.riseEnd);
+    const double finalValue = *figures.finalValue;
+    double highest = response_value(y, 0);
+    double highestAt = 0;
+    double firstAtTenth = -1;
+    for (int i = 0; i <= 400000; ++i) {
+      const double t = 1e-4 * i;
+      const double value = response_value(y, t);
+      if (value > highest) {
+        highest = value;
+        highestAt = t;
+      }
+      if (firstAtTenth < 0 && value >= 0.1 * finalValue) firstAtTenth = t;
+    }
+    if (highest > finalValue + 1e-9) {
+      ASSERT_TRUE(figures.peak.has_value());
+      // Never below a sampled value; above it by what y changes within a
+      // sampling step at most (a peak at a delay's kink lies between samples).
+      EXPECT_GE(figures.peak->value, highest - 1e-12);
+      EXPECT_NEAR(figures.peak->value, highest, 2e-3);
+      EXPECT_NEAR(figures.peak->time, highestAt, 2e-3);
+    }
+    EXPECT_NEAR(figures.riseStart->time, firstAtTenth, 1e-4 + 1e-12);
+    EXPECT_TRUE(stays_within(y, figures.settling->time, 2e-3, finalValue, 0.02 * finalValue));
+    if (figures.settling->time > 1e-3) {
+      EXPECT_FALSE(stays_within(y, figures.settling->time - 1e-6, 2e-3, finalValue, 0.02 * finalValue));
+    }
+  }
 }
 
 TEST(StepFigures, TheLandmarkTable) {
