@@ -47,17 +47,16 @@ double mode_envelope(const ResponseMode& mode, double tau) {
   return std::abs(mode.coefficient) * std::pow(tau, mode.power) * std::exp(-mode.a * tau) / factorial_of(mode.power);
 }
 
-// The time after which every decaying mode stays below `tolerance` / modes;
-// past the last delay, so that y is sampled after its last start too.
-double horizon(const ResponseExpansion& expansion, double tolerance) {
+// The time after which every decaying mode stays below `negligible`; past
+// the last delay, so that y is sampled after its last start too.
+double horizon(const ResponseExpansion& expansion, double negligible) {
   double end = 1;
   for (const ResponseMode& mode : expansion) {
     if (!nonzero(mode)) continue;
     end = std::max(end, mode.delay + 1);
     if (constant(mode)) continue;
-    const double share = tolerance / static_cast<double>(expansion.size());
     double tau = (mode.power + 1) / mode.a;
-    while (mode_envelope(mode, tau) > share) tau *= 2;
+    while (mode_envelope(mode, tau) > negligible) tau *= 2;
     end = std::max(end, mode.delay + tau);
   }
   return end;
@@ -97,38 +96,51 @@ std::vector<Stretch> stretches(const ResponseExpansion& expansion, double end) {
   return result;
 }
 
-double sampling_step(const ResponseExpansion& expansion, double end) {
-  double step = end / 1000;
+// How far y is searched, and the size below which a mode no longer counts.
+struct SearchSpan {
+  double end;
+  double negligible;
+};
+
+// The sampling step at u: a share of the time scale of the fastest mode
+// that still counts there, so that fast modes once decayed no longer hold
+// the sampling back over a slow one's long tail.
+double sampling_step(const ResponseExpansion& expansion, const SearchSpan& span, double u) {
+  double step = span.end / 1000;
   for (const ResponseMode& mode : expansion) {
-    if (nonzero(mode) && !constant(mode)) step = std::min(step, kStepShare / (std::abs(mode.a) + std::abs(mode.w)));
+    if (!nonzero(mode) || constant(mode) || mode.delay > u) continue;
+    const double tau = u - mode.delay;
+    const bool stillRising = tau < mode.power / mode.a;
+    if (stillRising || mode_envelope(mode, tau) >= span.negligible) {
+      step = std::min(step, kStepShare / (std::abs(mode.a) + std::abs(mode.w)));
+    }
   }
-  return std::max(step, end / kMostSamples);
+  return std::max(step, span.end / kMostSamples);
 }
 
 // Walks every stretch in sampled steps; `visit(u, v)` sees each step, u and
 // v within one stretch, where y is smooth.
-void walk(const ResponseExpansion& expansion, double end, const std::function<void(double, double)>& visit) {
-  const double step = sampling_step(expansion, end);
-  for (const Stretch& stretch : stretches(expansion, end)) {
-    const auto count = static_cast<long>(std::ceil((stretch.to - stretch.from) / step));
+void walk(const ResponseExpansion& expansion, const SearchSpan& span,
+          const std::function<void(double, double)>& visit) {
+  for (const Stretch& stretch : stretches(expansion, span.end)) {
+    // Up to just before the next delay: the value there belongs to the next stretch.
+    const double last = std::nextafter(stretch.to, stretch.from);
     double u = stretch.from;
-    for (long i = 1; i <= count; ++i) {
-      // Up to just before the next delay: the value there belongs to the next stretch.
-      const double v =
-          i == count ? std::nextafter(stretch.to, stretch.from)
-                     : stretch.from + (stretch.to - stretch.from) * static_cast<double>(i) / static_cast<double>(count);
-      if (v > u) visit(u, v);
+    while (u < last) {
+      const double v = std::min(u + sampling_step(expansion, span, u), last);
+      visit(u, v);
       u = v;
     }
   }
 }
 
 // The first t >= 0 at which (y - level) * direction >= 0.
-std::optional<double> first_reaching(const ResponseExpansion& expansion, double level, double direction, double end) {
+std::optional<double> first_reaching(const ResponseExpansion& expansion, double level, double direction,
+                                     const SearchSpan& span) {
   const auto past = [&](double t) { return (response_value(expansion, t) - level) * direction; };
   if (past(0) >= 0) return 0.0;
   std::optional<double> found;
-  walk(expansion, end, [&](double u, double v) {
+  walk(expansion, span, [&](double u, double v) {
     if (found) return;
     if (past(u) >= 0) {
       found = u;  // a jump at a delay reached the level
@@ -141,11 +153,11 @@ std::optional<double> first_reaching(const ResponseExpansion& expansion, double 
 
 // The last time at which |y - final| leaves the band; 0 when it never is
 // outside.
-double last_leaving(const ResponseExpansion& expansion, double finalValue, double band, double end) {
+double last_leaving(const ResponseExpansion& expansion, double finalValue, double band, const SearchSpan& span) {
   const auto outside = [&](double t) { return std::abs(response_value(expansion, t) - finalValue) - band; };
   double last = 0;
   bool wasOutside = false;
-  walk(expansion, end, [&](double u, double v) {
+  walk(expansion, span, [&](double u, double v) {
     const bool outsideAtU = outside(u) >= 0;
     const bool outsideAtV = outside(v) >= 0;
     if (wasOutside && !outsideAtU) last = u;  // jumped into the band as a term started
@@ -168,17 +180,17 @@ double value_before(const ResponseExpansion& expansion, double t) {
 // The extreme of direction * y over t >= 0: at a turn of y, at the start of
 // a stretch, or just before a delay where a term starting there makes y
 // jump back (the value y comes up to there, at the delay's time).
-std::optional<TimedValue> extreme(const ResponseExpansion& expansion, double direction, double end) {
+std::optional<TimedValue> extreme(const ResponseExpansion& expansion, double direction, const SearchSpan& span) {
   std::optional<TimedValue> best;
   const auto consider = [&](double t, double y) {
     if (!best || direction * y > direction * best->value) best = TimedValue{t, y, false};
   };
-  for (const Stretch& stretch : stretches(expansion, end)) {
+  for (const Stretch& stretch : stretches(expansion, span.end)) {
     if (stretch.from > 0) consider(stretch.from, value_before(expansion, stretch.from));
     consider(stretch.from, response_value(expansion, stretch.from));
   }
   const auto slope = [&](double t) { return response_slope(expansion, t); };
-  walk(expansion, end, [&](double u, double v) {
+  walk(expansion, span, [&](double u, double v) {
     const double su = slope(u);
     const double sv = slope(v);
     if (su == 0) consider(u, response_value(expansion, u));
@@ -237,7 +249,8 @@ StepFigures step_figures(const ResponseExpansion& expansion, double firstPlotted
   }
   figures.finalValue = finalValue;
   if (size == 0) return figures;  // y is 0 throughout
-  const double end = horizon(expansion, kHorizonShare * size);
+  const double negligible = kHorizonShare * size / static_cast<double>(expansion.size());
+  const SearchSpan span{horizon(expansion, negligible), negligible};
   const auto timed = [&](double t) {
     return TimedValue{t, response_value(expansion, t), outside(t, firstPlotted, lastPlotted)};
   };
@@ -246,22 +259,22 @@ StepFigures step_figures(const ResponseExpansion& expansion, double firstPlotted
   std::optional<TimedValue> peak;
   if (finalValue != 0) {
     const double direction = finalValue > 0 ? 1 : -1;
-    peak = extreme(expansion, direction, end);
+    peak = extreme(expansion, direction, span);
     if (peak && direction * (peak->value - finalValue) <= 0) peak.reset();  // only approaches the final value
   } else {
-    const std::optional<TimedValue> high = extreme(expansion, 1, end);
-    const std::optional<TimedValue> low = extreme(expansion, -1, end);
+    const std::optional<TimedValue> high = extreme(expansion, 1, span);
+    const std::optional<TimedValue> low = extreme(expansion, -1, span);
     peak = std::abs(high->value) >= std::abs(low->value) ? high : low;
   }
   if (peak) figures.peak = TimedValue{peak->time, peak->value, outside(peak->time, firstPlotted, lastPlotted)};
   if (finalValue == 0) return figures;
 
   const double direction = finalValue > 0 ? 1 : -1;
-  const std::optional<double> start = first_reaching(expansion, 0.1 * finalValue, direction, end);
-  const std::optional<double> finish = first_reaching(expansion, 0.9 * finalValue, direction, end);
+  const std::optional<double> start = first_reaching(expansion, 0.1 * finalValue, direction, span);
+  const std::optional<double> finish = first_reaching(expansion, 0.9 * finalValue, direction, span);
   if (start) figures.riseStart = TimedValue{*start, 0.1 * finalValue, outside(*start, firstPlotted, lastPlotted)};
   if (finish) figures.riseEnd = TimedValue{*finish, 0.9 * finalValue, outside(*finish, firstPlotted, lastPlotted)};
-  figures.settling = timed(last_leaving(expansion, finalValue, 0.02 * std::abs(finalValue), end));
+  figures.settling = timed(last_leaving(expansion, finalValue, 0.02 * std::abs(finalValue), span));
   figures.overshootPercent =
       figures.peak ? direction * (figures.peak->value - finalValue) / std::abs(finalValue) * 100 : 0;
   return figures;

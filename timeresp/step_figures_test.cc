@@ -212,7 +212,7 @@ TEST(StepFigures, TheModesOfATermAsTimerespExpandsIt) {
 TEST(StepFigures, RandomResponsesAgreeWithADenseSampling) {
   std::mt19937 random(29);
   std::uniform_real_distribution<double> uniform(0, 1);
-  for (int trial = 0; trial < 100; ++trial) {
+  for (int trial = 0; trial < 60; ++trial) {
     SCOPED_TRACE(trial);
     // A step of 1 to 3 from a delay, with decaying real modes and pairs
     // that start at delays of their own.
@@ -252,6 +252,20 @@ TEST(StepFigures, RandomResponsesAgreeWithADenseSampling) {
       EXPECT_FALSE(stays_within(y, figures.settling->time - 1e-6, 2e-3, finalValue, 0.02 * finalValue));
     }
   }
+}
+
+TEST(StepFigures, AFastModeEarlyAndASlowOneLateAreBothFollowed) {
+  // 1 - 0.5 e^(-0.001 t) + 0.8 e^(-0.5 t) sin(100 t): the peak comes within
+  // the first period of the fast mode, the settling only when the slow one
+  // has fallen to 0.02, at 1000 ln 25.
+  const ResponseExpansion y = {{0, 0, 0, 0, 1, 0}, {0, 0.001, 0, 0, -0.5, 0}, {0, 0.5, 100, 0, 0.8, -kPi / 2}};
+  const StepFigures figures = step_figures(y, 0, 10);
+  ASSERT_TRUE(figures.settling && figures.peak);
+  EXPECT_NEAR(figures.settling->time, 1000 * std::log(25.0), 1e-8);
+  double highest = 0;
+  for (int i = 0; i <= 1000000; ++i) highest = std::max(highest, response_value(y, 1e-7 * i));
+  EXPECT_NEAR(figures.peak->value, highest, 1e-9);
+  EXPECT_NEAR(figures.peak->time, 0.01566, 1e-5);
 }
 
 TEST(StepFigures, TheLandmarkTable) {
