@@ -279,13 +279,15 @@ std::optional<int> routh_right_half_plane(const RealCoefficients& c) {
 TEST(LoopMargins, RandomLoopsAgreeWithADenseSweepAndRouthsArray) {
   std::mt19937 random(29);
   std::uniform_real_distribution<double> coefficient(-4, 4);
-  std::uniform_int_distribution<int> order(0, 4);
+  std::uniform_int_distribution<int> order(0, 6);
+  // Coefficients of either sign over three decades.
+  const auto draw = [&] { return coefficient(random) * std::pow(10.0, coefficient(random) / 2.7); };
   int checkedCrossovers = 0;
   int checkedRouth = 0;
   for (int trial = 0; trial < 300; ++trial) {
     LoopGain loop;
-    for (int i = 0; i <= order(random); ++i) loop.numerator.push_back(coefficient(random));
-    for (int i = 0; i <= order(random) + 1; ++i) loop.denominator.push_back(coefficient(random));
+    for (int i = 0; i <= order(random); ++i) loop.numerator.push_back(draw());
+    for (int i = 0; i <= order(random) + 1; ++i) loop.denominator.push_back(draw());
     loop.gain = std::abs(coefficient(random)) + 0.1;
     SCOPED_TRACE(trial);
     const LoopFigures figures = loop_figures(loop);
