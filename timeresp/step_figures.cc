@@ -9,13 +9,16 @@
 namespace splane::timeresp {
 namespace {
 
-// Beyond the horizon every decaying mode together stays below this share of
-// the response's size, so no figure can lie past it.
-constexpr double kHorizonShare = 1e-12;
+// Past the end of the search every decaying mode together stays below this
+// share of the response's size, so no figure can lie beyond it.
+constexpr double kNegligibleShare = 1e-12;
 // The sampling steps at most this share of the fastest mode's time scale
-// 1/(a + |w|), so that no two turns of y fall between two samples.
+// 1/(a + |w|), so that no two turns of y fall between two samples...
 constexpr double kStepShare = 1.0 / 16;
-constexpr int kMostSamples = 2'000'000;
+// ... unless that would take more samples than this over the mode's
+// lifetime (a pair with w/a beyond about 10^4), where the sampling is
+// coarser and a turn of y may be missed.
+constexpr double kMostSamples = 200'000;
 
 double factorial_of(int e) {
   double f = 1;
@@ -47,19 +50,30 @@ double mode_envelope(const ResponseMode& mode, double tau) {
   return std::abs(mode.coefficient) * std::pow(tau, mode.power) * std::exp(-mode.a * tau) / factorial_of(mode.power);
 }
 
-// The time after which every decaying mode stays below `negligible`; past
-// the last delay, so that y is sampled after its last start too.
-double horizon(const ResponseExpansion& expansion, double negligible) {
+// How long after its delay the mode stays above `negligible`; 0 for a
+// constant one.
+double lifetime(const ResponseMode& mode, double negligible) {
+  if (!nonzero(mode) || constant(mode)) return 0;
+  double tau = (mode.power + 1) / mode.a;
+  while (mode_envelope(mode, tau) > negligible) tau *= 2;
+  return tau;
+}
+
+// How far y is searched: until every decaying mode stays below the
+// negligible size, and past the last delay, so that y is sampled after its
+// last start too; and how long each mode counts.
+struct SearchSpan {
   double end = 1;
+  std::vector<double> lifetimes;  // by mode
+};
+
+SearchSpan search_span(const ResponseExpansion& expansion, double negligible) {
+  SearchSpan span;
   for (const ResponseMode& mode : expansion) {
-    if (!nonzero(mode)) continue;
-    end = std::max(end, mode.delay + 1);
-    if (constant(mode)) continue;
-    double tau = (mode.power + 1) / mode.a;
-    while (mode_envelope(mode, tau) > negligible) tau *= 2;
-    end = std::max(end, mode.delay + tau);
+    span.lifetimes.push_back(lifetime(mode, negligible));
+    if (nonzero(mode)) span.end = std::max({span.end, mode.delay + 1, mode.delay + span.lifetimes.back()});
   }
-  return end;
+  return span;
 }
 
 // The first time where `f` changes sign between u and v (f(u) and f(v) of
@@ -96,26 +110,19 @@ std::vector<Stretch> stretches(const ResponseExpansion& expansion, double end) {
   return result;
 }
 
-// How far y is searched, and the size below which a mode no longer counts.
-struct SearchSpan {
-  double end;
-  double negligible;
-};
-
 // The sampling step at u: a share of the time scale of the fastest mode
 // that still counts there, so that fast modes once decayed no longer hold
-// the sampling back over a slow one's long tail.
+// the sampling back over a slow one's long tail; no mode is sampled more
+// often than a fixed number of times over its lifetime.
 double sampling_step(const ResponseExpansion& expansion, const SearchSpan& span, double u) {
   double step = span.end / 1000;
-  for (const ResponseMode& mode : expansion) {
-    if (!nonzero(mode) || constant(mode) || mode.delay > u) continue;
-    const double tau = u - mode.delay;
-    const bool stillRising = tau < mode.power / mode.a;
-    if (stillRising || mode_envelope(mode, tau) >= span.negligible) {
-      step = std::min(step, kStepShare / (std::abs(mode.a) + std::abs(mode.w)));
-    }
+  for (size_t i = 0; i < expansion.size(); ++i) {
+    const ResponseMode& mode = expansion[i];
+    if (mode.delay > u || u - mode.delay >= span.lifetimes[i]) continue;
+    const double share = kStepShare / (std::abs(mode.a) + std::abs(mode.w));
+    step = std::min(step, std::max(share, span.lifetimes[i] / kMostSamples));
   }
-  return std::max(step, span.end / kMostSamples);
+  return step;
 }
 
 // Walks every stretch in sampled steps; `visit(u, v)` sees each step, u and
@@ -127,7 +134,8 @@ void walk(const ResponseExpansion& expansion, const SearchSpan& span,
     const double last = std::nextafter(stretch.to, stretch.from);
     double u = stretch.from;
     while (u < last) {
-      const double v = std::min(u + sampling_step(expansion, span, u), last);
+      // At least one representable time on, however far from 0.
+      const double v = std::min(std::max(u + sampling_step(expansion, span, u), std::nextafter(u, last)), last);
       visit(u, v);
       u = v;
     }
@@ -249,8 +257,8 @@ StepFigures step_figures(const ResponseExpansion& expansion, double firstPlotted
   }
   figures.finalValue = finalValue;
   if (size == 0) return figures;  // y is 0 throughout
-  const double negligible = kHorizonShare * size / static_cast<double>(expansion.size());
-  const SearchSpan span{horizon(expansion, negligible), negligible};
+  const double negligible = kNegligibleShare * size / static_cast<double>(expansion.size());
+  const SearchSpan span = search_span(expansion, negligible);
   const auto timed = [&](double t) {
     return TimedValue{t, response_value(expansion, t), outside(t, firstPlotted, lastPlotted)};
   };
