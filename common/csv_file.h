@@ -19,6 +19,8 @@ struct CsvTable {
 // The shortest text that reads back as the same single-precision value:
 // "0.1", "-3", "1e-08", "1.2345678e+20".
 std::string csv_number(float value);
+// The same for a figure computed in double: "0.44574569801", "6".
+std::string csv_double(double value);
 
 std::string csv_field(std::string_view text);
 

@@ -52,6 +52,17 @@ TEST(CsvNumber, ReadsBackExactlyAndIsNoLongerThanNeeded) {
   }
 }
 
+// A figure computed in double keeps all its digits, not those of a float.
+TEST(CsvNumber, AFigureInDoubleReadsBackExactly) {
+  EXPECT_EQ(csv_double(6), "6");
+  EXPECT_EQ(csv_double(0.1), "0.1");
+  EXPECT_EQ(csv_double(-20), "-20");
+  EXPECT_EQ(csv_double(std::sqrt(2.0)), "1.4142135623730951");
+  for (const double value : {2.0913, 0.44574569801, 1e-300, -1.7976931348623157e308}) {
+    EXPECT_EQ(std::strtod(csv_double(value).c_str(), nullptr), value);
+  }
+}
+
 TEST(CsvField, QuotesOnlyWhatWouldBreakTheRecord) {
   struct Case {
     const char* field;
