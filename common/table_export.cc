@@ -37,15 +37,15 @@ void TableExporter::export_table(std::string_view what, const CsvTable& table) {
   records_.push_back(std::move(record));
 }
 
-void TableExporter::export_plot_table(std::string_view what, const CsvTable& table) {
-  export_table(what, table);
-  plot_table_ = PlotTable{std::string(what), table};
+void TableExporter::export_plot_table(std::string_view what, std::function<CsvTable()> make_table) {
+  if (directory_) export_table(what, make_table());
+  plot_table_ = PlotTable{std::string(what), std::move(make_table)};
 }
 
 bool TableExporter::save_plot_table(const std::string& path) {
   if (!plot_table_) return false;
   ExportRecord record{plot_table_->what, path, ""};
-  if (const int error = create_csv_file(path, plot_table_->table); error != 0) {
+  if (const int error = create_csv_file(path, plot_table_->make_table()); error != 0) {
     record.error = std::generic_category().message(error);
   }
   records_.push_back(std::move(record));
