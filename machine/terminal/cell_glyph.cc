@@ -1,12 +1,48 @@
 #include "machine/terminal/cell_glyph.h"
 
+#include <array>
+#include <cstdint>
+
 #include "machine/model/utf8.h"
 
 namespace splane {
+namespace {
+
+// Braille dot bits: left column top to bottom 1, 2, 3, 7; right column 4, 5, 6, 8.
+constexpr unsigned kDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+constexpr int kWordsPerRow = kBitmapWidth / 64;
+
+// The four dot rows of a text row's braille glyphs: each the union of the
+// two point rows it stands for, a word at a time.
+using DotRows = std::array<std::array<std::uint64_t, kWordsPerRow>, 4>;
+
+DotRows dot_rows(const Bitmap& bitmap, int text_row) {
+  DotRows dots{};
+  for (int dot_row = 0; dot_row < 4; ++dot_row) {
+    const int point_row = 8 * (text_row - 1) + 2 * dot_row;
+    const auto upper = bitmap.point_row(point_row);
+    const auto lower = bitmap.point_row(point_row + 1);
+    for (int word = 0; word < kWordsPerRow; ++word) dots[dot_row][word] = upper[word] | lower[word];
+  }
+  return dots;
+}
+
+char32_t braille_of_dots(const DotRows& dots, int column) {
+  const int word = (column - 1) / 8;
+  const int shift = 56 - 8 * ((column - 1) % 8);
+  unsigned glyph = 0;
+  for (int dot_row = 0; dot_row < 4; ++dot_row) {
+    const auto pair = static_cast<unsigned>(dots[dot_row][word] >> shift) & 0xFF;
+    if (pair & 0xF0) glyph |= kDotBit[0][dot_row];
+    if (pair & 0x0F) glyph |= kDotBit[1][dot_row];
+  }
+  return glyph == 0 ? U' ' : char32_t(0x2800 + glyph);
+}
+
+}  // namespace
 
 char32_t braille_of_points(const Bitmap& bitmap, int row, int column) {
-  // Braille dot bits: left column top to bottom 1, 2, 3, 7; right column 4, 5, 6, 8.
-  static constexpr unsigned kDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
   const auto points = bitmap.cell_points(row, column);
   unsigned dots = 0;
   for (int dot_row = 0; dot_row < 4; ++dot_row) {
@@ -29,9 +65,22 @@ char32_t terminal_glyph(char32_t c) {
   return visible_character(c);
 }
 
+// As cell_glyph for each cell of the row, with the row's points read once
+// rather than cell by cell: a transcript holds every graphics screen left.
 std::string row_text(const Screen& screen, int row) {
+  const bool graphics = screen.mode() == ScreenMode::graphics;
+  const DotRows dots = graphics ? dot_rows(screen.bitmap(), row) : DotRows{};
   std::string line;
-  for (int column = 1; column <= kTextColumns; ++column) append_utf8(line, cell_glyph(screen, row, column));
+  line.reserve(3 * kTextColumns);  // a braille glyph is three bytes
+  for (int column = 1; column <= kTextColumns; ++column) {
+    char32_t glyph = screen.cell(row, column);
+    if (glyph == 0) glyph = graphics ? braille_of_dots(dots, column) : U' ';
+    if (glyph < 0x80) {
+      line.push_back(static_cast<char>(glyph));
+    } else {
+      append_utf8(line, glyph);
+    }
+  }
   return line;
 }
 
