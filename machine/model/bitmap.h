@@ -39,7 +39,8 @@ class Bitmap {
   // each word in its high bit: the eight points of a text cell's row are
   // one byte of it.
   std::span<const std::uint64_t, kBitmapWidth / 64> point_row(int row) const {
-    return std::span<const std::uint64_t, kBitmapWidth / 64>(&words_[row * (kBitmapWidth / 64)], kBitmapWidth / 64);
+    return std::span<const std::uint64_t, kBitmapWidth / 64>(&words_[static_cast<size_t>(row) * (kBitmapWidth / 64)],
+                                                             kBitmapWidth / 64);
   }
 
   // World coordinates: left x maps onto point column 0, right x onto 639,

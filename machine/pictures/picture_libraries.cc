@@ -7,14 +7,11 @@
 namespace splane {
 namespace {
 
-#define SPLANE_TEXT(x) #x
-#define SPLANE_NUMBER_TEXT(x) SPLANE_TEXT(x)
-// The names the libraries the headers belong to are installed under.
-constexpr const char* kPngName =
-    "libpng" SPLANE_NUMBER_TEXT(PNG_LIBPNG_VER_DLLNUM) ".so." SPLANE_NUMBER_TEXT(PNG_LIBPNG_VER_SONUM);
-constexpr const char* kZlibName = "libz.so." SPLANE_NUMBER_TEXT(ZLIB_VER_MAJOR);
-#undef SPLANE_NUMBER_TEXT
-#undef SPLANE_TEXT
+// The names the libraries of these headers are installed under.
+static_assert(PNG_LIBPNG_VER_DLLNUM == 16 && PNG_LIBPNG_VER_SONUM == 16, "libpng's file name changed");
+constexpr const char* kPngName = "libpng16.so.16";
+static_assert(ZLIB_VER_MAJOR == 1, "zlib's file name changed");
+constexpr const char* kZlibName = "libz.so.1";
 
 // A library and the lookup of its functions into a table's slots.
 class Loader {

@@ -71,7 +71,7 @@ std::string row_text(const Screen& screen, int row) {
   const bool graphics = screen.mode() == ScreenMode::graphics;
   const DotRows dots = graphics ? dot_rows(screen.bitmap(), row) : DotRows{};
   std::string line;
-  line.reserve(3 * kTextColumns);  // a braille glyph is three bytes
+  line.reserve(size_t{3} * kTextColumns);  // a braille glyph is three bytes
   for (int column = 1; column <= kTextColumns; ++column) {
     char32_t glyph = screen.cell(row, column);
     if (glyph == 0) glyph = graphics ? braille_of_dots(dots, column) : U' ';
