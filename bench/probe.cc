@@ -13,12 +13,18 @@
 //                                       script has keys, at the plot cursor; the
 //                                       script fed through a pipe that stays open;
 //                                       the exit status and peak memory at the end
-//   probe terminal SECONDS SCRIPT PROGRAM
+//   probe terminal SECONDS SCRIPT PROGRAM [PICTURES [ROWSxCOLUMNS]]
 //                                       the same on a pseudo-terminal of 80 x 25
-//                                       that answers as a terminal drawing no
-//                                       sixel images, with the bytes the program
-//                                       sends for the whole plot and for each
-//                                       cursor step
+//                                       (or ROWS x COLUMNS) with cells of 8 x 16
+//                                       pixels, that answers as a terminal
+//                                       drawing PICTURES: braille (no images,
+//                                       the default), sixel or kitty; with the
+//                                       bytes the program sends for the whole
+//                                       plot and for each cursor step
+//
+// Every program runs in the probe's environment, and on the terminal with
+// the sound (SPLANE_SOUND) and the history (XDG_STATE_HOME) as the probe has
+// them, unlike the tests' terminals, which turn both off.
 //
 // A script is the program's input as it would come down a pipe: answer lines,
 // and key lines that start with ESC (ESC [ C, ESC [ D, a lone ESC). On the
@@ -358,23 +364,33 @@ class PipeSession : public Session {
   bool ended_ = false;
 };
 
+enum class Pictures { braille, sixel, kitty };
+
 // The terminal of the probe's window, as far as the program asks it: it
-// answers the device attributes at once, as a terminal without sixel
-// images does, so the plot is drawn in braille without the program waiting
-// out its time for an answer. The window tells no pixel sizes, and the
-// question for the cell size goes unanswered.
-class BrailleTerminal : public splane::PtyDisplay {
+// answers the device attributes at once, with sixel images or without,
+// and the kitty graphics query with OK where it draws kitty images, so the
+// plot is drawn without the program waiting out its time for an answer.
+// The window tells its pixel sizes.
+class AnsweringTerminal : public splane::PtyDisplay {
  public:
+  explicit AnsweringTerminal(Pictures pictures) : pictures_(pictures) {}
   std::string show(std::string_view output) override {
     // A question may come split between two pieces of output.
     unseen_ += output;
     std::string answers;
-    for (size_t at = unseen_.find(kAskDeviceAttributes); at != std::string::npos;
-         at = unseen_.find(kAskDeviceAttributes, at + 1)) {
-      answers += kDeviceAttributes;
+    size_t answered = 0;  // the output up to here holds no question unanswered
+    for (size_t at = 0; at < unseen_.size(); ++at) {
+      if (unseen_.compare(at, kAskKitty.size(), kAskKitty) == 0) {
+        if (pictures_ == Pictures::kitty) answers += kKittyYes;
+        answered = at + kAskKitty.size();
+      } else if (unseen_.compare(at, kAskDeviceAttributes.size(), kAskDeviceAttributes) == 0) {
+        answers += pictures_ == Pictures::sixel ? kSixelAttributes : kDeviceAttributes;
+        answered = at + kAskDeviceAttributes.size();
+      }
     }
-    const size_t keep = kAskDeviceAttributes.size() - 1;
-    if (unseen_.size() > keep) unseen_.erase(0, unseen_.size() - keep);
+    // A question may have begun in the last bytes.
+    const size_t keep = kAskKitty.size() - 1;
+    unseen_.erase(0, std::max(answered, unseen_.size() > keep ? unseen_.size() - keep : 0));
     return answers;
   }
   void resize(int, int) override {}
@@ -382,12 +398,17 @@ class BrailleTerminal : public splane::PtyDisplay {
  private:
   static constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
   static constexpr std::string_view kDeviceAttributes = "\x1b[?62;22c";
+  static constexpr std::string_view kSixelAttributes = "\x1b[?62;4;22c";
+  static constexpr std::string_view kAskKitty = "\x1b_Gi=31,";
+  static constexpr std::string_view kKittyYes = "\x1b_Gi=31;OK\x1b\\";
+  Pictures pictures_;
   std::string unseen_;
 };
 
 class TerminalSession : public Session {
  public:
-  explicit TerminalSession(const char* program) : pty_(program, options(), &terminal_) {}
+  TerminalSession(const char* program, Pictures pictures, splane::PtyWindow window)
+      : terminal_(pictures), pty_(program, options(window), &terminal_) {}
 
   pid_t pid() const override { return pty_.pid(); }
   const std::string& sent() const override { return pty_.output(); }
@@ -413,15 +434,21 @@ class TerminalSession : public Session {
   }
 
  private:
-  // A window of 80 x 25, standard error left out of the bytes counted.
-  static splane::PtyOptions options() {
+  // Standard error left out of the bytes counted; the sound and the
+  // history as in the probe's own environment.
+  static splane::PtyOptions options(splane::PtyWindow window) {
     splane::PtyOptions options;
+    options.window = window;
     options.errors_on_terminal = false;
     options.time_limit = std::chrono::milliseconds(kStepTimeoutMs);
+    for (const char* name : {"SPLANE_SOUND", "SPLANE_HISTORY", "XDG_STATE_HOME"}) {
+      const char* value = std::getenv(name);
+      options.environment.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
+    }
     return options;
   }
 
-  BrailleTerminal terminal_;
+  AnsweringTerminal terminal_;
   splane::PtySession pty_;
 };
 
@@ -471,13 +498,14 @@ void print_idle(const char* name, const IdleUse& use) {
   std::printf(" %s_cpu_us=%.0f %s_wakeups=%ld %s_bytes=%zu", name, use.cpu_us, name, use.wakeups, name, use.bytes);
 }
 
-int probe_waiting(bool on_terminal, double seconds, const char* script_path, const char* program) {
+int probe_waiting(bool on_terminal, double seconds, const char* script_path, const char* program,
+                  Pictures pictures = Pictures::braille, splane::PtyWindow window = {}) {
   const std::vector<std::string> lines = script_lines(read_file(script_path));
   std::unique_ptr<Session> owned;
   if (on_terminal) {
     std::unique_ptr<TerminalSession> terminal;
     try {
-      terminal = std::make_unique<TerminalSession>(program);
+      terminal = std::make_unique<TerminalSession>(program, pictures, window);
     } catch (const std::runtime_error& error) {
       fail(error.what());
     }
@@ -538,7 +566,7 @@ int probe_waiting(bool on_terminal, double seconds, const char* script_path, con
                "usage: probe time RUNS SCRIPT PROGRAM [FLOOR]\n"
                "       probe peak SCRIPT PROGRAM\n"
                "       probe pipe SECONDS SCRIPT PROGRAM\n"
-               "       probe terminal SECONDS SCRIPT PROGRAM\n");
+               "       probe terminal SECONDS SCRIPT PROGRAM [braille|sixel|kitty [ROWSxCOLUMNS]]\n");
   std::exit(2);
 }
 
@@ -555,6 +583,21 @@ int main(int argc, char** argv) {
   }
   if (mode == "peak" && argc == 4) return probe_peak(argv[2], argv[3]);
   if (mode == "pipe" && argc == 5) return probe_waiting(false, std::atof(argv[2]), argv[3], argv[4]);
-  if (mode == "terminal" && argc == 5) return probe_waiting(true, std::atof(argv[2]), argv[3], argv[4]);
+  if (mode == "terminal" && argc >= 5 && argc <= 7) {
+    Pictures pictures = Pictures::braille;
+    if (argc >= 6) {
+      const std::string kind = argv[5];
+      if (kind == "sixel") {
+        pictures = Pictures::sixel;
+      } else if (kind == "kitty") {
+        pictures = Pictures::kitty;
+      } else if (kind != "braille") {
+        usage();
+      }
+    }
+    splane::PtyWindow window{25, 80, 8, 16};
+    if (argc == 7 && std::sscanf(argv[6], "%dx%d", &window.rows, &window.columns) != 2) usage();
+    return probe_waiting(true, std::atof(argv[2]), argv[3], argv[4], pictures, window);
+  }
   usage();
 }

@@ -45,10 +45,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The package's programs carry no debugging symbols (the build tree's keep
 # theirs).
 set(CPACK_STRIP_FILES ON)
-# The libraries the programs link (libpng, zlib, the C library, ...) become
-# the package's dependencies, read off the programs by dpkg-shlibdeps. The
-# ALSA library is loaded only when a tone is played, so dpkg-shlibdeps does
-# not see it; it is named here.
+# The libraries the programs link (the C library, libm, ...) become the
+# package's dependencies, read off the programs by dpkg-shlibdeps. The ALSA
+# library is loaded only when a tone is played, and libpng and zlib only when
+# a picture needs them, so dpkg-shlibdeps does not see them; they are named
+# here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2, libpng16-16, zlib1g")
 include(CPack)

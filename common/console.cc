@@ -1,5 +1,7 @@
 #include "common/console.h"
 
+#include <utility>
+
 #include "common/number_format.h"
 #include "common/table_export.h"
 #include "machine/model/utf8.h"
@@ -125,8 +127,8 @@ void Console::export_table(std::string_view what, const CsvTable& table) {
   if (exporter_ != nullptr) exporter_->export_table(what, table);
 }
 
-void Console::export_plot_table(std::string_view what, const CsvTable& table) {
-  if (exporter_ != nullptr) exporter_->export_plot_table(what, table);
+void Console::export_plot_table(std::string_view what, std::function<CsvTable()> make_table) {
+  if (exporter_ != nullptr) exporter_->export_plot_table(what, std::move(make_table));
 }
 
 }  // namespace splane

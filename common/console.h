@@ -9,6 +9,7 @@
 // export_plot_table the table of the plot about to be shown.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -60,8 +61,9 @@ class Console {
   void set_screen_mode(ScreenMode mode);
   // `what` names the table in the list of saved files ("time response").
   void export_table(std::string_view what, const CsvTable& table);
-  // The table of the plot about to be shown, kept with it while it is up.
-  void export_plot_table(std::string_view what, const CsvTable& table);
+  // The table of the plot about to be shown, kept with it while it is up;
+  // `make_table` makes it when it is written.
+  void export_plot_table(std::string_view what, std::function<CsvTable()> make_table);
 
   Bitmap& graphics() { return machine_.screen().bitmap(); }
 

@@ -1,7 +1,7 @@
 #include "common/number_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace splane {
@@ -14,15 +14,19 @@ struct Decimal {
   int exponent = 0;
 };
 
+// The decimal expansions below are exact and rounded as printf rounds them
+// ("%.*e", "%.*f"); std::to_chars makes them without the cost of parsing
+// a format.
 Decimal significant_digits(double magnitude, int digits) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, magnitude);
-  Decimal d;
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1).ptr;
   const char* p = buffer;
-  for (; *p && *p != 'e'; ++p) {
+  Decimal d;
+  for (; p != end && *p != 'e'; ++p) {
     if (*p != '.') d.digits.push_back(*p);
   }
-  d.exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
+  d.exponent = (p != end) ? std::atoi(std::string(p + 1, end).c_str()) : 0;
   return d;
 }
 
@@ -83,9 +87,10 @@ std::string format_picture(std::string_view picture, Real value) {
     return text + "E" + two_digit_exponent(exponent);
   }
 
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(v));
-  std::string digits = buffer;
+  // Room for every digit of the largest double and the picture's decimals.
+  char buffer[512];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, decimals).ptr;
+  std::string digits(static_cast<const char*>(buffer), end);
   if (point != std::string_view::npos && decimals == 0) digits += ".";
   const bool is_zero = digits.find_first_not_of("0.") == std::string::npos;
   std::string text = (v < 0 && !is_zero ? "-" : "") + digits;

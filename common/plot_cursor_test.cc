@@ -163,15 +163,26 @@ class WaitingKeys : public Keyboard {
   bool waited_ = false;
 };
 
+// The tones presented, kept: the speaker drops them once presented.
+struct ToneLog : Device {
+  void present(const Model& model, std::span<const ScreenEvent>) override {
+    tones.insert(tones.end(), model.speaker.queued().begin(), model.speaker.queued().end());
+  }
+  std::vector<Tone> tones;
+};
+
 TEST(PlotCursor, KeyLoopWaitsBeforeEveryPoll) {
   // An empty key: woken without a key, as by a lone line feed.
   WaitingKeys keyboard({Key{}, Key::named(KeyName::right), Key{}, Key::named(KeyName::escape)});
   Machine machine(keyboard);
+  ToneLog heard;
+  machine.add_device(heard);
   Console console(machine);
   PlotRequest request = four_points();
   EXPECT_FALSE(show_plot(console, request));
   EXPECT_EQ(keyboard.waits, 4);
-  EXPECT_EQ(machine.speaker().tones(), std::vector<Tone>{kEscTone});
+  machine.finish(RunEnding::normal);
+  EXPECT_EQ(heard.tones, std::vector<Tone>{kEscTone});
 }
 
 int plot_four_points(Console& console) {

@@ -7,12 +7,6 @@ namespace splane {
 
 void stop(std::string_view message) { throw FailureStop{std::string(message), {}}; }
 
-Real::Real(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) stop(kOverflow);
-  value_ = static_cast<float>(value);
-  if (std::isinf(value_)) stop(kOverflow);  // rounding up past FLT_MAX
-}
-
 double checked_quotient(double a, double b) {
   if (b == 0.0) stop(a == 0.0 ? kOverflow : kDivisionByZero);
   return a / b;

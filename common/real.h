@@ -6,6 +6,8 @@
 // stage can forget a check.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,8 +32,13 @@ class Real {
   constexpr Real() = default;
   // Stores a value computed at higher precision: rounds it to float and
   // stops with "Overflow" when it lies beyond float range. Implicit, so
-  // that a formula's result is stored by plain assignment.
-  Real(double value);  // NOLINT(google-explicit-constructor)
+  // that a formula's result is stored by plain assignment. Inline, since
+  // every operation stores its result through it. NaN fails the range test.
+  Real(double value) {  // NOLINT(google-explicit-constructor)
+    if (!(std::fabs(value) <= double(FLT_MAX))) stop(kOverflow);
+    value_ = static_cast<float>(value);
+    if (std::isinf(value_)) stop(kOverflow);  // rounding up past FLT_MAX
+  }
   float value() const { return value_; }
 
   friend Real operator+(Real a, Real b) { return Real(double(a.value_) + double(b.value_)); }

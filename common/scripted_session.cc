@@ -20,6 +20,16 @@ class GraphicsScreenRecorder : public Device {
   std::vector<Screen> screens;
 };
 
+// Keeps every tone the devices were given, for the tests to read back; the
+// speaker itself forgets them once they are taken.
+class ToneRecorder : public Device {
+ public:
+  void present(const Model& model, std::span<const ScreenEvent>) override {
+    tones.insert(tones.end(), model.speaker.queued().begin(), model.speaker.queued().end());
+  }
+  std::vector<Tone> tones;
+};
+
 }  // namespace
 
 struct ScriptedSession::Devices {
@@ -29,12 +39,14 @@ struct ScriptedSession::Devices {
   StreamKeyboard keyboard;
   StreamDisplay display;
   GraphicsScreenRecorder recorder;
+  ToneRecorder tones;
 };
 
 ScriptedSession::ScriptedSession(std::string_view input)
     : devices_(std::make_unique<Devices>(input)), machine_(devices_->keyboard) {
   machine_.add_device(devices_->display);
   machine_.add_device(devices_->recorder);
+  machine_.add_device(devices_->tones);
 }
 
 ScriptedSession::~ScriptedSession() = default;
@@ -42,6 +54,8 @@ ScriptedSession::~ScriptedSession() = default;
 const std::string& ScriptedSession::transcript() const { return devices_->output.text(); }
 
 const std::vector<Screen>& ScriptedSession::graphics_screens() const { return devices_->recorder.screens; }
+
+const std::vector<Tone>& ScriptedSession::tones() const { return devices_->tones.tones; }
 
 void ScriptedSession::export_into(std::string_view program, std::string directory) {
   name_ = std::string(program);

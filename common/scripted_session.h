@@ -28,13 +28,14 @@ class ScriptedSession {
 
   const std::string& transcript() const;
   const std::string& errors() const { return errors_; }
-  const std::vector<Tone>& tones() const { return machine_.speaker().tones(); }
+  // Every tone presented so far (all of a finished run's).
+  const std::vector<Tone>& tones() const;
   const std::vector<Screen>& graphics_screens() const;
   Machine& machine() { return machine_; }
 
  private:
-  // The stream's keyboard and display on the script, and a recorder of the
-  // graphics screens.
+  // The stream's keyboard and display on the script, and recorders of the
+  // graphics screens and the tones.
   struct Devices;
 
   std::unique_ptr<Devices> devices_;

@@ -32,7 +32,11 @@ class StageConsole {
     session_.machine().present();
     return session_.transcript();
   }
-  const std::vector<Tone>& tones() const { return session_.tones(); }
+  // The tones so far, with those not yet presented.
+  const std::vector<Tone>& tones() {
+    session_.machine().present();
+    return session_.tones();
+  }
   const Screen& screen() { return session_.machine().screen(); }
   std::string cells(int row, int column, int count) { return screen_text(screen(), row, column, count); }
   // Ends the session as the end of a program does, so a graphics screen

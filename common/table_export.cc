@@ -18,14 +18,14 @@ void TableExporter::export_table(std::string_view what, const CsvTable& table) {
   records_.push_back({std::string(what), std::move(file)});
 }
 
-void TableExporter::export_plot_table(std::string_view what, const CsvTable& table) {
-  export_table(what, table);
-  plot_table_ = PlotTable{std::string(what), table};
+void TableExporter::export_plot_table(std::string_view what, std::function<CsvTable()> make_table) {
+  if (directory_) export_table(what, make_table());
+  plot_table_ = PlotTable{std::string(what), std::move(make_table)};
 }
 
 bool TableExporter::save_plot_table(const std::string& path) {
   if (!plot_table_) return false;
-  SavedFile file{path, 0, create_new_file(path, [&](int fd) { return write_csv(fd, plot_table_->table); })};
+  SavedFile file{path, 0, create_new_file(path, [&](int fd) { return write_csv(fd, plot_table_->make_table()); })};
   records_.push_back({plot_table_->what, std::move(file)});
   return true;
 }

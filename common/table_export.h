@@ -10,6 +10,7 @@
 // snapshot key can save it beside the picture, with or without a directory.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,9 +32,10 @@ class TableExporter {
   TableExporter(std::string_view program, std::optional<std::string> directory);
 
   void export_table(std::string_view what, const CsvTable& table);
-  // The table of the plot about to be shown: exported, and kept until the
-  // graphics screen is left.
-  void export_plot_table(std::string_view what, const CsvTable& table);
+  // The table of the plot about to be shown, made by `make_table`: exported,
+  // and kept until the graphics screen is left. It is made only when it is
+  // written, since most plots are never saved.
+  void export_plot_table(std::string_view what, std::function<CsvTable()> make_table);
   void plot_left() { plot_table_.reset(); }
   bool holds_plot_table() const { return plot_table_.has_value(); }
   // Writes the table of the plot on the screen as the new file `path`,
@@ -52,7 +54,7 @@ class TableExporter {
   std::vector<ExportRecord> records_;
   struct PlotTable {
     std::string what;
-    CsvTable table;
+    std::function<CsvTable()> make_table;
   };
   std::optional<PlotTable> plot_table_;
 };

@@ -103,9 +103,15 @@ TEST(TableExporter, APlotTableIsKeptUntilTheGraphicsScreenIsLeft) {
   EXPECT_FALSE(exporter.save_plot_table(folder.file("none.csv")));
   console.export_table("partial fractions of term 1", roots_table("2"));
   EXPECT_FALSE(exporter.save_plot_table(folder.file("none.csv"))) << "a table of no plot";
-  console.export_plot_table("time response", roots_table("-1"));
+  int made = 0;
+  console.export_plot_table("time response", [&made] {
+    ++made;
+    return roots_table("-1");
+  });
   console.set_screen_mode(ScreenMode::graphics);
+  EXPECT_EQ(made, 0) << "a plot's table is made only to be written";
   EXPECT_TRUE(exporter.save_plot_table(folder.file("at-plot.csv")));
+  EXPECT_EQ(made, 1);
   EXPECT_TRUE(exporter.save_plot_table(folder.file("at-plot.csv"))) << "pressed again";
   console.set_screen_mode(ScreenMode::text);
   EXPECT_FALSE(exporter.save_plot_table(folder.file("after.csv")));

@@ -33,7 +33,7 @@ bool plot_locus(Console& console, const LocusSetup& setup, const LocusTable& tab
   std::string title = console.input_text(" Title         : ");
   console.tone(350, Real(7.0));
   PlotRequest request = locus_plot_request(setup, table, std::move(title), pi);
-  console.export_plot_table("locus", locus_table(table, pi));
+  console.export_plot_table("locus", [table, pi] { return locus_table(table, pi); });
   return show_plot(console, request);
 }
 

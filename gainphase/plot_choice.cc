@@ -79,7 +79,7 @@ bool choose_and_plot(Console& console, const GainPhaseSetup& setup, const Respon
   const PlotData data = plot_data(setup, table, choice);
   choice.title = ask_title(console);
   PlotRequest request = make_plot_request(setup, choice, data);
-  console.export_plot_table("frequency response", frequency_response_table(setup, table));
+  console.export_plot_table("frequency response", [setup, table] { return frequency_response_table(setup, table); });
   return in_stage("plot display", [&] { return show_plot(console, request); });
 }
 

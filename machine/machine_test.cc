@@ -11,7 +11,7 @@ namespace splane {
 namespace {
 
 // What one call brought a device: the kinds of the events and the tones
-// queued by then (present), or the ending (finish).
+// queued since the last present (present), or the ending (finish).
 struct Note {
   std::string device;
   std::vector<ScreenEventKind> kinds;
@@ -23,7 +23,7 @@ struct Note {
 struct NotingDevice : Device {
   NotingDevice(const char* device_name, std::vector<Note>& into) : name(device_name), notes(into) {}
   void present(const Model& model, std::span<const ScreenEvent> events) override {
-    Note note{name, {}, model.speaker.tones().size(), std::nullopt};
+    Note note{name, {}, model.speaker.queued().size(), std::nullopt};
     for (const ScreenEvent& event : events) note.kinds.push_back(event.kind);
     notes.push_back(note);
   }
@@ -55,14 +55,17 @@ TEST(Machine, EveryDeviceGetsTheLogOnceInOrderAndFinishesAfterTheLastPresent) {
   EXPECT_EQ(notes, (std::vector<Note>{
                        {"display", text, 1, std::nullopt},
                        {"saver", text, 1, std::nullopt},
-                       {"display", {}, 1, std::nullopt},
-                       {"saver", {}, 1, std::nullopt},
-                       {"display", graphics, 1, std::nullopt},
-                       {"saver", graphics, 1, std::nullopt},
+                       {"display", {}, 0, std::nullopt},
+                       {"saver", {}, 0, std::nullopt},
+                       {"display", graphics, 0, std::nullopt},
+                       {"saver", graphics, 0, std::nullopt},
                        {"display", {}, 0, RunEnding::input_ended},
                        {"saver", {}, 0, RunEnding::input_ended},
                    }));
   EXPECT_TRUE(machine.screen().events().empty());
+  // Taken by every device, the tone is dropped: the queue never grows with
+  // the length of a session.
+  EXPECT_TRUE(machine.speaker().queued().empty());
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ PlotRequest response_plot_request(const RunState& run) {
 bool plot_stage(Console& console, RunState& run) {
   console.blank_lines(4);
   PlotRequest request = response_plot_request(run);
-  console.export_plot_table("time response", time_response_table(request));
+  console.export_plot_table("time response", [request] { return time_response_table(request); });
   return show_plot(console, request);
 }
 

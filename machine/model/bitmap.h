@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace splane {
@@ -34,6 +35,13 @@ class Bitmap {
   // The 8 x 8 points of a text cell as eight bytes, top row first, the
   // leftmost point in the high bit.
   std::array<std::uint8_t, 8> cell_points(int text_row, int text_column) const;
+  // The points of one row (0 to 199), 64 to a word, the leftmost point of
+  // each word in its high bit: the eight points of a text cell's row are
+  // one byte of it.
+  std::span<const std::uint64_t, kBitmapWidth / 64> point_row(int row) const {
+    return std::span<const std::uint64_t, kBitmapWidth / 64>(&words_[static_cast<size_t>(row) * (kBitmapWidth / 64)],
+                                                             kBitmapWidth / 64);
+  }
 
   // World coordinates: left x maps onto point column 0, right x onto 639,
   // top y onto point row 0, bottom y onto row 199.

@@ -1,5 +1,6 @@
 // The speaker: tones queue up in order and never hold the program up. The
-// model keeps every tone so a test can read them back.
+// queue holds only what the devices have not yet taken: the machine drops
+// it once they have, so a long session keeps no tones behind it.
 #pragma once
 
 #include <vector>
@@ -14,11 +15,14 @@ struct Tone {
 
 class Speaker {
  public:
-  void play(Tone tone) { tones_.push_back(tone); }
-  const std::vector<Tone>& tones() const { return tones_; }
+  void play(Tone tone) { queued_.push_back(tone); }
+  // The tones queued since the devices last took them, oldest first.
+  const std::vector<Tone>& queued() const { return queued_; }
+  // Every device has taken the queue.
+  void forget_queued() { queued_.clear(); }
 
  private:
-  std::vector<Tone> tones_;
+  std::vector<Tone> queued_;
 };
 
 }  // namespace splane

@@ -1,10 +1,9 @@
 #include "machine/pictures/kitty.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <stdexcept>
 
+#include "machine/pictures/picture_libraries.h"
 #include "machine/pictures/png_snapshot.h"
 
 namespace splane {
@@ -37,10 +36,13 @@ std::string rgb_pixels(const Raster& picture, PictureRows rows) {
 }
 
 std::string compressed(std::string_view bytes) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string why;
+  const ZlibLibrary* zlib = zlib_library(why);
+  if (zlib == nullptr) throw std::runtime_error(why);
+  uLongf size = zlib->compress_bound(static_cast<uLong>(bytes.size()));
   std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  if (zlib->compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                     static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
     throw std::runtime_error("zlib could not compress a picture");
   }
   out.resize(size);

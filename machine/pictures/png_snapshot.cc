@@ -1,6 +1,5 @@
 #include "machine/pictures/png_snapshot.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <system_error>
 #include <vector>
+
+#include "machine/pictures/picture_libraries.h"
 
 namespace splane {
 namespace {
@@ -28,6 +29,9 @@ std::vector<std::uint8_t> scaled_pixels(const Raster& raster) {
 }
 
 std::string encode(const Raster& raster, std::FILE* file) {
+  std::string why;
+  const PngLibrary* png = png_library(why);
+  if (png == nullptr) return why;
   const std::vector<std::uint8_t> pixels = scaled_pixels(raster);
   const std::array<std::uint8_t, 6> colour_map = {kBackgroundColour.red,   kBackgroundColour.green,
                                                   kBackgroundColour.blue,  kForegroundColour.red,
@@ -38,7 +42,7 @@ std::string encode(const Raster& raster, std::FILE* file) {
   image.height = static_cast<png_uint_32>(raster.height * kBlockHeight);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 2;
-  if (png_image_write_to_stdio(&image, file, 0, pixels.data(), 0, colour_map.data()) == 0) {
+  if (png->image_write_to_stdio(&image, file, 0, pixels.data(), 0, colour_map.data()) == 0) {
     return image.message[0] != 0 ? image.message : "the picture could not be encoded";
   }
   return "";

@@ -8,6 +8,7 @@
 
 #include "machine/model/visible_text.h"
 #include "machine/sound/alsa_sink.h"
+#include "machine/sound/sound_places.h"
 #include "machine/sound/tone_player.h"
 #include "machine/sound/wav_sink.h"
 
@@ -84,7 +85,9 @@ std::unique_ptr<SoundDevice> open_sound(std::string_view program, std::string_vi
   }
   switch (setting.choice) {
     case SoundChoice::automatic:
-      if (!on_terminal) return nullptr;
+      // Where nothing could play a tone, neither the player nor ALSA is
+      // started; "on" tries all the same, and says what went wrong.
+      if (!on_terminal || !sound_may_play(SoundPlaces::of_this_process())) return nullptr;
       return std::make_unique<TonePlayer>(alsa_sink());
     case SoundChoice::on:
       return std::make_unique<TonePlayer>(alsa_sink(), [&errors, prefix](const std::string& failure) {

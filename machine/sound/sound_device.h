@@ -30,7 +30,7 @@ class SoundDevice {
 };
 
 enum class SoundChoice {
-  automatic,  // sound when the program runs on a terminal
+  automatic,  // sound when the program runs on a terminal where a tone can be heard
   on,         // sound through pipes too, saying why when there is none
   off,
   bell,      // the terminal's bell once per group of tones

@@ -1,12 +1,9 @@
 #include "machine/sound/speaker_device.h"
 
-#include <vector>
-
 namespace splane {
 
 void SpeakerDevice::present(const Model& model, std::span<const ScreenEvent> /*events*/) {
-  const std::vector<Tone>& tones = model.speaker.tones();
-  for (; played_ < tones.size(); ++played_) sound_->play(tones[played_]);
+  for (const Tone& tone : model.speaker.queued()) sound_->play(tone);
   sound_->awaiting_input();
 }
 

@@ -5,7 +5,6 @@
 // before every wait for an answer or a key.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -25,7 +24,6 @@ class SpeakerDevice : public Device {
 
  private:
   std::unique_ptr<SoundDevice> sound_;
-  std::size_t played_ = 0;  // the tones of the model's queue handed over so far
 };
 
 }  // namespace splane

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
+#include "machine/testing/no_keys.h"
+
 namespace splane {
 namespace {
 
@@ -22,19 +25,23 @@ class SoundLog : public SoundDevice {
 };
 
 // Each tone of the queue is played once, in order, at the first present
-// after it was queued, and every present ends a group.
+// after it was queued, and every present ends a group; the machine then
+// drops the queue.
 TEST(SpeakerDevice, PlaysEachQueuedToneOnceAtTheNextPresent) {
   std::vector<std::string> calls;
   SpeakerDevice device(std::make_unique<SoundLog>(calls));
-  Model model;
-  device.present(model, {});
-  model.speaker.play({450, 5});
-  model.speaker.play({350, 5});
-  device.present(model, {});
-  device.present(model, {});
-  model.speaker.play({250, 0.7f});
-  device.present(model, {});
+  NoKeys keys;
+  Machine machine(keys);
+  machine.add_device(device);
+  machine.present();
+  machine.speaker().play({450, 5});
+  machine.speaker().play({350, 5});
+  machine.present();
+  machine.present();
+  machine.speaker().play({250, 0.7f});
+  machine.present();
   EXPECT_EQ(calls, (std::vector<std::string>{"wait", "450", "350", "wait", "wait", "250", "wait"}));
+  EXPECT_TRUE(machine.speaker().queued().empty());
 }
 
 TEST(SpeakerDevice, OnlyANormalEndLetsTheTonesPlayOut) {

@@ -8,9 +8,6 @@
 namespace splane {
 namespace {
 
-// Braille dot bits: left column top to bottom 1, 2, 3, 7; right column 4, 5, 6, 8.
-constexpr unsigned kDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
-
 bool any_point_in_cell(const Bitmap& bitmap, int row, int column) {
   for (const std::uint8_t line : bitmap.cell_points(row, column)) {
     if (line != 0) return true;
@@ -50,7 +47,7 @@ char32_t scaled_braille(const Bitmap& bitmap, BrailleScale scale, int row, int c
     for (int dot_column = 0; dot_column < 2; ++dot_column) {
       // The leftmost point is the high bit.
       const int shift = 8 - left - (dot_column + 1) * dot_width;
-      if ((line >> shift & dot_mask) != 0) dots |= kDotBit[dot_column][dot_row];
+      if ((line >> shift & dot_mask) != 0) dots |= kBrailleDotBit[dot_column][dot_row];
     }
   }
   return dots == 0 ? U' ' : char32_t(0x2800 + dots);

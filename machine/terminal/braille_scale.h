@@ -14,6 +14,10 @@
 
 namespace splane {
 
+// The bit of each dot in a braille glyph (U+2800 + bits), by dot column and
+// dot row: left column top to bottom 1, 2, 3, 7; right column 4, 5, 6, 8.
+inline constexpr unsigned kBrailleDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
 struct BrailleScale {
   int across = 1;  // terminal columns per screen column: 1, 2 or 4
   int down = 1;    // terminal rows per screen row: 1 or 2

@@ -31,5 +31,27 @@ TEST(CellGlyph, BrailleDotsStandForBlocksOfPoints) {
   EXPECT_EQ(cell_glyph(screen, 1, 2), U' ');
 }
 
+// A row's text is read a row of points at a time; it must show each cell
+// as cell_glyph does, at every column of a word and on every row, with
+// text, a wide character and points at the cells' edges.
+TEST(CellGlyph, RowTextIsEachCellsGlyph) {
+  for (const ScreenMode mode : {ScreenMode::graphics, ScreenMode::text}) {
+    Screen screen;
+    screen.set_mode(mode);
+    Bitmap& b = screen.bitmap();
+    for (int c = 0; c < kBitmapWidth; c += 3) b.set_point(c, (c * 7) % kBitmapHeight, true);
+    for (int r = 0; r < kBitmapHeight; r += 5) b.set_point(kBitmapWidth - 1, r, true);
+    b.draw_line({0, 0}, {kBitmapWidth - 1, kBitmapHeight - 1});
+    screen.locate(3, 70);
+    screen.put_character(U'y');
+    screen.put_character(U'\u00e9');
+    for (int row = 1; row <= kTextRows; ++row) {
+      std::string expected;
+      for (int column = 1; column <= kTextColumns; ++column) append_utf8(expected, cell_glyph(screen, row, column));
+      EXPECT_EQ(row_text(screen, row), expected) << "row " << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace splane
