@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -134,6 +135,24 @@ TEST(SoundSessions, TheSoundDeviceHearsTheSessionsTones) {
   const std::vector<std::int16_t> samples = read_raw_samples(device.capture_path());
   EXPECT_EQ(samples.size(), frames_of(tones));
   expect_heard(hear_tones(samples), tones);
+}
+
+// With "on", a sound device that never opens (here the capture file is a
+// FIFO no one reads) is said in one line, and the end is held no longer
+// than a normal end's bound.
+TEST(SoundSessions, ADeviceThatNeverOpensIsSaidAndDoesNotHoldTheEnd) {
+  const SessionCase& c = kSessions[4];
+  const SessionFolder session;
+  const AlsaTestDevice device;
+  ASSERT_EQ(::mkfifo(device.capture_path().c_str(), 0600), 0);
+  const ScopedVariable sound("SPLANE_SOUND", "on");
+  const GoldenSession golden = golden_session(c.program);
+  const auto before = std::chrono::steady_clock::now();
+  const ProgramRun run = run_program_binary(c.program, golden.input, session.folder().path());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(2500));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, golden.output);
+  EXPECT_EQ(run.errors, std::string(c.program) + ": no sound: the sound device \"default\" did not answer in time\n");
 }
 
 // Through a pipe, unset, empty, auto and off are all silent: the sound

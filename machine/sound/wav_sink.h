@@ -27,6 +27,7 @@ class WavSink : public SoundSink {
 
   bool write(std::span<const std::int16_t> samples, const std::atomic<bool>& stop) override;
   std::string failure() const override { return failure_; }
+  std::string unanswered() const override { return "the file did not answer in time"; }
 
  private:
   explicit WavSink(int fd) : fd_(fd) {}
