@@ -233,6 +233,30 @@ struct HistoryFolder {
   }
 };
 
+// Strings from the terminal (or pasted) with no end in sight are dropped
+// after their first bytes, however long they run, and the keys after them
+// edit the answer as typed; none of their bytes is typed into it.
+TEST(LineEditorPty, StringsFromTheTerminalAreDroppedWholeHoweverLong) {
+  const struct {
+    const char* name;
+    std::string string;
+  } cases[] = {
+      {"APC with no end, broken off by a key", "\x1b_G" + std::string(4'000'000, 'A')},
+      {"OSC to BEL", "\x1b]11;" + std::string(100'000, 'A') + "\x07"},
+      {"DCS to ST", "\x1bP1+r" + std::string(100'000, 'A') + "\x1b\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryFolder folder;
+    TerminalRun run("gainphase", folder.options());
+    ASSERT_TRUE(run.wait_for_text(kFirstPrompt));
+    run.pty.type("1" + c.string + std::string(kLeft) + "a");
+    ASSERT_TRUE(shows_answer(run, kFirstPrompt, "a1", 1));
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+  }
+}
+
 TEST(LineEditorPty, HistoryOfAnEarlierRunIsSteppedAndSearched) {
   const HistoryFolder folder;
   {

@@ -24,13 +24,18 @@ std::optional<Key> StreamKeyboard::poll_key() {
   skip_line_feed_ = true;
   // The rest of an escape sequence is waited for: a script has it, or the
   // input ends.
-  for (size_t wanted = 1;; ++wanted) {
+  // Each wait asks for one byte more than has come, so a sequence is looked
+  // at once for each arrival, not once for each of its bytes.
+  for (size_t wanted = 1;;) {
     const std::string_view bytes = input_.look_ahead(wanted);
     const std::optional<DecodedKey> decoded = decode_key(bytes, bytes.size() < wanted);
-    if (!decoded) continue;
+    if (!decoded) {
+      wanted = bytes.size() + 1;
+      continue;
+    }
     input_.take(decoded->length);
     if (decoded->cut) {
-      drop_rest_of_sequence();
+      drop_rest_of_sequence(decoded->string);
       return Key{};
     }
     // A script holds no answers of a terminal: such a sequence is a key
@@ -39,10 +44,10 @@ std::optional<Key> StreamKeyboard::poll_key() {
   }
 }
 
-void StreamKeyboard::drop_rest_of_sequence() {
+void StreamKeyboard::drop_rest_of_sequence(bool string) {
   for (;;) {
     const std::string_view bytes = input_.look_ahead(kLongestSequence);
-    const SequenceRest rest = rest_of_cut_sequence(bytes);
+    const SequenceRest rest = string ? rest_of_cut_string(bytes) : rest_of_cut_sequence(bytes);
     input_.take(rest.length);
     if (rest.ended || bytes.size() < kLongestSequence) return;
   }

@@ -24,7 +24,7 @@ class StreamKeyboard : public Keyboard {
  private:
   // After the first bytes of a sequence too long for any key: drops its
   // rest, up to its final byte.
-  void drop_rest_of_sequence();
+  void drop_rest_of_sequence(bool string);
 
   ByteSource& input_;
   bool skip_line_feed_ = false;

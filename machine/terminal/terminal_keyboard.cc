@@ -39,7 +39,7 @@ Key TerminalKeyboard::take_key() {
   }
   input.erase(0, decoded->length);
   if (decoded->cut) {
-    drop_rest_of_sequence();
+    drop_rest_of_sequence(decoded->string);
     return Key{};
   }
   if (decoded->answer) return Key{};
@@ -50,12 +50,12 @@ Key TerminalKeyboard::take_key() {
   return decoded->key;
 }
 
-void TerminalKeyboard::drop_rest_of_sequence() {
+void TerminalKeyboard::drop_rest_of_sequence(bool string) {
   std::string& input = session_.input();
   // Each byte is looked at once: what is dropped leaves the input before
   // more is read.
   for (;;) {
-    const SequenceRest rest = rest_of_cut_sequence(input);
+    const SequenceRest rest = string ? rest_of_cut_string(input) : rest_of_cut_sequence(input);
     input.erase(0, rest.length);
     if (rest.ended || session_.input_ended() || !session_.fill(kEscapeWaitMs)) return;
   }

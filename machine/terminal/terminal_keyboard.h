@@ -39,8 +39,8 @@ class TerminalKeyboard : public Keyboard {
   // Enter for a line end (CR LF pasted counts once), or a decoded key.
   Key take_line_key();
   // After the first bytes of a sequence too long for any key: drops its
-  // rest as it arrives, up to its final byte.
-  void drop_rest_of_sequence();
+  // rest as it arrives, up to its final byte (a string's terminator).
+  void drop_rest_of_sequence(bool string);
   // One typed character off the input: a whole UTF-8 sequence, or a single
   // byte that starts none.
   std::string take_character();
