@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ class Keyboard {
   // What the snapshot key (F12) does, where the keyboard has one: the
   // machine handles that key itself, and the program never sees it.
   virtual void set_snapshot_key(std::function<void()> /*action*/) {}
+  // Says on `errors`, once the dialogue has ended, what the keyboard could
+  // not do for the program named: keep its history of answers.
+  virtual void report(std::string_view /*program*/, std::ostream& /*errors*/) const {}
 };
 
 }  // namespace splane
