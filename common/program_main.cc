@@ -54,8 +54,11 @@ int run_on_standard_io(const ProgramAbout& about, Program program, int argc, con
     io.keyboard->set_snapshot_key([&] { save_snapshot_and_table(*snapshots, exporter, machine.screen()); });
   }
   if (speaker) machine.add_device(*speaker);
-  return run_program(machine, about.name, program, std::cerr,
-                     io.errors_on_terminal ? FailureReport::screen_only : FailureReport::screen_and_errors, exporter);
+  const int status =
+      run_program(machine, about.name, program, std::cerr,
+                  io.errors_on_terminal ? FailureReport::screen_only : FailureReport::screen_and_errors, exporter);
+  io.keyboard->report(about.name, std::cerr);
+  return status;
 }
 
 }  // namespace splane

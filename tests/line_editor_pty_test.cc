@@ -4,6 +4,8 @@
 // stands, and what the program read with the screen model the finished
 // answers give in-process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -233,6 +235,30 @@ struct HistoryFolder {
   }
 };
 
+// Strings from the terminal (or pasted) with no end in sight are dropped
+// after their first bytes, however long they run, and the keys after them
+// edit the answer as typed; none of their bytes is typed into it.
+TEST(LineEditorPty, StringsFromTheTerminalAreDroppedWholeHoweverLong) {
+  const struct {
+    const char* name;
+    std::string string;
+  } cases[] = {
+      {"APC with no end, broken off by a key", "\x1b_G" + std::string(4'000'000, 'A')},
+      {"OSC to BEL", "\x1b]11;" + std::string(100'000, 'A') + "\x07"},
+      {"DCS to ST", "\x1bP1+r" + std::string(100'000, 'A') + "\x1b\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryFolder folder;
+    TerminalRun run("gainphase", folder.options());
+    ASSERT_TRUE(run.wait_for_text(kFirstPrompt));
+    run.pty.type("1" + c.string + std::string(kLeft) + "a");
+    ASSERT_TRUE(shows_answer(run, kFirstPrompt, "a1", 1));
+    run.pty.type("\x03");
+    EXPECT_EQ(run.pty.wait_exit(), 130);
+  }
+}
+
 TEST(LineEditorPty, HistoryOfAnEarlierRunIsSteppedAndSearched) {
   const HistoryFolder folder;
   {
@@ -365,6 +391,57 @@ TEST(LineEditorPty, AHistoryFileThatCannotBeReadOrWrittenDisturbsNothing) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"gainphase.history", "gainphase.history.lock"}));
+}
+
+// A history folder that others could change, or a link in the file's
+// place, is not used: the run has only its own answers, nothing is read
+// or written through it, and one line at the end says why.
+TEST(LineEditorPty, AHistoryInAnUnsafePlaceIsNotUsedAndTheEndSaysWhy) {
+  const struct {
+    const char* name;
+    mode_t folder_mode;
+    uid_t folder_owner;
+    bool file_is_link;
+    std::string said;  // after the folder's path
+  } cases[] = {
+      {"a folder writable by all", 0777, 0, false, "splane is writable by others"},
+      {"another user's folder", 0700, 4321, false, "splane is owned by another user"},
+      {"a link in the file's place", 0700, 0, true, "splane/gainphase.history is a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryFolder folder;
+    const fs::path splane = folder.scratch.path / "splane";
+    const fs::path planted = folder.scratch.path / "planted";
+    fs::create_directories(splane);
+    std::ofstream(planted) << "planted\n";
+    if (c.file_is_link) {
+      fs::create_symlink(planted, folder.file("gainphase"));
+    } else {
+      std::ofstream(folder.file("gainphase")) << "planted\n";
+    }
+    ASSERT_EQ(::chmod(splane.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(::chown(splane.c_str(), c.folder_owner, 0), 0);
+    TerminalRun run("gainphase", folder.options());
+    ASSERT_TRUE(run.wait_for_text(kFirstPrompt));
+    run.pty.type(kUp);  // nothing planted is offered
+    run.pty.type("a1\r");
+    ASSERT_TRUE(run.wait_for_text(kRedo));
+    run.pty.type(std::string(kUp) + "\r");
+    ASSERT_TRUE(shows_answer(run, kFirstPrompt, "", 0));
+    run.pty.type("\x04");  // Ctrl-D: the end of the input
+    EXPECT_EQ(run.pty.wait_exit(), 1);
+    EXPECT_FALSE(run.kept("planted"));
+    const std::string kind = c.file_is_link ? "not written" : "not used";
+    // Sent as one line (longer than the window is wide).
+    EXPECT_TRUE(run.sent("gainphase: history " + kind + ": " + folder.scratch.path.string() + "/" + c.said + "\r\n"))
+        << run.pty.output();
+    EXPECT_EQ(file_text(planted), "planted\n");
+    if (!c.file_is_link) {
+      EXPECT_EQ(file_text(folder.file("gainphase")), "planted\n");
+    }
+    EXPECT_EQ(::chown(splane.c_str(), 0, 0), 0);  // the scratch folder is removed as root's
+  }
 }
 
 TEST(LineEditorPty, HistoryOffKeepsNoFileAndOnlyThisRunsAnswers) {

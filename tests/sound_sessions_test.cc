@@ -6,7 +6,9 @@
 // setting a program through a pipe is silent.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -135,6 +137,24 @@ TEST(SoundSessions, TheSoundDeviceHearsTheSessionsTones) {
   expect_heard(hear_tones(samples), tones);
 }
 
+// With "on", a sound device that never opens (here the capture file is a
+// FIFO no one reads) is said in one line, and the end is held no longer
+// than a normal end's bound.
+TEST(SoundSessions, ADeviceThatNeverOpensIsSaidAndDoesNotHoldTheEnd) {
+  const SessionCase& c = kSessions[4];
+  const SessionFolder session;
+  const AlsaTestDevice device;
+  ASSERT_EQ(::mkfifo(device.capture_path().c_str(), 0600), 0);
+  const ScopedVariable sound("SPLANE_SOUND", "on");
+  const GoldenSession golden = golden_session(c.program);
+  const auto before = std::chrono::steady_clock::now();
+  const ProgramRun run = run_program_binary(c.program, golden.input, session.folder().path());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(2500));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, golden.output);
+  EXPECT_EQ(run.errors, std::string(c.program) + ": no sound: the sound device \"default\" did not answer in time\n");
+}
+
 // Through a pipe, unset, empty, auto and off are all silent: the sound
 // device is never opened and no file is written.
 TEST(SoundSessions, SilentSettingsThroughAPipeChangeNothing) {
@@ -157,17 +177,30 @@ TEST(SoundSessions, SilentSettingsThroughAPipeChangeNothing) {
 }
 
 // A recording that cannot be made is said once, and the session runs on
-// silent with its transcript unchanged.
+// silent with its transcript unchanged; a FIFO in the file's place (no one
+// reading it) holds nothing up.
 TEST(SoundSessions, AWavFileThatCannotBeWrittenIsSaidOnce) {
   const SessionCase& c = kSessions[4];
   const SessionFolder session;
-  const std::string wav = session.folder().file("missing/tones.wav");
-  const ScopedVariable sound("SPLANE_SOUND", wav);
-  const GoldenSession golden = golden_session(c.program);
-  const ProgramRun run = run_program_binary(c.program, golden.input, session.folder().path());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, golden.output);
-  EXPECT_EQ(run.errors, std::string(c.program) + ": cannot write " + wav + ": No such file or directory\n");
+  const std::string fifo = session.folder().file("fifo.wav");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string wav;
+    std::string why;
+  } cases[] = {
+      {session.folder().file("missing/tones.wav"), "No such file or directory"},
+      {fifo, "not a regular file"},
+  };
+  for (const auto& w : cases) {
+    SCOPED_TRACE(w.wav);
+    const ScopedVariable sound("SPLANE_SOUND", w.wav);
+    const GoldenSession golden = golden_session(c.program);
+    const ProgramRun run = run_program_binary(c.program, golden.input, session.folder().path());
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, golden.output);
+    EXPECT_EQ(run.errors, std::string(c.program) + ": cannot write " + w.wav + ": " + w.why + "\n");
+  }
 }
 
 }  // namespace

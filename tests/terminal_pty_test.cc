@@ -17,18 +17,20 @@
 namespace splane {
 namespace {
 
-// The title as typed: an escape sequence, a bell, a control character of
-// the upper range and a byte that is no UTF-8, and a typing slip taken back
-// with backspace. The line editor takes the escape key as a key, drops the
-// bell and the control character, and takes the stray byte for the
-// replacement character; the rest reaches the terminal only as text, so no
-// window title is set and nothing cleared.
+// The title as typed: a string that would set the window's title, a
+// control character of the upper range and a byte that is no UTF-8, and a
+// typing slip taken back with backspace. The line editor takes the string
+// (ESC ] up to its BEL) for one the terminal sent and drops it whole (it
+// was once typed as text after an escape key; strings from the terminal
+// are now taken whole, however long), drops the control character, and
+// takes the stray byte for the replacement character; the rest reaches the
+// terminal only as text, so no window title is set and nothing cleared.
 constexpr std::string_view kTypedTitle =
     "\x1b]0;pwned\x07\xc2\x9b"
     "2J\xff"
     "Probx\x7f"
     "e\r";
-constexpr std::string_view kTitle = "]0;pwned2J\uFFFDProbe";
+constexpr std::string_view kTitle = "2J\uFFFDProbe";
 constexpr std::string_view kTitleShown = kTitle;
 const std::string kAnswers = std::string(kGainphaseToTitle) + std::string(kTitle) + "\n";
 

@@ -48,13 +48,17 @@ TEST(StreamKeyboard, KeysSkipLineFeedsAndEndWithTheInput) {
 }
 
 TEST(StreamKeyboard, SequenceLongerThanAnyKeyIsDroppedWhole) {
-  const std::string junk = "\x1b[" + std::string(100'000, '5') + ";" + std::string(100'000, '1') + "C";
-  StreamFixture f(junk + "\n\x1b[D\n" + junk);
-  std::vector<Key> keys;
-  for (std::optional<Key> key; (key = f.keyboard.poll_key());) {
-    if (!key->empty()) keys.push_back(*key);
+  const std::string digits(100'000, '5');
+  for (const std::string& junk : {"\x1b[" + digits + ";" + digits + "C", "\x1b_G" + digits + "\n" + digits + "\x1b\\",
+                                  "\x1b]11;" + digits + "\x07"}) {
+    SCOPED_TRACE(junk.substr(0, 4));
+    StreamFixture f(junk + "\n\x1b[D\n" + junk);
+    std::vector<Key> keys;
+    for (std::optional<Key> key; (key = f.keyboard.poll_key());) {
+      if (!key->empty()) keys.push_back(*key);
+    }
+    EXPECT_EQ(keys, std::vector<Key>{Key::named(KeyName::left)});
   }
-  EXPECT_EQ(keys, std::vector<Key>{Key::named(KeyName::left)});
 }
 
 TEST(StreamKeyboard, LineFeedRightAfterAKeyIsSkippedOnce) {

@@ -1,12 +1,19 @@
 #include "machine/keyboard/history.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ostream>
+#include <system_error>
 #include <utility>
 
 #include "machine/model/utf8.h"
@@ -33,10 +40,100 @@ class Descriptor {
   int get() const { return fd_; }
   // Closes it now, saying whether everything written reached the file.
   bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+  // Hands the descriptor over to the caller, who closes it.
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
 };
+
+// What mkostemp makes of the end of a temporary file's name.
+constexpr std::string_view kStaleTemporary = ".XXXXXX";
+
+// A file holding more lines than this is cut back to its last
+// kHistoryLength at the next answer: well past the limit, so that most
+// answers are only appended.
+constexpr size_t kTrimAbove = 2 * kHistoryLength;
+// Below this size a file is never looked at for trimming.
+constexpr off_t kFirstTrimCheck = off_t{32} * 1024;
+
+// Interrupting, terminating and hang-up signals wait while the file is
+// written and while a new one exists under its temporary name, so no such
+// way out leaves a line half written or a temporary file behind.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+std::string error_text(int error) { return std::generic_category().message(error); }
+
+std::string shown(const std::filesystem::path& path) { return visible_text(path.string()); }
+
+// Why a file just opened, or not opened, is no history file. Links are
+// never followed (O_NOFOLLOW gives ELOOP), and only a regular file is one.
+std::string open_failure(const std::filesystem::path& file, int error) {
+  if (error == ELOOP) return shown(file) + " is a symbolic link";
+  if (error == ENXIO) return shown(file) + " is not a regular file";
+  return shown(file) + ": " + error_text(error);
+}
+
+// Opens the history's file or its lock without following a link and
+// without waiting on a FIFO; nullopt, with why, unless it is a regular
+// file.
+std::optional<Descriptor> open_regular(const std::filesystem::path& file, int flags, std::string& why) {
+  Descriptor fd(::open(file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  struct stat status {};
+  if (fd.get() < 0) {
+    why = open_failure(file, errno);
+    return std::nullopt;
+  }
+  if (::fstat(fd.get(), &status) != 0) {
+    why = shown(file) + ": " + error_text(errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    why = shown(file) + " is not a regular file";
+    return std::nullopt;
+  }
+  return std::optional<Descriptor>(std::in_place, fd.release());
+}
+
+// Whether no one but the user (and root) can change what the folder holds,
+// as ssh asks of the folders of its files: the history's own folder must be
+// the user's and writable by no one else; each folder above it must be the
+// user's or root's and writable by no one else, unless it is root's with
+// the sticky bit (as /tmp), where no one can move or remove another's
+// entries. Folders that do not exist yet are made by the user. Empty when
+// all is well, else why not.
+std::string unsafe_folders(const std::filesystem::path& folder) {
+  const uid_t user = ::geteuid();
+  bool own_folder = true;
+  for (std::filesystem::path at = folder;; at = at.parent_path()) {
+    struct stat status {};
+    if (::stat(at.c_str(), &status) == 0) {
+      if (!S_ISDIR(status.st_mode)) return shown(at) + " is not a folder";
+      const bool owner_ok = status.st_uid == user || (!own_folder && status.st_uid == 0);
+      if (!owner_ok) return shown(at) + " is owned by another user";
+      const bool shared_safely = !own_folder && status.st_uid == 0 && (status.st_mode & S_ISVTX) != 0;
+      if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !shared_safely) return shown(at) + " is writable by others";
+    } else if (errno != ENOENT) {
+      return shown(at) + ": " + error_text(errno);
+    }
+    own_folder = false;
+    if (at == at.parent_path() || at.empty()) return {};
+  }
+}
 
 // Up to `wanted` bytes from `offset` on; fewer where the file ends first.
 std::string read_from(int fd, off_t offset, size_t wanted) {
@@ -52,20 +149,36 @@ std::string read_from(int fd, off_t offset, size_t wanted) {
   return bytes;
 }
 
-// The end of the file's text, starting at a line start. A file that is not
-// a regular one (a directory, a FIFO, a device) holds no history.
-std::string read_tail(const std::filesystem::path& file) {
-  // Not blocking: a FIFO put in the file's place must not hold the dialogue up.
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat status {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+// The end of the file's text, starting at a line start: at most the bytes
+// the last kHistoryLength answers can take, so a huge file (a binary one
+// put in its place) costs no more. `whole` tells whether that was all of it.
+std::string read_tail(int fd, off_t size, bool& whole) {
   // One byte more than the answers can take, so that a window that starts
   // in the middle of a line drops only that line, never a whole one.
-  const off_t start = status.st_size > kLongestFile + 1 ? status.st_size - kLongestFile - 1 : 0;
-  std::string bytes = read_from(fd.get(), start, static_cast<size_t>(status.st_size - start));
+  const off_t start = size > kLongestFile + 1 ? size - kLongestFile - 1 : 0;
+  whole = start == 0;
+  std::string bytes = read_from(fd, start, static_cast<size_t>(size - start));
   if (start == 0) return bytes;
   const size_t first_end = bytes.find('\n');
   return first_end == std::string::npos ? std::string() : bytes.substr(first_end + 1);
+}
+
+off_t size_of(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 ? status.st_size : 0;
+}
+
+// The lines of a text, each as it stands (the last one may lack its end).
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 void keep_newest(std::vector<std::string>& answers) {
@@ -75,15 +188,14 @@ void keep_newest(std::vector<std::string>& answers) {
 // The answers a file holds, oldest first. Lines that are not an answer's
 // text (invalid UTF-8, control characters, too long, empty) are passed over.
 std::vector<std::string> read_answers(const std::filesystem::path& file) {
-  const std::string text = read_tail(file);
+  std::string why;
+  const std::optional<Descriptor> fd = open_regular(file, O_RDONLY, why);
+  if (!fd) return {};
+  bool whole = false;
+  const std::string text = read_tail(fd->get(), size_of(fd->get()), whole);
   std::vector<std::string> answers;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + start, end - start);
+  for (const std::string_view line : lines_of(text)) {
     if (decode_answer(line)) answers.emplace_back(line);
-    start = end + 1;
   }
   keep_newest(answers);
   return answers;
@@ -106,41 +218,123 @@ void make_folders(const std::filesystem::path& folder) {
   }
 }
 
-// Writes the answers to a new file beside `file` and renames it over it, so
-// a reader sees the old file or the new one, each whole.
-void replace_file(const std::filesystem::path& file, const std::vector<std::string>& answers) {
-  std::string text;
-  for (const std::string& answer : answers) {
-    text += answer;
-    text += '\n';
+// Whether a name is one mkostemp made from the file's name.
+bool is_temporary_of(std::string_view name, std::string_view file_name) {
+  if (name.size() != file_name.size() + kStaleTemporary.size() || !name.starts_with(file_name)) return false;
+  if (name[file_name.size()] != '.') return false;
+  for (const char c : name.substr(file_name.size() + 1)) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
   }
-  std::string temporary = file.string() + ".XXXXXX";
-  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) return;
-  const bool written = write_all(fd.get(), text) == 0;
-  if (!fd.close() || !written || ::rename(temporary.c_str(), file.c_str()) != 0) ::unlink(temporary.c_str());
+  return true;
 }
 
-// Adds the answer to what the file holds now, which may include answers
-// other runs of the program have added since this one loaded it. The lock
-// is a file of its own: the history file is replaced on every write, and a
-// lock on it would be a lock on the file just replaced.
-void store(const std::filesystem::path& file, std::string_view answer) {
-  make_folders(file.parent_path());
-  const std::string lock_name = file.string() + ".lock";
-  const Descriptor lock(::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (lock.get() < 0) return;
-  int locked = 0;
-  do {
-    locked = ::flock(lock.get(), LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) return;
-  std::vector<std::string> answers = read_answers(file);
-  if (add_answer(answers, answer)) replace_file(file, answers);
-  // Closing the lock file releases the lock.
+// Removes the temporary files a run killed while it rewrote the file left
+// behind. Called under the lock, which every writer holds while its
+// temporary file exists, so each one found is stale.
+void remove_stale_temporaries(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  const std::string file_name = file.filename().string();
+  while (const dirent* entry = ::readdir(listing)) {
+    if (is_temporary_of(entry->d_name, file_name)) ::unlinkat(::dirfd(listing), entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
+// Writes the lines to a new file beside `file` and renames it over it, so a
+// reader sees the old file or the new one, each whole.
+bool replace_file(const std::filesystem::path& file, const std::vector<std::string_view>& lines, std::string& why) {
+  std::string text;
+  for (const std::string_view line : lines) {
+    text += line;
+    text += '\n';
+  }
+  const HeldSignals held;
+  std::string temporary = file.string() + std::string(kStaleTemporary);
+  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    why = shown(file.parent_path()) + ": " + error_text(errno);
+    return false;
+  }
+  const int written = write_all(fd.get(), text);
+  const bool closed = fd.close();
+  if (written == 0 && closed && ::rename(temporary.c_str(), file.c_str()) == 0) return true;
+  why = shown(file) + ": " + error_text(written != 0 ? written : errno);
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+// Whether the file's last line is the answer.
+bool ends_with_line(int fd, off_t size, std::string_view answer) {
+  const size_t wanted = std::min(static_cast<size_t>(size), answer.size() + 2);
+  const std::string end = read_from(fd, size - static_cast<off_t>(wanted), wanted);
+  const std::string line = std::string(answer) + '\n';
+  return end == line || end == '\n' + line;
 }
 
 }  // namespace
+
+// Adds the answer at the end of the file under the lock, unless the file's
+// newest answer (perhaps another run's) is this one; cuts the file back
+// once it has grown well past its length. Every line is kept as it
+// stands, the history's or not. The lock is a file of its own: the history
+// file is replaced when it is cut back, and a lock on it would be a lock on
+// the file just replaced.
+bool History::store(std::string_view answer, std::string& why) {
+  const std::filesystem::path& file = *file_;
+  make_folders(file.parent_path());
+  why = unsafe_folders(file.parent_path());
+  if (!why.empty()) return false;
+  const std::optional<Descriptor> lock = open_regular(file.string() + ".lock", O_RDWR | O_CREAT, why);
+  if (!lock) return false;
+  int locked = 0;
+  do {
+    locked = ::flock(lock->get(), LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    why = shown(file.string() + ".lock") + ": " + error_text(errno);
+    return false;
+  }
+  if (!cleaned_up_) {
+    remove_stale_temporaries(file);
+    cleaned_up_ = true;
+  }
+  // Read as well as appended to: its last line is looked at first.
+  const std::optional<Descriptor> fd = open_regular(file, O_RDWR | O_APPEND | O_CREAT, why);
+  if (!fd) return false;
+  const off_t size = size_of(fd->get());
+  if (!ends_with_line(fd->get(), size, answer)) {
+    // A last line without its end (written by hand, say) keeps it.
+    const bool line_open = size > 0 && read_from(fd->get(), size - 1, 1) != "\n";
+    const std::string text = (line_open ? "\n" : "") + std::string(answer) + '\n';
+    const HeldSignals held;
+    if (const int error = write_all(fd->get(), text); error != 0) {
+      why = shown(file) + ": " + error_text(error);
+      return false;
+    }
+  }
+  return trim_if_long(fd->get(), why);
+  // Closing the lock file releases the lock.
+}
+
+// Looks at the file only as it doubles in size, so trimming costs each
+// answer a constant share however long the file grows.
+bool History::trim_if_long(int fd, std::string& why) {
+  const off_t size = size_of(fd);
+  if (size <= std::max(next_trim_check_, kFirstTrimCheck)) return true;
+  bool whole = false;
+  const std::string text = read_tail(fd, size, whole);
+  std::vector<std::string_view> lines = lines_of(text);
+  next_trim_check_ = 2 * size;
+  if (whole && lines.size() <= kTrimAbove) return true;
+  if (lines.size() > kHistoryLength) lines.erase(lines.begin(), lines.end() - kHistoryLength);
+  if (!replace_file(*file_, lines, why)) return false;
+  size_t kept = 0;
+  for (const std::string_view line : lines) kept += line.size() + 1;
+  next_trim_check_ = 2 * static_cast<off_t>(kept);
+  return true;
+}
 
 bool is_answer_character(char32_t c) { return visible_character(c) == c; }
 
@@ -181,7 +375,15 @@ std::optional<std::filesystem::path> history_file(std::string_view program) {
   return base / "splane" / (std::string(program) + ".history");
 }
 
-History::History(std::filesystem::path file) : file_(std::move(file)), answers_(read_answers(*file_)) {}
+History::History(std::filesystem::path file) : file_(std::move(file)) {
+  trouble_ = unsafe_folders(file_->parent_path());
+  if (!trouble_.empty()) {
+    trouble_ = "history not used: " + trouble_;
+    file_.reset();
+    return;
+  }
+  answers_ = read_answers(*file_);
+}
 
 History History::for_program(std::string_view program) {
   const std::optional<std::filesystem::path> file = history_file(program);
@@ -193,7 +395,13 @@ void History::add(std::string_view answer) {
   add_answer(answers_, answer);
   // The file may have another run's answer as its newest, so it is asked
   // on its own whether this one repeats it.
-  if (file_) store(*file_, answer);
+  if (!file_) return;
+  std::string why;
+  if (!store(answer, why) && trouble_.empty()) trouble_ = "history not written: " + why;
+}
+
+void History::report(std::string_view program, std::ostream& errors) const {
+  if (!trouble_.empty()) errors << program << ": " << trouble_ << std::endl;
 }
 
 }  // namespace splane

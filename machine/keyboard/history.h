@@ -1,16 +1,25 @@
 // The answers a program has been given, newest first, for the line editor
 // to step back through: this run's, and those of earlier runs of the same
 // program, kept in a file of their own (one answer a line, UTF-8, oldest
-// first, the last 1000). The file is shared by every run of the program at
-// once: each answer is added under a lock, as read-merge-write to a
+// first; the last 1000 are read). The file is shared by every run of the
+// program at once: each answer is appended under a lock, and once the file
+// holds well over 1000 lines it is cut back to its last 1000, written to a
 // temporary file renamed over the old one, so a reader always sees a whole
-// file and no run's answers are lost. Whatever goes wrong with the file
-// (missing, unreadable, a full disk, a directory in its place) leaves the
-// history to this run's answers and says nothing: the dialogue goes on.
+// file and no run's answers are lost. Lines that are no answer (written by
+// another tool, say) are kept as they are and never offered.
+//
+// The file is used only in a folder no one but the user can change (see
+// unsafe_folders in the source), and neither it nor its lock is ever
+// reached through a link. Whatever goes wrong with it (an unsafe folder,
+// a full disk, a directory in its place) leaves the history to this run's
+// answers and the dialogue undisturbed; report() says it once, at the end.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,9 +68,23 @@ class History {
   // The answer `back` steps before the newest (0: the newest).
   const std::string& newest(size_t back) const { return answers_[answers_.size() - 1 - back]; }
 
+  // One line on `errors`, for the program named, where the file was not
+  // used or an answer could not be written to it, and why; nothing else.
+  void report(std::string_view program, std::ostream& errors) const;
+
  private:
+  bool store(std::string_view answer, std::string& why);
+  bool trim_if_long(int fd, std::string& why);
+
   std::optional<std::filesystem::path> file_;
   std::vector<std::string> answers_;  // oldest first, as in the file
+  // The first thing that kept the file from being used, for report().
+  std::string trouble_;
+  // Stale temporary files are looked for at the first answer a run stores.
+  bool cleaned_up_ = false;
+  // The file is looked at for trimming only once it is larger than this
+  // (and than a first size below which it never is).
+  off_t next_trim_check_ = 0;
 };
 
 }  // namespace splane

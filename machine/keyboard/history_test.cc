@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "machine/keyboard/line_editor.h"
 #include "machine/testing/snapshot_test_support.h"
@@ -135,14 +140,16 @@ TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
-  // The last 1000 of 1100 answers: the newest 600 of the old ones, then the
-  // 400 new ones, each program's in its own order.
+  // All 1100 answers: the old ones, then the 400 new ones, each program's
+  // in its own order. (The file is no longer cut to 1000 lines at every
+  // answer, only once it holds well over that; the next run reads the last
+  // 1000.)
   const std::vector<std::string> lines = lines_of(read_file(file));
-  ASSERT_EQ(lines.size(), kHistoryLength);
-  for (int i = 0; i < 600; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], "old " + std::to_string(i + 100));
+  ASSERT_EQ(lines.size(), 1100u);
+  for (int i = 0; i < 700; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], "old " + std::to_string(i));
   int next_a = 0;
   int next_b = 0;
-  for (size_t i = 600; i < lines.size(); ++i) {
+  for (size_t i = 700; i < lines.size(); ++i) {
     if (lines[i] == "a" + std::to_string(next_a)) {
       ++next_a;
     } else if (lines[i] == "b" + std::to_string(next_b)) {
@@ -153,6 +160,9 @@ TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
   }
   EXPECT_EQ(next_a, 200);
   EXPECT_EQ(next_b, 200);
+  const History next(file);
+  ASSERT_EQ(next.size(), kHistoryLength);
+  EXPECT_EQ(next.newest(kHistoryLength - 1), "old 100");
   // No temporary file is left behind.
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.path)) {
@@ -239,6 +249,191 @@ TEST_F(HistoryTest, OffReadsAndWritesNothing) {
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(state)) files.push_back(entry.path());
   EXPECT_EQ(files, (std::vector<fs::path>{state / "splane", state / "splane" / "factmul.history"}));
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string report_of(const History& history) {
+  std::ostringstream errors;
+  history.report("rootfind", errors);
+  return errors.str();
+}
+
+// Lines the history did not write (CR LF ends, Latin-1, lines too long for
+// an answer, a last line without its end) are never offered, and stay in
+// the file as they were when an answer is added.
+TEST_F(HistoryTest, LinesThatAreNoAnswerAreKeptAsTheyAre) {
+  const fs::path file = scratch_.path / "rootfind.history";
+  const std::string foreign = "1, 2\r\ncaf\xe9\n" + std::string(300, 'x') + "\n3\nlast without an end";
+  write_file(file, foreign);
+  History history(file);
+  EXPECT_EQ(newest_first(history), (std::vector<std::string>{"last without an end", "3"}));
+  history.add("4");
+  EXPECT_EQ(read_file(file), foreign + "\n4\n");
+  history.add("4");  // a repeat of the newest line is not added
+  EXPECT_EQ(read_file(file), foreign + "\n4\n");
+  EXPECT_EQ(report_of(history), "");
+}
+
+// Each answer is appended; once the file holds well over its 1000 lines it
+// is cut back to its last 1000, each kept byte for byte, answer or not.
+TEST_F(HistoryTest, AFileWellPastItsLengthIsCutBackToItsLastLines) {
+  const fs::path file = scratch_.path / "rootfind.history";
+  std::string text;
+  for (int i = 0; i < 2500; ++i) {
+    text += "answer number " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? " \xe9\n" : "\n");
+  }
+  write_file(file, text);
+  History history(file);
+  history.add("newest");
+  const std::vector<std::string> lines = lines_of(read_file(file));
+  ASSERT_EQ(lines.size(), kHistoryLength);
+  const std::vector<std::string> before = lines_of(text);
+  EXPECT_TRUE(std::equal(lines.begin(), lines.end() - 1, before.end() - (kHistoryLength - 1)));
+  EXPECT_EQ(lines.back(), "newest");
+  EXPECT_EQ(names_in(scratch_.path), (std::vector<std::string>{"rootfind.history", "rootfind.history.lock"}));
+  // A short file is only appended to.
+  history.add("next");
+  EXPECT_EQ(lines_of(read_file(file)).size(), kHistoryLength + 1);
+}
+
+// The history is used only in a folder no one but the user (here root) can
+// change: the folder and those above it are each checked, as ssh checks
+// its files' folders. Otherwise nothing is read or written, and one line
+// at the end says why.
+TEST_F(HistoryTest, OnlyAFolderNoOneElseCanChangeHoldsTheHistory) {
+  constexpr uid_t kOther = 4321;
+  const struct {
+    const char* name;
+    mode_t parent_mode;
+    uid_t parent_owner;
+    mode_t folder_mode;
+    uid_t folder_owner;
+    std::string why;  // empty: used
+  } cases[] = {
+      {"the user's own", 0700, 0, 0700, 0, ""},
+      {"readable by all", 0755, 0, 0755, 0, ""},
+      {"under a sticky folder of root's, as /tmp", 01777, 0, 0700, 0, ""},
+      {"writable by its group", 0700, 0, 0770, 0, "splane is writable by others"},
+      {"writable by all", 0700, 0, 0703, 0, "splane is writable by others"},
+      {"another user's", 0700, 0, 0700, kOther, "splane is owned by another user"},
+      {"under a folder writable by all", 0777, 0, 0700, 0, "state is writable by others"},
+      {"under a sticky folder of another user's", 01777, kOther, 0700, 0, "state is owned by another user"},
+      {"under another user's folder", 0755, kOther, 0700, 0, "state is owned by another user"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDirectory scratch;
+    const fs::path parent = scratch.path / "state";
+    const fs::path folder = parent / "splane";
+    const fs::path file = folder / "rootfind.history";
+    fs::create_directories(folder);
+    write_file(file, "planted\n");
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folder_owner, 0), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), c.parent_mode), 0);
+    ASSERT_EQ(::chown(parent.c_str(), c.parent_owner, 0), 0);
+    History history(file);
+    history.add("mine");
+    if (c.why.empty()) {
+      EXPECT_EQ(newest_first(history), (std::vector<std::string>{"mine", "planted"}));
+      EXPECT_EQ(read_file(file), "planted\nmine\n");
+      EXPECT_EQ(report_of(history), "");
+    } else {
+      EXPECT_EQ(newest_first(history), std::vector<std::string>{"mine"});
+      EXPECT_EQ(read_file(file), "planted\n");
+      const std::string at =
+          c.why.starts_with("splane") ? folder.parent_path().string() + "/" : scratch.path.string() + "/";
+      EXPECT_EQ(report_of(history), "rootfind: history not used: " + at + c.why + "\n");
+      EXPECT_EQ(names_in(folder), std::vector<std::string>{"rootfind.history"}) << "no lock made";
+    }
+  }
+}
+
+// Neither the file nor its lock is reached through a link: what a link
+// points to is never read, written or made.
+TEST_F(HistoryTest, NoLinkIsFollowed) {
+  const fs::path file = scratch_.path / "rootfind.history";
+  const fs::path target = scratch_.path / "elsewhere";
+  const struct {
+    const char* name;
+    fs::path link;
+  } cases[] = {
+      {"the file", file},
+      {"the lock", scratch_.path / "rootfind.history.lock"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(target, "planted\n");
+    fs::create_symlink(target, c.link);
+    History history(file);
+    history.add("mine");
+    EXPECT_EQ(read_file(target), "planted\n");
+    EXPECT_EQ(newest_first(history), std::vector<std::string>{"mine"});
+    EXPECT_EQ(report_of(history), "rootfind: history not written: " + c.link.string() + " is a symbolic link\n");
+    for (const fs::path& made : {file, scratch_.path / "rootfind.history.lock"}) fs::remove(made);
+  }
+}
+
+// The temporary files a run killed while cutting the file back left behind
+// are removed at the next answer stored; names of other makings stay.
+TEST_F(HistoryTest, StaleTemporaryFilesAreRemoved) {
+  const fs::path file = scratch_.path / "rootfind.history";
+  for (const char* name : {"rootfind.history.Ab3xY9", "rootfind.history.000000", "rootfind.history.notmine",
+                           "rootfind.history.Ab3x", "factmul.history.Ab3xY9"}) {
+    write_file(scratch_.path / name, "stale\n");
+  }
+  History history(file);
+  history.add("1");
+  EXPECT_EQ(names_in(scratch_.path),
+            (std::vector<std::string>{"factmul.history.Ab3xY9", "rootfind.history", "rootfind.history.Ab3x",
+                                      "rootfind.history.lock", "rootfind.history.notmine"}));
+}
+
+// A run told to end (SIGTERM, SIGINT, SIGHUP) while it cuts the file back
+// ends once the new file is in place: no temporary file is left, and the
+// file is whole. The signal is sent as soon as the temporary file shows.
+TEST_F(HistoryTest, AnEndingSignalDuringAWriteLeavesNoTemporaryFile) {
+  const fs::path file = scratch_.path / "rootfind.history";
+  // Long lines, so that writing the 1000 kept takes a while.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += std::to_string(i) + std::string(kLongestAnswer, 'x') + "\n";
+  const auto temporary_shows = [&] {
+    for (const std::string& name : names_in(scratch_.path)) {
+      if (name != "rootfind.history" && name != "rootfind.history.lock") return true;
+    }
+    return false;
+  };
+  int signalled_rounds = 0;
+  for (int round = 0; round < 12; ++round) {
+    const int signal = std::array{SIGTERM, SIGINT, SIGHUP}[round % 3];
+    SCOPED_TRACE(round);
+    write_file(file, text);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      History history(file);
+      history.add("last");
+      ::_exit(0);
+    }
+    int status = 0;
+    bool signalled = false;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+      if (!signalled && temporary_shows()) signalled = ::kill(child, signal) == 0;
+    }
+    // A run may end before its temporary file is seen; most do not.
+    signalled_rounds += signalled ? 1 : 0;
+    EXPECT_EQ(names_in(scratch_.path), (std::vector<std::string>{"rootfind.history", "rootfind.history.lock"}));
+    EXPECT_EQ(lines_of(read_file(file)).size(), kHistoryLength);
+  }
+  EXPECT_GT(signalled_rounds, 0) << "no signal came while a temporary file existed";
 }
 
 }  // namespace

@@ -8,9 +8,12 @@ namespace {
 // The second byte of the two kinds of sequence.
 constexpr char kControlSequence = '[';   // CSI: ESC [
 constexpr char kSingleShiftThree = 'O';  // SS3: ESC O
-// The start of a string answer, ESC _ (APC), which runs to ESC \ (ST).
-constexpr char kApplicationProgramCommand = '_';
+// The second bytes of the strings a terminal sends (DCS, SOS, OSC, PM and
+// APC), each running to ST, which is ESC and a backslash.
+constexpr std::string_view kStringIntroducers = "PX]^_";
 constexpr char kStringTerminatorEnd = '\\';
+// Ends a string too: terminals answer an OSC query so.
+constexpr char kBell = 0x07;
 
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_parameter_or_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
@@ -126,17 +129,27 @@ std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
   return named(key_of_letter(bytes[i]), i + 1);
 }
 
+// Where a string's text ends: at the first ESC or BEL, or at the end of
+// the bytes.
+size_t end_of_string_text(std::string_view bytes, size_t from) {
+  const size_t end = bytes.find_first_of("\x1b\x07", from);
+  return end == std::string_view::npos ? bytes.size() : end;
+}
+
 // The terminal's answer as a string (the kitty graphics protocol answers
 // so), taken whole to its terminator, garbled or not. A string broken off
 // by another ESC ends before it, so the keys after it are not lost; one
-// whose end has not come within the wait is taken as far as it came.
+// whose end has not come within the wait is taken as far as it came. The
+// search stops at kLongestString, so a string still growing is never
+// scanned past that however often it is looked at.
 std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool complete) {
-  for (size_t i = 2; i < bytes.size(); ++i) {
-    if (bytes[i] != kEscape) continue;
-    if (i + 1 == bytes.size()) return complete ? std::optional(DecodedKey{Key{}, i, true}) : std::nullopt;
-    return DecodedKey{Key{}, bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i, true};
-  }
-  return complete ? std::optional(DecodedKey{Key{}, bytes.size(), true}) : std::nullopt;
+  const std::string_view scanned = bytes.substr(0, std::min(bytes.size(), kLongestString));
+  const size_t i = end_of_string_text(scanned, 2);
+  if (i == kLongestString) return DecodedKey{Key{}, kLongestString, false, true, true};
+  if (i == bytes.size()) return complete ? std::optional(DecodedKey{Key{}, i, true}) : std::nullopt;
+  if (bytes[i] == kBell) return DecodedKey{Key{}, i + 1, true};
+  if (i + 1 == bytes.size()) return complete ? std::optional(DecodedKey{Key{}, i, true}) : std::nullopt;
+  return DecodedKey{Key{}, bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i, true};
 }
 
 }  // namespace
@@ -146,17 +159,26 @@ std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);
-  if (bytes[1] == kApplicationProgramCommand) return decode_string_answer(bytes, complete);
+  if (kStringIntroducers.find(bytes[1]) != std::string_view::npos) return decode_string_answer(bytes, complete);
   return escape_alone();
+}
+
+SequenceRest rest_of_cut_string(std::string_view bytes) {
+  const size_t i = end_of_string_text(bytes, 0);
+  if (i == bytes.size()) return {i, false};
+  if (bytes[i] == kBell) return {i + 1, true};
+  // Whether this ESC is the terminator shows only with the byte after it.
+  if (i + 1 == bytes.size()) return {i, false};
+  return {bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i, true};
 }
 
 namespace {
 
 // Each byte is looked at once: what is dropped is taken before more is
 // waited for.
-void drop_rest_of_cut_sequence(ArrivingBytes& input) {
+void drop_rest_of_cut_sequence(ArrivingBytes& input, bool string) {
   for (;;) {
-    const SequenceRest rest = rest_of_cut_sequence(input.waiting());
+    const SequenceRest rest = string ? rest_of_cut_string(input.waiting()) : rest_of_cut_sequence(input.waiting());
     input.take(rest.length);
     if (rest.ended || !input.wait_for_more()) return;
   }
@@ -171,7 +193,7 @@ DecodedKey take_decoded_key(ArrivingBytes& input) {
     decoded = decode_key(input.waiting(), complete);
   }
   input.take(decoded->length);
-  if (decoded->cut) drop_rest_of_cut_sequence(input);
+  if (decoded->cut) drop_rest_of_cut_sequence(input, decoded->string);
   return *decoded;
 }
 

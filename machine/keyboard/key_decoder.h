@@ -4,12 +4,14 @@
 // ("ESC O", parameters, a final byte), and become a named key (a sequence
 // of a key without a name here is the unknown key). ESC on its own is the
 // escape key, and every other byte is a one-character key. The terminal's
-// answers to our queries are no keys: CSI reports, and the strings
-// ESC _ ... ESC \ of the kitty graphics protocol. A sequence is
-// always taken whole, so no part of one ever reaches a line as typed text.
-// A sequence longer than any key or answer sends (pasted junk) is cut off
-// after its first kLongestSequence bytes and dropped, with its rest, so a
-// paste of any length costs time in proportion to its bytes.
+// answers to our queries are no keys: CSI reports, and the strings a
+// terminal sends (DCS, SOS, OSC, PM and APC: ESC P, X, ], ^ or _, up to
+// ESC \ or BEL), such as those of the kitty graphics protocol. A sequence
+// is always taken whole, so no part of one ever reaches a line as typed
+// text. A sequence longer than any key or answer sends (pasted junk) is
+// cut off after its first kLongestSequence bytes (a string after
+// kLongestString) and dropped, with its rest, so a paste of any length
+// costs time in proportion to its bytes.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +34,16 @@ struct DecodedKey {
   // is its first kLongestSequence bytes, and its rest, which may still be
   // on its way, is to be dropped with rest_of_cut_sequence.
   bool cut = false;
+  // The cut sequence is a string: `length` is its first kLongestString
+  // bytes, and its rest is to be dropped with rest_of_cut_string.
+  bool string = false;
 };
 
 // Longer than any sequence of a key or of an answer to our queries.
 inline constexpr size_t kLongestSequence = 64;
+// Longer than any string a terminal answers with (a graphics protocol's
+// reply, a colour, a capability), with room to spare.
+inline constexpr size_t kLongestString = 4096;
 
 // Decodes the key at the start of `bytes` (which must not be empty).
 // nullopt while the bytes may still be the start of an escape sequence whose
@@ -54,6 +62,10 @@ struct SequenceRest {
   bool ended = false;
 };
 SequenceRest rest_of_cut_sequence(std::string_view bytes);
+// The rest of a cut string: every byte up to its terminator (ESC \ or
+// BEL), which is taken with it; an ESC that starts something else ends it
+// and is left for the next key.
+SequenceRest rest_of_cut_string(std::string_view bytes);
 
 // Bytes a keyboard reads as they arrive: a terminal's input, a script.
 class ArrivingBytes {

@@ -14,6 +14,7 @@ struct KeyCase {
   size_t length;
   bool answer = false;
   bool cut = false;
+  bool string = false;
 };
 
 Key named(KeyName name) { return Key::named(name); }
@@ -22,6 +23,11 @@ Key named(KeyName name) { return Key::named(name); }
 const std::string kLongestKeySequence = "\x1b[" + std::string(kLongestSequence - 3, '1') + "~";
 const std::string kOneByteTooLong = "\x1b[" + std::string(kLongestSequence - 2, '1') + "~";
 const std::string kSs3TooLong = "\x1bO" + std::string(kLongestSequence - 2, '5') + "C";
+// A string of kLongestString bytes with no end in them, and one byte short.
+const std::string kStringTooLong = "\x1b_G" + std::string(kLongestString - 3, 'A');
+const std::string kLongestStringBut1 = "\x1b_G" + std::string(kLongestString - 4, 'A');
+const std::string kLongestWholeString = kLongestStringBut1 + "\x1b\\";
+const std::string kStringTooLongEnded = kStringTooLong + "\x1b\\";
 const Key kEsc = named(KeyName::escape);
 const Key kUnknown = named(KeyName::unknown);
 
@@ -130,8 +136,21 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b_Gi=31;OK", true, Key{}, 10, true},      // its end never came
       {"\x1b_Gi=31;OK\x1b", true, Key{}, 10, true},  // the ESC is left for the next key
       {"\x1b_Gi=3\x1b[C", false, Key{}, 6, true},    // broken off: the arrow stays
-      {"\x1b", false, std::nullopt, 0},              // the rest may still come
-      {"\x1b", true, kEsc, 1},                       // nothing came: ESC alone
+      // Every kind of string a terminal answers with, to ST or BEL.
+      {"\x1bP1+r544e=787465726d\x1b\\", false, Key{}, 22, true},    // DCS: a capability
+      {"\x1b]11;rgb:0000/0000/0000\x07x", false, Key{}, 24, true},  // OSC: a colour
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\", false, Key{}, 25, true},
+      {"\x1bXtext\x1b\\", false, Key{}, 8, true},  // SOS
+      {"\x1b^text\x1b\\", false, Key{}, 8, true},  // PM
+      {"\x1bP1+r", false, std::nullopt, 0},
+      // The longest string still waited for, and one that reaches the limit
+      // with no end, cut off whether its end has come or not.
+      {kLongestStringBut1, false, std::nullopt, 0},
+      {kLongestWholeString, false, Key{}, kLongestString + 1, true},
+      {kStringTooLong, false, Key{}, kLongestString, false, true, true},
+      {kStringTooLongEnded, false, Key{}, kLongestString, false, true, true},
+      {"\x1b", false, std::nullopt, 0},  // the rest may still come
+      {"\x1b", true, kEsc, 1},           // nothing came: ESC alone
       {"\x1b[", false, std::nullopt, 0},
       {"\x1b[1;5", false, std::nullopt, 0},
       // The start of a sequence whose rest did not come is taken whole, so
@@ -160,6 +179,7 @@ TEST(DecodeKey, TableOfTerminalSequences) {
     EXPECT_EQ(decoded->length, c.length);
     EXPECT_EQ(decoded->answer, c.answer);
     EXPECT_EQ(decoded->cut, c.cut);
+    EXPECT_EQ(decoded->string, c.string);
   }
 }
 
@@ -211,6 +231,13 @@ TEST(DecodeKey, PastedJunkLongerThanAnySequenceIsDroppedWholeAndTheKeysAfterItDe
        "\x1b[" + digits + "\r",
        {Key::of(U'\r'), Key::of(U'b'), named(KeyName::right)}},
       {"in SS3 form", "\x1bO" + digits + "P", {Key::of(U'b'), named(KeyName::right)}},
+      // A string with no end in its first kLongestString bytes, whatever
+      // else it holds, up to its terminator.
+      {"a string to ST", "\x1b_G" + digits + "[C\r\x7f" + digits + "\x1b\\", {Key::of(U'b'), named(KeyName::right)}},
+      {"a string to BEL", "\x1b]11;" + digits + "\x07", {Key::of(U'b'), named(KeyName::right)}},
+      {"a string broken off by a key",
+       "\x1bP" + digits + "\x1b[C",
+       {named(KeyName::right), Key::of(U'b'), named(KeyName::right)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

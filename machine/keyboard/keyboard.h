@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class Keyboard {
   // Taken by value: a keyboard that has the key keeps the action.
   // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void set_snapshot_key(std::function<void()> /*action*/) {}
+  // Says on `errors`, once the dialogue has ended, what the keyboard could
+  // not do for the program named: keep its history of answers.
+  virtual void report(std::string_view /*program*/, std::ostream& /*errors*/) const {}
 };
 
 }  // namespace splane

@@ -45,6 +45,9 @@ class AlsaSink : public SoundSink {
     if (pcm_ != nullptr) alsa_->pcm_drop(pcm_);
   }
   std::string failure() const override { return failure_; }
+  // An open that never returns is the usual case: a sound server that
+  // does not answer, a plugin writing into a FIFO no one reads.
+  std::string unanswered() const override { return "the sound device \"" + device_ + "\" did not answer in time"; }
 
  private:
   bool open();

@@ -112,5 +112,26 @@ TEST(AlsaSink, DeviceHangingInsideAlsaDoesNotHoldUpTheEnd) {
   ::close(never_read);
 }
 
+// A device that never opens (the file plugin opening a FIFO no one
+// reads): the end is held no longer than a normal end may be, and the
+// report says that the device did not answer.
+TEST(AlsaSink, DeviceThatNeverOpensIsSaidAndLeftBehind) {
+  const AlsaTestDevice device;
+  ASSERT_EQ(::mkfifo(device.capture_path().c_str(), 0600), 0);
+  std::vector<std::string> reports;
+  {
+    TonePlayer player(alsa_sink(), [&](const std::string& why) { reports.push_back(why); });
+    for (const Tone& tone : session_tones()) player.play(tone);
+    const auto before = std::chrono::steady_clock::now();
+    player.finish();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(2500));
+  }
+  EXPECT_EQ(reports, std::vector<std::string>{"the sound device \"default\" did not answer in time"});
+  // The open left behind gets its reader, and the thread ends.
+  const int reader = ::open(device.capture_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  EXPECT_GE(reader, 0);
+  ::close(reader);
+}
+
 }  // namespace
 }  // namespace splane

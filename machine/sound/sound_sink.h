@@ -29,6 +29,9 @@ class SoundSink {
   virtual void drop() {}
   // Why the last write failed, in a few words for a one-line message.
   virtual std::string failure() const = 0;
+  // Why the sink is given up when it stays inside its device (an open, a
+  // write, a close) past the player's bound; asked before it plays.
+  virtual std::string unanswered() const { return "the device did not answer in time"; }
 };
 
 }  // namespace splane

@@ -25,9 +25,17 @@ struct PlayerState {
   bool finishing = false;
   bool done = false;
   std::atomic<bool> stop = false;  // set under the mutex, read anywhere
+  // Why the sink failed, heard once: from the player's thread when the sink
+  // fails, or from the program's when the sink is left behind.
+  std::function<void(const std::string&)> report;
+  std::atomic<bool> reported = false;
 };
 
 namespace {
+
+void report_once(PlayerState& state, const std::string& why) {
+  if (state.report && !state.reported.exchange(true)) state.report(why);
+}
 
 // 20 ms of sound: a stop is heard within about one block.
 constexpr std::size_t kBlockFrames = kSampleRate / 50;
@@ -45,7 +53,7 @@ bool play_tone(SoundSink& sink, Tone tone, const std::atomic<bool>& stop) {
   return true;
 }
 
-void run_player(PlayerState& state, SoundSink& sink, const std::function<void(const std::string&)>& report) {
+void run_player(PlayerState& state, SoundSink& sink) {
   std::unique_lock lock(state.mutex);
   for (;;) {
     if (state.queue.empty() && !state.finishing && !state.stop) {
@@ -65,7 +73,7 @@ void run_player(PlayerState& state, SoundSink& sink, const std::function<void(co
     state.queue.pop_front();
     lock.unlock();
     if (!play_tone(sink, tone, state.stop)) {
-      if (report) report(sink.failure());
+      report_once(state, sink.failure());
       return;
     }
     lock.lock();
@@ -76,9 +84,8 @@ void run_player(PlayerState& state, SoundSink& sink, const std::function<void(co
   }
 }
 
-void player_thread(PlayerState& state, std::unique_ptr<SoundSink> sink,
-                   const std::function<void(const std::string&)>& report) {
-  run_player(state, *sink, report);
+void player_thread(PlayerState& state, std::unique_ptr<SoundSink> sink) {
+  run_player(state, *sink);
   // Closed before the end is announced: closing a device may take a while.
   sink.reset();
   {
@@ -92,16 +99,15 @@ void player_thread(PlayerState& state, std::unique_ptr<SoundSink> sink,
 }  // namespace
 
 TonePlayer::TonePlayer(std::unique_ptr<SoundSink> sink, std::function<void(const std::string&)> report)
-    : state_(std::make_shared<PlayerState>()) {
+    : state_(std::make_shared<PlayerState>()), unanswered_(sink->unanswered()) {
+  state_->report = std::move(report);
   // The thread starts with every signal blocked, so the program's handlers
   // run on the program's thread as they expect.
   sigset_t all{};
   sigset_t previous{};
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  thread_ = std::thread([state = state_, sink = std::move(sink), report = std::move(report)]() mutable {
-    player_thread(*state, std::move(sink), report);
-  });
+  thread_ = std::thread([state = state_, sink = std::move(sink)]() mutable { player_thread(*state, std::move(sink)); });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -160,6 +166,7 @@ void TonePlayer::end_thread() {
     thread_.join();
   } else {
     thread_.detach();
+    report_once(*state_, unanswered_);
   }
 }
 

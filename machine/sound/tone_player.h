@@ -9,9 +9,9 @@
 // seconds at most; silence() stops within a fraction of a second. A sink
 // stuck in its device beyond that is left behind on its thread (it holds
 // its own share of the state), so the program can still end; when the
-// process exits the device is closed with it. A sink that fails is silent
-// from then on: later tones are dropped. A player destroyed before
-// finish() is silenced.
+// process exits the device is closed with it, and the report hears why
+// (the sink's unanswered()). A sink that fails is silent from then on:
+// later tones are dropped. A player destroyed before finish() is silenced.
 #pragma once
 
 #include <chrono>
@@ -29,8 +29,8 @@ struct PlayerState;
 
 class TonePlayer : public SoundDevice {
  public:
-  // report, when given, hears once (on the player's thread) why the sink
-  // failed.
+  // report, when given, hears once why the sink failed: on the player's
+  // thread, or on the program's when the sink is left behind.
   explicit TonePlayer(std::unique_ptr<SoundSink> sink, std::function<void(const std::string&)> report = {});
   ~TonePlayer() override;
   TonePlayer(const TonePlayer&) = delete;
@@ -50,6 +50,8 @@ class TonePlayer : public SoundDevice {
   void end_thread();
 
   std::shared_ptr<PlayerState> state_;
+  // Taken from the sink before its thread starts, to be said without it.
+  std::string unanswered_;
   std::thread thread_;
 };
 

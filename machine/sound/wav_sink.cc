@@ -1,6 +1,7 @@
 #include "machine/sound/wav_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace splane {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 44;
+constexpr const char* kNotARegularFile = "not a regular file";
 constexpr std::uint32_t kBytesPerSample = 2;
 // The sizes in the header are 32-bit counts that include the header.
 constexpr std::uint32_t kMostDataBytes = std::numeric_limits<std::uint32_t>::max() - kHeaderBytes;
@@ -68,12 +70,29 @@ bool write_all_at(int fd, const unsigned char* bytes, std::size_t length, off_t 
 }  // namespace
 
 std::unique_ptr<WavSink> WavSink::create(const std::string& path, std::string& why) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Not blocking, and emptied only once it is known to be a regular file:
+  // a FIFO or a device of that name must neither hold the program up
+  // before its first screen nor be written into.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    why = error_text(errno);
+    // A FIFO that no one reads, or a device with nothing behind it.
+    why = errno == ENXIO ? kNotARegularFile : error_text(errno);
     return nullptr;
   }
   std::unique_ptr<WavSink> sink(new WavSink(fd));
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    why = error_text(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    why = kNotARegularFile;
+    return nullptr;
+  }
+  if (::ftruncate(fd, 0) != 0) {
+    why = error_text(errno);
+    return nullptr;
+  }
   if (!sink->write_header()) {
     why = sink->failure_;
     return nullptr;

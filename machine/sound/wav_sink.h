@@ -17,7 +17,9 @@ namespace splane {
 class WavSink : public SoundSink {
  public:
   // Creates the file (or empties it) with the header of an empty
-  // recording. On failure returns nullptr and says why in why.
+  // recording. A name that is not a regular file (a FIFO, a device, a
+  // folder) is refused at once. On failure returns nullptr and says why in
+  // why.
   static std::unique_ptr<WavSink> create(const std::string& path, std::string& why);
   ~WavSink() override;
   WavSink(const WavSink&) = delete;
@@ -25,6 +27,7 @@ class WavSink : public SoundSink {
 
   bool write(std::span<const std::int16_t> samples, const std::atomic<bool>& stop) override;
   std::string failure() const override { return failure_; }
+  std::string unanswered() const override { return "the file did not answer in time"; }
 
  private:
   explicit WavSink(int fd) : fd_(fd) {}

@@ -28,6 +28,7 @@ class TerminalKeyboard : public Keyboard {
   std::optional<Key> poll_key() override;
   void wait_for_key() override { session_.wait_for_byte(); }
   void set_snapshot_key(std::function<void()> action) override { snapshot_key_ = std::move(action); }
+  void report(std::string_view program, std::ostream& errors) const override { history_.report(program, errors); }
 
  private:
   // Takes one key off the input, waiting a short time for the rest of an
