@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "machine/model/held_signals.h"
 #include "machine/model/write_all.h"
 
 namespace splane::colpick {
@@ -140,25 +141,6 @@ void fill_unique_tail(std::string& name) {
     name[i] = kLetters[random() % kLetters.size()];
   }
 }
-
-// Interrupting, terminating and hang-up signals wait while the new file
-// exists under its temporary name: they take effect once it has become the
-// output file or is removed again, so no way out leaves it behind.
-class HeldSignals {
- public:
-  HeldSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
-    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
- private:
-  sigset_t before_{};
-};
 
 // The new output file under a unique name in the target's directory; it is
 // removed again unless it is moved over the target. Names are taken from

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "machine/model/held_signals.h"
 #include "machine/model/utf8.h"
 #include "machine/model/visible_text.h"
 #include "machine/model/write_all.h"
@@ -56,25 +57,6 @@ constexpr std::string_view kStaleTemporary = ".XXXXXX";
 constexpr size_t kTrimAbove = 2 * kHistoryLength;
 // Below this size a file is never looked at for trimming.
 constexpr off_t kFirstTrimCheck = off_t{32} * 1024;
-
-// Interrupting, terminating and hang-up signals wait while the file is
-// written and while a new one exists under its temporary name, so no such
-// way out leaves a line half written or a temporary file behind.
-class HeldSignals {
- public:
-  HeldSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
-    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
- private:
-  sigset_t before_{};
-};
 
 std::string error_text(int error) { return std::generic_category().message(error); }
 
