@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/scratch_folder.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane::colpick {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/plot_test_support.h"
+#include "common/testing/plot_test_support.h"
 
 namespace splane {
 namespace {

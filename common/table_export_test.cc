@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "common/csv_test_support.h"
-#include "common/scripted_session.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
 
 namespace splane {
 namespace {

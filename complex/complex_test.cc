@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/plot_test_support.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/plot_test_support.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
 #include "complex/g_entry.h"
 #include "complex/locus.h"
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 
 namespace splane {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/program_pipe.h"
-#include "common/transcript_text.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/transcript_text.h"
 
 namespace splane::gainphase {
 namespace {

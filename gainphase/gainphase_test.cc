@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
 
 namespace splane::gainphase {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/program_sessions.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "common/program_pipe.h"
-#include "common/scratch_folder.h"
+#include "common/testing/program_pipe.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/pty_test_support.h"
 

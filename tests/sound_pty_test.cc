@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 #include "factmul/factmul.h"
-#include "machine/sound/alsa_test_device.h"
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/alsa_test_device.h"
+#include "machine/testing/sound_test_support.h"
 #include "tests/pty_test_support.h"
 
 namespace splane {

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "common/csv_test_support.h"
-#include "common/scripted_session.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
 #include "gainphase/gainphase.h"
 #include "machine/pictures/kitty.h"
 #include "machine/pictures/raster.h"

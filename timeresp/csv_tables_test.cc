@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "common/csv_test_support.h"
+#include "common/testing/csv_test_support.h"
 #include "common/number_format.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
 #include "timeresp/timeresp.h"
 
 namespace splane::timeresp {

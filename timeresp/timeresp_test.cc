@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/program_pipe.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
 
 namespace splane::timeresp {
 namespace {

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "machine/sound/alsa_test_device.h"
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/alsa_test_device.h"
+#include "machine/testing/sound_test_support.h"
 #include "machine/sound/tone_player.h"
 
 namespace splane {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "machine/sound/alsa_test_device.h"
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/alsa_test_device.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/sound_test_support.h"
 #include "machine/sound/tone_wave.h"
 
 namespace splane {

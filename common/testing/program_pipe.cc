@@ -1,4 +1,4 @@
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 
 #include <fcntl.h>
 #include <poll.h>

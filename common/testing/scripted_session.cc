@@ -1,4 +1,4 @@
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 
 #include <sstream>
 #include <utility>

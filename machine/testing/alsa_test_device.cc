@@ -1,4 +1,4 @@
-#include "machine/sound/alsa_test_device.h"
+#include "machine/testing/alsa_test_device.h"
 
 #include <alsa/asoundlib.h>
 #include <stdlib.h>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 

@@ -1,4 +1,4 @@
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/sound_test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
