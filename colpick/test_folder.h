@@ -23,7 +23,7 @@ class TestFolder : public ::testing::Test {
   }
 
   ScratchFolder scratch_{"colpick-test"};
-  const std::string& folder_ = scratch_.path();
+  const std::string folder_ = scratch_.path().string();
 };
 
 // The values 1, 2, 3, ... one to a line.

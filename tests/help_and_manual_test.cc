@@ -114,8 +114,8 @@ struct SeenActions {
 };
 
 SeenActions seen_with_settings(const SampleSession& session) {
-  ScratchDirectory scratch;
-  const fs::path& folder = scratch.path;
+  ScratchFolder scratch;
+  const fs::path& folder = scratch.path();
   fs::create_directory(folder / "pictures");
   fs::create_directory(folder / "results");
   {

@@ -222,13 +222,13 @@ TEST(LineEditorPty, EachEditingKey) {
 
 // A session's own folder for the history, as XDG_STATE_HOME.
 struct HistoryFolder {
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   fs::path file(std::string_view program) const {
-    return scratch.path / "splane" / (std::string(program) + ".history");
+    return scratch.path() / "splane" / (std::string(program) + ".history");
   }
   PtyOptions options() const {
     PtyOptions options;
-    options.environment.push_back({"XDG_STATE_HOME", scratch.path.string()});
+    options.environment.push_back({"XDG_STATE_HOME", scratch.path().string()});
     return options;
   }
 };
@@ -360,7 +360,7 @@ TEST(LineEditorPty, AHistoryFileThatCannotBeReadOrWrittenDisturbsNothing) {
   EXPECT_TRUE(fs::is_directory(folder.file("gainphase") / "inside"));
   // No temporary file was left behind beside it.
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder.scratch.path / "splane")) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.scratch.path() / "splane")) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -379,7 +379,7 @@ TEST(LineEditorPty, HistoryOffKeepsNoFileAndOnlyThisRunsAnswers) {
   ASSERT_TRUE(shows_answer(run, kFirstPrompt, "a1", 2));
   run.pty.type("\x03");
   EXPECT_EQ(run.pty.wait_exit(), 130);
-  EXPECT_FALSE(fs::exists(folder.scratch.path / "splane"));
+  EXPECT_FALSE(fs::exists(folder.scratch.path() / "splane"));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class HistoryTest : public ::testing::Test {
   static void set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
 
   static constexpr const char* kVariables[] = {"SPLANE_HISTORY", "XDG_STATE_HOME", "HOME"};
-  ScratchDirectory scratch_;
+  ScratchFolder scratch_;
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
@@ -84,7 +84,7 @@ TEST_F(HistoryTest, FileIsWhereTheEnvironmentSays) {
 }
 
 TEST_F(HistoryTest, AnswersAreKeptForTheNextRun) {
-  const fs::path state = scratch_.path / "state";
+  const fs::path state = scratch_.path() / "state";
   set("XDG_STATE_HOME", state.string());
   {
     History history = History::for_program("rootfind");
@@ -106,7 +106,7 @@ TEST_F(HistoryTest, AnswersAreKeptForTheNextRun) {
 }
 
 TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
-  const fs::path file = scratch_.path / "timeresp.history";
+  const fs::path file = scratch_.path() / "timeresp.history";
   std::string old;
   for (int i = 0; i < 700; ++i) old += "old " + std::to_string(i) + "\n";
   write_file(file, old);
@@ -155,7 +155,7 @@ TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
   EXPECT_EQ(next_b, 200);
   // No temporary file is left behind.
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.path)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.path())) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -163,14 +163,14 @@ TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
 }
 
 TEST_F(HistoryTest, AFileThatCannotBeUsedLeavesTheDialogueAlone) {
-  write_file(scratch_.path / "plain", "not a folder\n");
-  fs::create_directory(scratch_.path / "folder.history");
-  ASSERT_EQ(::mkfifo((scratch_.path / "fifo.history").c_str(), 0600), 0);
+  write_file(scratch_.path() / "plain", "not a folder\n");
+  fs::create_directory(scratch_.path() / "folder.history");
+  ASSERT_EQ(::mkfifo((scratch_.path() / "fifo.history").c_str(), 0600), 0);
   // Tests run as root, whom no permission stops: a file under a plain
   // file can be neither read nor written by anyone.
   const fs::path unusable[] = {
-      scratch_.path / "plain" / "splane" / "complex.history", scratch_.path / "folder.history",
-      scratch_.path / "fifo.history",  // reading it must not wait for a writer
+      scratch_.path() / "plain" / "splane" / "complex.history", scratch_.path() / "folder.history",
+      scratch_.path() / "fifo.history",  // reading it must not wait for a writer
   };
   for (const fs::path& file : unusable) {
     testing::internal::CaptureStderr();
@@ -186,11 +186,11 @@ TEST_F(HistoryTest, AFileThatCannotBeUsedLeavesTheDialogueAlone) {
     });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
   }
-  EXPECT_TRUE(fs::is_directory(scratch_.path / "folder.history"));
+  EXPECT_TRUE(fs::is_directory(scratch_.path() / "folder.history"));
 }
 
 TEST_F(HistoryTest, OnlyAnswersAreReadFromAFile) {
-  const fs::path file = scratch_.path / "gainphase.history";
+  const fs::path file = scratch_.path() / "gainphase.history";
   const std::string longest(kLongestAnswer, 'x');
   write_file(file, std::string("1\n") +
                        "\x1b[2Jescape\n"       // a control character
@@ -213,7 +213,7 @@ TEST_F(HistoryTest, OnlyAnswersAreReadFromAFile) {
 }
 
 TEST_F(HistoryTest, OnlyTheEndOfAHugeFileIsRead) {
-  const fs::path file = scratch_.path / "complex.history";
+  const fs::path file = scratch_.path() / "complex.history";
   std::string text(3'000'000, '\x01');  // binary, with no line end
   for (int i = 0; i < 1500; ++i) text += std::to_string(i) + "\n";
   write_file(file, text);
@@ -224,7 +224,7 @@ TEST_F(HistoryTest, OnlyTheEndOfAHugeFileIsRead) {
 }
 
 TEST_F(HistoryTest, OffReadsAndWritesNothing) {
-  const fs::path state = scratch_.path / "state";
+  const fs::path state = scratch_.path() / "state";
   fs::create_directories(state / "splane");
   write_file(state / "splane" / "factmul.history", "kept\n");
   set("XDG_STATE_HOME", state.string());

@@ -86,8 +86,8 @@ void expect_titles_drawn(const PictureShown& picture) {
 }
 
 TEST(TextInPictures, PngSnapshotShowsEachTitleCharacter) {
-  ScratchDirectory scratch;
-  const SavedFile saved = write_numbered_png(raster_of(titled_plot()), scratch.path.string(), "titles", 1);
+  ScratchFolder scratch;
+  const SavedFile saved = write_numbered_png(raster_of(titled_plot()), scratch.path().string(), "titles", 1);
   ASSERT_EQ(saved.error, "");
   const DecodedPicture png = decode_png(saved.path);
   ASSERT_TRUE(png.read);

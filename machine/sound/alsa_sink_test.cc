@@ -55,7 +55,7 @@ TEST(AlsaSink, TroublesAreReportedOnceAndNeverOnStandardError) {
     SCOPED_TRACE(c.name);
     const AlsaTestDevice device(c.default_device);
     std::vector<std::string> reports;
-    StderrCapture standard_error(device.dir().path("stderr"));
+    StderrCapture standard_error(device.dir().file("stderr"));
     {
       TonePlayer player(alsa_sink(), [&](const std::string& why) { reports.push_back(why); });
       for (const Tone& tone : session_tones()) player.play(tone);

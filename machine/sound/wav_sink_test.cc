@@ -21,8 +21,8 @@ void write_tone(SoundSink& sink, Tone tone) {
 // killed at that moment, the file is a correct recording of everything
 // written so far.
 TEST(WavSink, IsACompleteRecordingAfterEveryTone) {
-  TempDir dir;
-  const std::string path = dir.path("tones.wav");
+  ScratchFolder dir{"splane-sound"};
+  const std::string path = dir.file("tones.wav");
   std::string why;
   const std::unique_ptr<WavSink> sink = WavSink::create(path, why);
   ASSERT_TRUE(sink) << why;
@@ -44,13 +44,13 @@ TEST(WavSink, IsACompleteRecordingAfterEveryTone) {
 }
 
 TEST(WavSink, FileThatCannotBeWrittenSaysWhy) {
-  TempDir dir;
+  ScratchFolder dir{"splane-sound"};
   const struct {
     std::string path;
     std::string why;
   } cases[] = {
-      {dir.path("no-such-folder/tones.wav"), "No such file or directory"},
-      {dir.path(""), "Is a directory"},
+      {dir.file("no-such-folder/tones.wav"), "No such file or directory"},
+      {dir.file(""), "Is a directory"},
       {"/dev/full", "No space left on device"},
   };
   for (const auto& c : cases) {
