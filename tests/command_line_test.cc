@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/testing/program_pipe.h"
+#include "common/testing/typical_answers.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/program_sessions.h"
 
@@ -116,7 +117,6 @@ TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
 // a folder's name cannot add report lines or set the window's title, and a
 // sound setting cannot start a control sequence.
 TEST(CommandLine, SettingsAreShownWithoutTheirControlCharacters) {
-  const std::string product = "2,1\n3,1\n999,0\n999,0\n";
   ScratchFolder scratch;
   const fs::path hostile = scratch.path() / "out\nfactmul: forged\x1b]0;owned\x07";
   fs::create_directory(hostile);
@@ -127,7 +127,7 @@ TEST(CommandLine, SettingsAreShownWithoutTheirControlCharacters) {
            "\xc2\x9b"
            "31m",
            1);
-  const ProgramRun exported = run_with("factmul", {}, product);
+  const ProgramRun exported = run_with("factmul", {}, kFactmulProduct);
   ::unsetenv("SPLANE_SOUND");
   ::unsetenv("SPLANE_EXPORT_DIR");
   EXPECT_EQ(exported.status, 0);
