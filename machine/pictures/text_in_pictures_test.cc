@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/testing/plot_screen.h"
 #include "machine/pictures/font8x8.h"
 #include "machine/pictures/kitty.h"
 #include "machine/pictures/png_snapshot.h"
 #include "machine/pictures/raster.h"
 #include "machine/pictures/sixel.h"
 #include "machine/testing/kitty_decoder.h"
-#include "machine/testing/plot_screen_test_support.h"
+#include "machine/testing/screen_text.h"
 #include "machine/testing/sixel_test_support.h"
 #include "machine/testing/snapshot_test_support.h"
 
