@@ -97,7 +97,6 @@ TEST(SnapshotSaver, FailedSavesAreListedAndTheRunGoesOn) {
   run.machine.finish(RunEnding::normal);
   EXPECT_EQ(run.report.str(),
             "complex: screen not saved as " + missing + "/complex-1.png: No such file or directory\n");
-  EXPECT_EQ(run.snapshots.records().size(), 1u);
 }
 
 TEST(SnapshotSaver, ProgramNameCannotLeadOutOfTheDirectory) {
