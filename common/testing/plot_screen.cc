@@ -58,9 +58,9 @@ PlotRequest damped_sine() {
   return request;
 }
 
-}  // namespace
-
-PlotScreen::PlotScreen() {
+// The screens of one run of the display, made once for all the tests of a
+// process: the run under the sanitizers takes longer than most tests.
+std::vector<Screen> shown_steps() {
   ScriptedSession session(repeated(kRightKey, kPresses) + kLeavePlot);
   GraphicsRecorder recorder;
   session.machine().add_device(recorder);
@@ -68,10 +68,18 @@ PlotScreen::PlotScreen() {
   PlotRequest request = damped_sine();
   show_plot(console, request);
   if (recorder.screens.size() != kPresses + 1) throw std::logic_error("the plot was shown other than once a key");
-  steps_ = std::move(recorder.screens);
-  screen = steps_.front();
+  return std::move(recorder.screens);
 }
 
-void PlotScreen::step_right(int from) { screen = steps_.at(static_cast<size_t>(from)); }
+const std::vector<Screen>& steps() {
+  static const std::vector<Screen> screens = shown_steps();
+  return screens;
+}
+
+}  // namespace
+
+PlotScreen::PlotScreen() : screen(steps().front()) {}
+
+void PlotScreen::step_right(int from) { screen = steps().at(static_cast<size_t>(from)); }
 
 }  // namespace splane

@@ -5,8 +5,6 @@
 // reaches these tests too.
 #pragma once
 
-#include <vector>
-
 #include "machine/model/screen.h"
 
 namespace splane {
@@ -21,9 +19,6 @@ class PlotScreen {
 
   // The screen the test shows; a test may write on it.
   Screen screen;
-
- private:
-  std::vector<Screen> steps_;  // the screen after 0, 1, 2, ... presses
 };
 
 }  // namespace splane
