@@ -1,7 +1,6 @@
 // colpick: a 100 x 6 data file read, parsed and two of its columns written.
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

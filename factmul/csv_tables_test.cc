@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/csv_test_support.h"
 #include "common/number_format.h"
+#include "common/testing/csv_test_support.h"
 #include "common/testing/program_pipe.h"
 #include "common/testing/scripted_session.h"
 #include "factmul/factmul.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/csv_test_support.h"
 #include "common/number_format.h"
+#include "common/testing/csv_test_support.h"
 #include "common/testing/scripted_session.h"
 #include "rootfind/rootfind.h"
 

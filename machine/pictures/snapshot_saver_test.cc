@@ -81,7 +81,8 @@ TEST(SnapshotSaver, ASecondRunKeepsThePicturesOfTheFirst) {
     }
   }
   for (size_t i = 0; i < pictures.size(); ++i) {
-    EXPECT_EQ(first_mismatch(decode_png(scratch.path() / ("complex-" + std::to_string(i + 1) + ".png")), pictures[i]), "")
+    EXPECT_EQ(first_mismatch(decode_png(scratch.path() / ("complex-" + std::to_string(i + 1) + ".png")), pictures[i]),
+              "")
         << i + 1;
   }
 }

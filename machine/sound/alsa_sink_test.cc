@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "machine/sound/tone_player.h"
 #include "machine/testing/alsa_test_device.h"
 #include "machine/testing/sound_test_support.h"
-#include "machine/sound/tone_player.h"
 
 namespace splane {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "machine/testing/sound_test_support.h"
 #include "machine/sound/tone_wave.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 namespace {

@@ -29,8 +29,7 @@ class ScratchFolder {
   ~ScratchFolder() {
     std::error_code ignored;  // a folder that cannot go stays behind; the test has its result
     // A test may have taken the folder's write permission away.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   ScratchFolder(const ScratchFolder&) = delete;
