@@ -6,6 +6,7 @@
 #include "machine/io/stream_display.h"
 #include "machine/io/stream_keyboard.h"
 #include "machine/machine.h"
+#include "machine/testing/string_bytes.h"
 
 namespace splane {
 namespace {

@@ -1,9 +1,6 @@
 // colpick: a 100 x 6 data file read, parsed and two of its columns written.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +9,7 @@
 
 #include "colpick/data_file.h"
 #include "colpick/data_table.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane::colpick {
 namespace {
@@ -30,28 +28,6 @@ std::string measured_data_text() {
   return text;
 }
 
-// The data file in a folder of its own, removed with the benchmark.
-class DataFolder {
- public:
-  DataFolder() {
-    char pattern[] = "/tmp/splane_bench_XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) folder_ = pattern;
-  }
-  ~DataFolder() {
-    std::remove(input().c_str());
-    std::remove(output().c_str());
-    ::rmdir(folder_.c_str());
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-  bool ok() const { return !folder_.empty(); }
-  std::string input() const { return folder_ + "/measured.dat"; }
-  std::string output() const { return folder_ + "/step.dat"; }
-
- private:
-  std::string folder_;
-};
-
 // An input data file held in memory.
 class MemoryBytes : public DataBytes {
  public:
@@ -69,15 +45,11 @@ class MemoryBytes : public DataBytes {
 
 // Opened, read and closed as the program does it.
 void BM_ReadFile100x6(benchmark::State& state) {
-  DataFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
+  const ScratchFolder folder("splane-bench");
   const std::string text = measured_data_text();
-  std::ofstream(folder.input(), std::ios::binary) << text;
+  std::ofstream(folder.file("measured.dat"), std::ios::binary) << text;
   for (auto _ : state) {
-    DataTable table = read_data_file(folder.input(), kMaxVarCount);
+    DataTable table = read_data_file(folder.file("measured.dat"), kMaxVarCount);
     benchmark::DoNotOptimize(table);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
@@ -98,15 +70,11 @@ BENCHMARK(BM_Parse100x6);
 
 // Two columns formatted, written to the file beside the target and renamed.
 void BM_WriteTwoColumns(benchmark::State& state) {
-  DataFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
+  const ScratchFolder folder("splane-bench");
   const std::string text = measured_data_text();
   MemoryBytes bytes(text);
   const DataTable table = read_data_table(bytes, kMaxVarCount);
-  for (auto _ : state) write_data_file(folder.output(), output_text(table, 1, 3));
+  for (auto _ : state) write_data_file(folder.file("step.dat"), output_text(table, 1, 3));
 }
 BENCHMARK(BM_WriteTwoColumns);
 

@@ -7,34 +7,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "machine/numbered_file.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A folder holding timeresp-1.csv to timeresp-COUNT.csv, removed with it.
 class FullFolder {
  public:
   explicit FullFolder(int count) {
-    std::string pattern = (fs::temp_directory_path() / "splane-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    for (int n = 1; n <= count; ++n) std::ofstream(path_ / ("timeresp-" + std::to_string(n) + ".csv")) << "t,y\n";
+    for (int n = 1; n <= count; ++n) folder_.write("timeresp-" + std::to_string(n) + ".csv", "t,y\n");
   }
-  ~FullFolder() { fs::remove_all(path_); }
-  FullFolder(const FullFolder&) = delete;
-  FullFolder& operator=(const FullFolder&) = delete;
-  std::string path() const { return path_.string(); }
+  std::string path() const { return folder_.path().string(); }
 
  private:
-  fs::path path_;
+  ScratchFolder folder_{"splane-bench"};
 };
 
 void BM_SaveIntoAFullFolder(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "machine/io/stream_keyboard.h"
 #include "machine/machine.h"
 #include "machine/terminal/braille_view.h"
+#include "machine/testing/string_bytes.h"
 
 namespace splane {
 namespace {

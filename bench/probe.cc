@@ -52,6 +52,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/program_pipe.h"
 #include "machine/testing/pty_session.h"
 
 namespace {
@@ -95,39 +96,30 @@ std::vector<std::string> script_lines(const std::string& text) {
 
 bool is_key_line(const std::string& line) { return !line.empty() && line[0] == kEscape; }
 
-// Exit status as the shell shows it: 128 + the signal for a killed program.
-int shell_status(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
-}
-
-[[noreturn]] void exec_program(const char* program) {
-  execl(program, program, static_cast<char*>(nullptr));
-  std::fprintf(stderr, "probe: cannot start %s: %s\n", program, std::strerror(errno));
-  _exit(127);
-}
-
-void redirect(int fd, int target) {
-  if (fd != target && dup2(fd, target) < 0) _exit(127);
-}
-
-int open_or_exit(const char* path, int flags) {
-  const int fd = open(path, flags);
-  if (fd < 0) _exit(127);
+// The script file as a program's standard input.
+int open_script(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(std::string("cannot read ") + path);
   return fd;
 }
 
-// Reads what the program has written, waiting at most timeout_ms; the count
-// read, 0 when nothing came, -1 when its output has closed.
-long drain(int fd, int timeout_ms, std::string* kept) {
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) <= 0) return 0;
-  char chunk[8192];
-  const ssize_t got = read(fd, chunk, sizeof chunk);
-  if (got <= 0) return (got < 0 && errno == EINTR) ? 0 : -1;
-  if (kept != nullptr) kept->append(chunk, size_t(got));
-  return long(got);
+// The program started on pipes, its input from `input` (-1: a pipe the
+// probe writes into).
+std::unique_ptr<splane::ProgramOnPipes> start_on_pipes(const char* program, int input) {
+  try {
+    return std::make_unique<splane::ProgramOnPipes>(program, std::span<const std::string>{}, input);
+  } catch (const std::runtime_error& error) {
+    fail(error.what());
+  }
+}
+
+std::chrono::steady_clock::time_point step_deadline() {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
+}
+
+double cpu_us(const rusage& usage) {
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + double(usage.ru_utime.tv_usec) +
+         double(usage.ru_stime.tv_usec);
 }
 
 // ---- probe time ----
@@ -139,29 +131,13 @@ struct Timing {
 };
 
 Timing time_one_session(const char* script, const char* program) {
-  int out[2];
-  if (pipe(out) != 0) fail("no pipe");
+  const int input = open_script(script);
   const double start = now_ms();
-  const pid_t pid = fork();
-  if (pid < 0) fail("cannot fork");
-  if (pid == 0) {
-    close(out[0]);
-    redirect(open_or_exit(script, O_RDONLY), 0);
-    redirect(out[1], 1);
-    redirect(open_or_exit("/dev/null", O_WRONLY), 2);
-    exec_program(program);
-  }
-  close(out[1]);
-  while (drain(out[0], -1, nullptr) >= 0) {
-  }
-  close(out[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  const std::unique_ptr<splane::ProgramOnPipes> run = start_on_pipes(program, input);
+  close(input);
+  const int status = run->wait_for_end(step_deadline());
   const double wall = (now_ms() - start) * 1e3;
-  const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + double(usage.ru_utime.tv_usec) +
-                     double(usage.ru_stime.tv_usec);
-  return {wall, cpu, shell_status(status)};
+  return {wall, cpu_us(run->usage()), status};
 }
 
 double median(std::vector<double> values) {
@@ -202,19 +178,11 @@ int probe_time(int runs, const char* script, const char* program, const char* fl
 // the child is a copy of this small process, whose resident set is far below
 // any program's, so it cannot be the figure reported.
 int probe_peak(const char* script, const char* program) {
-  const pid_t pid = fork();
-  if (pid < 0) fail("cannot fork");
-  if (pid == 0) {
-    redirect(open_or_exit(script, O_RDONLY), 0);
-    const int null = open_or_exit("/dev/null", O_WRONLY);
-    redirect(null, 1);
-    redirect(null, 2);
-    exec_program(program);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  std::printf("status=%d maxrss_kb=%ld\n", shell_status(status), usage.ru_maxrss);
+  const int input = open_script(script);
+  const std::unique_ptr<splane::ProgramOnPipes> run = start_on_pipes(program, input);
+  close(input);
+  const int status = run->wait_for_end(step_deadline());
+  std::printf("status=%d maxrss_kb=%ld\n", status, run->usage().ru_maxrss);
   return 0;
 }
 
@@ -292,76 +260,25 @@ class Session {
 
 class PipeSession : public Session {
  public:
-  explicit PipeSession(const char* program) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) fail("no pipe");
-    pid_ = fork();
-    if (pid_ < 0) fail("cannot fork");
-    if (pid_ == 0) {
-      close(in[1]);
-      close(out[0]);
-      redirect(in[0], 0);
-      redirect(out[1], 1);
-      redirect(open_or_exit("/dev/null", O_WRONLY), 2);
-      exec_program(program);
-    }
-    close(in[0]);
-    close(out[1]);
-    input_ = in[1];
-    output_ = out[0];
-  }
-  ~PipeSession() override {
-    if (input_ >= 0) close(input_);
-    close(output_);
-  }
+  explicit PipeSession(const char* program) : run_(start_on_pipes(program, -1)) {}
 
-  pid_t pid() const override { return pid_; }
-  const std::string& sent() const override { return sent_; }
+  pid_t pid() const override { return run_->pid(); }
+  const std::string& sent() const override { return run_->output(); }
 
   void send(const std::string& bytes) override {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = write(input_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) fail("the program stopped reading its input");
-      done += size_t(n);
-    }
+    if (!run_->send(bytes)) fail("the program stopped reading its input");
   }
 
-  long read(int timeout_ms) override {
-    if (ended_) return -1;
-    const long got = drain(output_, timeout_ms, &sent_);
-    if (got < 0) ended_ = true;
-    return got;
-  }
+  long read(int timeout_ms) override { return run_->read(std::chrono::milliseconds(timeout_ms)); }
 
   Ending wait_for_end() override {
-    close(input_);  // the end of input, for a session that asks for more
-    input_ = -1;
-    const double give_up = now_ms() + kStepTimeoutMs;
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-      const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
-      if (done == pid_) break;
-      if (now_ms() > give_up) {
-        kill(pid_, SIGKILL);
-        wait4(pid_, &status, 0, &usage);
-        break;
-      }
-      if (read(20) < 0) usleep(10000);
-    }
-    while (read(0) > 0) {
-    }
-    return {shell_status(status), usage.ru_maxrss};
+    run_->close_input();  // the end of input, for a session that asks for more
+    const int status = run_->wait_for_end(step_deadline());
+    return {status, run_->usage().ru_maxrss};
   }
 
  private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  std::string sent_;
-  bool ended_ = false;
+  std::unique_ptr<splane::ProgramOnPipes> run_;
 };
 
 enum class Pictures { braille, sixel, kitty };

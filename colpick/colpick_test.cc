@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "colpick/test_folder.h"
-#include "common/program_pipe.h"
-#include "common/scripted_session.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/scripted_session.h"
 
 namespace splane::colpick {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/scratch_folder.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane::colpick {
 
@@ -23,7 +23,7 @@ class TestFolder : public ::testing::Test {
   }
 
   ScratchFolder scratch_{"colpick-test"};
-  const std::string& folder_ = scratch_.path();
+  const std::string folder_ = scratch_.path().string();
 };
 
 // The values 1, 2, 3, ... one to a line.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 
 namespace splane {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/csv_test_support.h"
+#include "common/testing/csv_test_support.h"
 #include "machine/numbered_file.h"
 
 namespace splane {

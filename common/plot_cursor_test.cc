@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-#include "common/plot_test_support.h"
+#include "common/testing/plot_test_support.h"
+#include "common/testing/typical_answers.h"
 
 namespace splane {
 namespace {
@@ -35,7 +36,7 @@ std::string first_difference(const Bitmap& got, const Bitmap& expected) {
 }
 
 TEST(PlotCursor, EscFirstLeavesTheSampleCrossTheKeyHelpAndTheMarkerOnPointOne) {
-  PlotRun run(kEscKey + "n\n");
+  PlotRun run(kLeavePlot);
   PlotRequest request = four_points();
   run.show(request);
   const Screen& screen = run.picture();
@@ -83,7 +84,7 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
 
   // The picture with the marker on point 1, and the marker's image taken
   // from the sample cross.
-  PlotRun reference(kEscKey + "n\n");
+  PlotRun reference(kLeavePlot);
   PlotRequest request = four_points();
   reference.show(request);
   const ScaledPoints points = scale_point(request, find_ranges(request));
@@ -92,7 +93,7 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
   bare.put_block_xor(marker_corner(points, 1), marker);
 
   for (const Case& c : cases) {
-    PlotRun run(c.keys + kEscKey + "n\n");
+    PlotRun run(c.keys + kLeavePlot);
     PlotRequest walked = four_points();
     run.show(walked);
     const Screen& screen = run.picture();
@@ -111,7 +112,7 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
 }
 
 TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
-  PlotRun run(kRightKey + "M\n" + kLeftKey + kLeftKey + kEscKey + "n\n");
+  PlotRun run(kRightKey + "M\n" + kLeftKey + kLeftKey + kLeavePlot);
   PlotRequest request = four_points();
   std::vector<int> shown;
   request.readout = [&shown](Console& console, int index) {
@@ -127,7 +128,7 @@ TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
 }
 
 TEST(PlotCursor, PointsPlacedByNumberStillReadOutTheirFrequency) {
-  PlotRun run(kRightKey + kRightKey + kEscKey + "n\n");
+  PlotRun run(kRightKey + kRightKey + kLeavePlot);
   PlotRequest request = request_of(PlotStyle::framed, {{0.1, -20}, {10, -40}, {1000, -60}});
   request.xGiven = true;
   request.xGivenLow = 0.1;
@@ -191,7 +192,7 @@ int plot_four_points(Console& console) {
 }
 
 TEST(PlotCursor, DumpedScreenShowsTheReadoutOfThePointUnderTheMarker) {
-  ScriptedSession session(kRightKey + kRightKey + kEscKey + "n\n");
+  ScriptedSession session(kRightKey + kRightKey + kLeavePlot);
   EXPECT_EQ(session.run(plot_four_points), 0);
   std::vector<std::string> lines;
   const std::string& out = session.transcript();

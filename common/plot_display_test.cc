@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-#include "common/plot_test_support.h"
+#include "common/testing/plot_test_support.h"
+#include "common/testing/typical_answers.h"
 
 namespace splane {
 namespace {
@@ -24,7 +25,7 @@ int lit_in_column(const Screen& screen, int column) {
 }
 
 TEST(PlotDisplay, FramedPlotAsksItsTitlesAndDrawsFrameTicksTextsAndCurve) {
-  PlotRun run("My plot\ntime\nresponse\n" + kEscKey + "n\n");
+  PlotRun run("My plot\ntime\nresponse\n" + kLeavePlot);
   PlotRequest request = step_response();
   request.askTitles = true;
   EXPECT_FALSE(run.show(request));
@@ -136,7 +137,7 @@ TEST(PlotDisplay, ScalingPutsTheRangeOntoThePlotArea) {
 }
 
 TEST(PlotDisplay, GivenRangeIsShownEvenWherePointsArePlacedByNumber) {
-  PlotRun run(kEscKey + "n\n");
+  PlotRun run(kLeavePlot);
   PlotRequest request = request_of(PlotStyle::framed, {{0.1, 1}, {10, 2}, {1000, 3}});
   request.xGiven = true;
   request.xGivenLow = 0.1;
@@ -150,7 +151,7 @@ TEST(PlotDisplay, GivenRangeIsShownEvenWherePointsArePlacedByNumber) {
 }
 
 TEST(PlotDisplay, ComplexPlaneDrawsDotsAndAxesThroughTheOrigin) {
-  PlotRun run(kEscKey + "n\n");
+  PlotRun run(kLeavePlot);
   PlotRequest request = request_of(PlotStyle::complex_plane, {{1, -1}, {2, 0.5}, {4, 2}});
   request.title = "G(jw)";
   request.readout = [](Console&, int) {};
@@ -184,7 +185,7 @@ TEST(PlotDisplay, ComplexPlaneDrawsDotsAndAxesThroughTheOrigin) {
 // of the plot area, the labels show the widened range and the read-out the
 // values themselves.
 TEST(PlotDisplay, FlatCurveIsDrawnAcrossTheMiddleAndReadOutAsItIs) {
-  PlotRun run(kRightKey + kEscKey + "n\n");
+  PlotRun run(kRightKey + kLeavePlot);
   PlotRequest request = request_of(PlotStyle::framed, {{0, 0}, {1, 0}, {2, 0}});
   EXPECT_FALSE(run.show(request));
   const Screen& screen = run.picture();
@@ -198,7 +199,7 @@ TEST(PlotDisplay, FlatCurveIsDrawnAcrossTheMiddleAndReadOutAsItIs) {
 }
 
 TEST(PlotDisplay, GivenRangeOfEqualEndsIsShownWidened) {
-  PlotRun run(kEscKey + "n\n");
+  PlotRun run(kLeavePlot);
   PlotRequest request = request_of(PlotStyle::framed, {{5, 1}, {5, 2}});
   request.xGiven = true;
   request.xGivenLow = 5;
@@ -227,7 +228,7 @@ TEST(PlotDisplay, ARangeWithoutFiniteEndsStopsWithOverflow) {
 
 TEST(PlotDisplay, CountOutsideThePointArraysIsRefusedBeforeAnythingIsRead) {
   for (int count : {0, kPlotCapacity + 1}) {
-    PlotRun run(kEscKey + "n\n");
+    PlotRun run(kLeavePlot);
     PlotRequest request = step_response();
     request.count = count;
     EXPECT_THROW(run.show(request), std::out_of_range) << count;

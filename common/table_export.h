@@ -42,7 +42,6 @@ class TableExporter {
   // listed with the others; false, and nothing written, when no plot is
   // shown.
   bool save_plot_table(const std::string& path);
-  const std::vector<ExportRecord>& records() const { return records_; }
   // "timeresp: time response saved as DIR/timeresp-2.csv", or "... not
   // saved as PATH: REASON", for every table handed over.
   void report(std::ostream& errors) const;

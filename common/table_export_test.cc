@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "common/csv_test_support.h"
-#include "common/scripted_session.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
 
 namespace splane {
 namespace {
@@ -28,7 +28,6 @@ TEST(TableExporter, WithoutADirectoryWritesAndListsNothing) {
   ScratchFolder folder;
   TableExporter exporter("rootfind", std::nullopt);
   exporter.export_table("roots", roots_table("1"));
-  EXPECT_TRUE(exporter.records().empty());
   EXPECT_EQ(report_of(exporter), "");
   EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
@@ -62,7 +61,6 @@ TEST(TableExporter, ATableThatCannotBeWrittenIsListedWithTheReason) {
   const std::string missing = folder.file("missing");
   TableExporter exporter("factmul", missing);
   exporter.export_table("coefficients", roots_table("1"));
-  ASSERT_EQ(exporter.records().size(), 1u);
   EXPECT_EQ(report_of(exporter),
             "factmul: coefficients not saved as " + missing + "/factmul-1.csv: No such file or directory\n");
 }

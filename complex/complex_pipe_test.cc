@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 
 namespace splane::complex {
 namespace {

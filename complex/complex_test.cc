@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/plot_test_support.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/plot_test_support.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
+#include "common/testing/typical_answers.h"
 #include "complex/g_entry.h"
 #include "complex/locus.h"
 
@@ -201,7 +202,7 @@ TEST(ComplexDialogue, AConstantGIsPlottedAndReadOut) {
        80},
   };
   for (const auto& c : cases) {
-    ScriptedSession session(c.input + kRightKey + kEscKey + "n\n");
+    ScriptedSession session(c.input + kRightKey + kLeavePlot);
     EXPECT_EQ(session.run(run_complex), 0) << c.name << "\n" << session.transcript();
     ASSERT_EQ(session.graphics_screens().size(), 1u) << c.name;
     const Screen& plot = session.graphics_screens()[0];

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/csv_test_support.h"
 #include "common/number_format.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
+#include "common/testing/typical_answers.h"
 #include "complex/complex.h"
 
 namespace splane::complex {
@@ -33,7 +34,7 @@ TEST(ComplexExport, EachPlotExportsItsTwoHundredPointsAsTheDataListShowsThem) {
   ScratchFolder folder;
   // The first plot with K = 1, the cursor 57 points in; a redraw with K = -2.
   ScriptedSession session(resonance("1") + "First\n" + repeated(kRightKey, 57) + kEscKey + "y\n-2\n1\n10\nSecond\n" +
-                          kEscKey + "n\n");
+                          kLeavePlot);
   session.export_into("complex", folder.path());
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
   EXPECT_EQ(session.errors(), "complex: locus saved as " + folder.file("complex-1.csv") + "\ncomplex: locus saved as " +
@@ -72,7 +73,7 @@ TEST(ComplexExport, EachPlotExportsItsTwoHundredPointsAsTheDataListShowsThem) {
 // export.
 TEST(ComplexExport, AMagnitudeBeyondSinglePrecisionIsLeftEmptyAndTheDialogueGoesOn) {
   ScratchFolder folder;
-  const std::string script = "0\n1\n1\n0\n1\ny\n1e19\n0\n0\nBig\n" + kEscKey + "n\n";
+  const std::string script = "0\n1\n1\n0\n1\ny\n1e19\n0\n0\nBig\n" + kLeavePlot;
   ScriptedSession plain(script);
   ASSERT_EQ(plain.run(run_complex), 0) << plain.transcript();
   ScriptedSession session(script);

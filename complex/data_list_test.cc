@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/stage_console.h"
+#include "common/testing/stage_console.h"
 
 namespace splane::complex {
 namespace {

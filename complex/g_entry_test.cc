@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "common/stage_console.h"
+#include "common/testing/stage_console.h"
 
 namespace splane::complex {
 namespace {

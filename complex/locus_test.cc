@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "common/stage_console.h"
+#include "common/testing/stage_console.h"
 #include "complex/g_entry.h"
 
 namespace splane::complex {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/csv_test_support.h"
 #include "common/number_format.h"
-#include "common/program_pipe.h"
-#include "common/scripted_session.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/scripted_session.h"
 #include "factmul/factmul.h"
 
 namespace splane::factmul {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "common/program_pipe.h"
-#include "common/scripted_session.h"
-#include "common/transcript_text.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/transcript_text.h"
 #include "factmul/factor_entry.h"
 
 namespace splane::factmul {

@@ -10,27 +10,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 
-// The scratch folder is the working directory until the fuzzer exits.
-inline void remove_scratch_folder() {
-  std::error_code error;
-  const std::filesystem::path scratch = std::filesystem::current_path(error);
-  if (error || chdir("/") != 0) return;
-  std::filesystem::remove_all(scratch, error);
-}
-
+// The scratch folder is the working directory until the fuzzer exits, and
+// goes with the fuzzer's other static objects then.
 inline void enter_scratch_folder(const char* program) {
-  const auto scratch =
-      std::filesystem::temp_directory_path() / ("splane-fuzz-" + std::string(program) + "-" + std::to_string(getpid()));
-  std::filesystem::create_directories(scratch);
-  if (chdir(scratch.c_str()) != 0) std::abort();
-  std::atexit(remove_scratch_folder);
+  static const ScratchFolder scratch("splane-fuzz-" + std::string(program));
+  if (chdir(scratch.path().c_str()) != 0) std::abort();
 }
 
 enum class FileNames { none, kept_in_folder };

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "common/program_pipe.h"
-#include "common/scratch_folder.h"
+#include "common/testing/program_pipe.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 
 namespace {
 

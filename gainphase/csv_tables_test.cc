@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/csv_test_support.h"
 #include "common/number_format.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
+#include "common/testing/typical_answers.h"
 #include "gainphase/gainphase.h"
 
 namespace splane::gainphase {
@@ -64,8 +65,7 @@ void expect_lag_rows(const CsvTable& table, double gain, bool bode, double wMin,
 // cursor 40 points in.
 TEST(GainPhaseExport, ABodeSweepExportsItsRowsAsTheReadOutShowsThem) {
   ScratchFolder folder;
-  ScriptedSession session("0\n1\n10\n1\n1\nb\n1\n0.1\n1000\n\nG\n10/(s+1)\n" + repeated(kRightKey, 40) + kEscKey +
-                          "n\n");
+  ScriptedSession session("0\n1\n10\n1\n1\nb\n1\n0.1\n1000\n\nG\n10/(s+1)\n" + repeated(kRightKey, 40) + kLeavePlot);
   session.export_into("gainphase", folder.path());
   ASSERT_EQ(session.run(run_gainphase), 0) << session.transcript();
   EXPECT_EQ(session.errors(), "gainphase: frequency response saved as " + folder.file("gainphase-1.csv") + "\n");
@@ -85,7 +85,7 @@ TEST(GainPhaseExport, ABodeSweepExportsItsRowsAsTheReadOutShowsThem) {
 TEST(GainPhaseExport, AnEvenSweepHasItsDbWhereTheGainIsAboveZeroAndEachPlotItsFile) {
   ScratchFolder folder;
   ScriptedSession session("0\n1\n10\n1\n1\nN\n2\n1\n11\n\nP\nPhase\n" + repeated(kRightKey, 100) + kEscKey + "y\n" +
-                          "N\n-0.5\n1\n11\n\nG\nN\nNegative\n" + repeated(kRightKey, 30) + kEscKey + "n\n");
+                          "N\n-0.5\n1\n11\n\nG\nN\nNegative\n" + repeated(kRightKey, 30) + kLeavePlot);
   session.export_into("gainphase", folder.path());
   ASSERT_EQ(session.run(run_gainphase), 0) << session.transcript();
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"gainphase-1.csv", "gainphase-2.csv"}));

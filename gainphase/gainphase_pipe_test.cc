@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "common/program_pipe.h"
-#include "common/transcript_text.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/transcript_text.h"
+#include "common/testing/typical_answers.h"
 
 namespace splane::gainphase {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 TEST(GainPhasePipe, ABodePlotOfALagThroughAPipeReadsOutTheLastPoint) {
   // 10/(s + 1) from 0.1 to 1000 rad/s in dB.
   const ProgramRun run = run_program_binary(
-      "gainphase", "0\n1\n10\n1\n1\nB\n1\n0.1\n1000\n\nG\nLag\n" + repeated(kRightKey, 100) + kEscKey + "n\n");
+      "gainphase", "0\n1\n10\n1\n1\nB\n1\n0.1\n1000\n\nG\nLag\n" + repeated(kRightKey, 100) + kLeavePlot);
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_NE(run.output.find("           *   Frequency Response Plot  *\n"), std::string::npos);

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
+#include "common/testing/typical_answers.h"
 
 namespace splane::gainphase {
 namespace {
@@ -59,7 +60,7 @@ TEST(GainPhaseDialogue, BodeGainIsPlottedInDbOverTheIndexWithTheFrequencyReadOut
       {repeated(kRightKey, 102), {"w =   1.000E+03", "Y =  -6.000E+01"}, 2},
   };
   for (const auto& c : cases) {
-    ScriptedSession session(kLag + sweep("b", "1", "1", "1000") + "G\nLag\n" + c.keys + kEscKey + "n\n");
+    ScriptedSession session(kLag + sweep("b", "1", "1", "1000") + "G\nLag\n" + c.keys + kLeavePlot);
     ASSERT_EQ(session.run(run_gainphase), 0) << session.errors();
     ASSERT_EQ(session.graphics_screens().size(), 1u);
     const Screen& plot = session.graphics_screens()[0];
@@ -150,7 +151,7 @@ TEST(GainPhaseDialogue, OnlyAnUppercaseNAtTheCheckLeadsBackToTheOrders) {
   // After "N" the polynomials are asked again without title, clearing or
   // tone; the plot then shows T(s) = 2/4 of the second entry.
   ScriptedSession back(kLag + sweep("N", "1", "1", "2", "N") + "0\n0\n2\n4\n" + sweep("x", "1", "1", "2") +
-                       "G\nHalf\nM\n" + kEscKey + "n\n");
+                       "G\nHalf\nM\n" + kLeavePlot);
   ASSERT_EQ(back.run(run_gainphase), 0) << back.errors();
   EXPECT_NE(back.transcript().find("* Check Input : Type N if error :: ? N\n\n* Order of N(s) : ? 0\n"),
             std::string::npos);
@@ -168,7 +169,7 @@ TEST(GainPhaseDialogue, OnlyAnUppercaseNAtTheCheckLeadsBackToTheOrders) {
   EXPECT_EQ(readout_of(back.graphics_screens().at(0)).y, "Y =   5.000E-01");
 
   for (const char* answer : {"n", "Y", ""}) {
-    ScriptedSession on(kLag + sweep("N", "1", "1", "2", answer) + "G\n\nT\n" + kEscKey + "n\n");
+    ScriptedSession on(kLag + sweep("N", "1", "1", "2", answer) + "G\n\nT\n" + kLeavePlot);
     ASSERT_EQ(on.run(run_gainphase), 0) << answer;
     EXPECT_NE(on.transcript().find(std::string("Type N if error :: ? ") + answer + "\n\n\n\n **  Computing Data  ** "),
               std::string::npos)
@@ -178,7 +179,7 @@ TEST(GainPhaseDialogue, OnlyAnUppercaseNAtTheCheckLeadsBackToTheOrders) {
 }
 
 TEST(GainPhaseDialogue, AnOrderAboveNineteenIsRefusedAndAskedAgain) {
-  ScriptedSession session("20\n0\n1\n1\n1\n1\n" + sweep("N", "1", "1", "2") + "G\n\nT\n" + kEscKey + "n\n");
+  ScriptedSession session("20\n0\n1\n1\n1\n1\n" + sweep("N", "1", "1", "2") + "G\n\nT\n" + kLeavePlot);
   ASSERT_EQ(session.run(run_gainphase), 0) << session.errors();
   EXPECT_NE(session.transcript().find("* Order of N(s) : ? 20\n Orders above 19 do not fit: the highest order is 19\n"
                                       "* Order of N(s) : ? 0\n"),
@@ -231,7 +232,7 @@ TEST(GainPhaseDialogue, FlatCurvesArePlottedWithTheirRangeWidened) {
        "Ymax =  .2157277 ", "Ymin = -1.961161E-02 ", "Y =   1.961E-01"},
   };
   for (const auto& c : cases) {
-    ScriptedSession session(c.script + kRightKey + kEscKey + "n\n");
+    ScriptedSession session(c.script + kRightKey + kLeavePlot);
     EXPECT_EQ(session.run(run_gainphase), 0) << c.name << "\n" << session.transcript();
     ASSERT_EQ(session.graphics_screens().size(), 1u) << c.name;
     const Screen& plot = session.graphics_screens()[0];

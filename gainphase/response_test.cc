@@ -6,7 +6,7 @@
 #include <complex>
 #include <vector>
 
-#include "common/stage_console.h"
+#include "common/testing/stage_console.h"
 
 namespace splane::gainphase {
 namespace {

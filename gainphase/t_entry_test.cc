@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
 #include "gainphase/test_setups.h"
 
 namespace splane::gainphase {

@@ -23,7 +23,6 @@ class Machine {
   const Screen& screen() const { return model_.screen; }
   Speaker& speaker() { return model_.speaker; }
   const Speaker& speaker() const { return model_.speaker; }
-  const Model& model() const { return model_; }
   Keyboard& keyboard() { return keyboard_; }
 
   // Devices are brought up to date in the order they were added: the

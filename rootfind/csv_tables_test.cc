@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/csv_test_support.h"
 #include "common/number_format.h"
-#include "common/scripted_session.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
 #include "rootfind/rootfind.h"
 
 namespace splane::rootfind {

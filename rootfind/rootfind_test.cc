@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "common/program_pipe.h"
-#include "common/scripted_session.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/scripted_session.h"
 #include "rootfind/polynomial_entry.h"
 #include "rootfind/root_table_output.h"
 

@@ -6,7 +6,8 @@
 
 #include <fstream>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/typical_answers.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/program_sessions.h"
 
@@ -90,8 +91,8 @@ TEST(CommandLine, FailureStopThroughAPipeIsAlsoToldOnStandardError) {
 }
 
 TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
-  ScratchDirectory scratch;
-  const std::string dir = scratch.path.string();
+  ScratchFolder scratch;
+  const std::string dir = scratch.path().string();
   ::setenv("SPLANE_SNAPSHOT_DIR", dir.c_str(), 1);
   const std::string script = sample_sessions()[2].script;  // complex, one plot
   const ProgramRun first = run_with("complex", {}, script);
@@ -99,7 +100,7 @@ TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   };
-  const std::string first_picture = read(scratch.path / "complex-1.png");
+  const std::string first_picture = read(scratch.path() / "complex-1.png");
   const ProgramRun second = run_with("complex", {}, script);
   ::unsetenv("SPLANE_SNAPSHOT_DIR");
 
@@ -108,26 +109,25 @@ TEST(CommandLine, SnapshotsOfASecondRunKeepThoseOfTheFirst) {
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.errors, "complex: screen saved as " + dir + "/complex-2.png\n");
   EXPECT_FALSE(first_picture.empty());
-  EXPECT_EQ(read(scratch.path / "complex-1.png"), first_picture);
-  EXPECT_TRUE(decode_png(scratch.path / "complex-2.png").read);
+  EXPECT_EQ(read(scratch.path() / "complex-1.png"), first_picture);
+  EXPECT_TRUE(decode_png(scratch.path() / "complex-2.png").read);
 }
 
 // Settings from the environment reach standard error only as visible text:
 // a folder's name cannot add report lines or set the window's title, and a
 // sound setting cannot start a control sequence.
 TEST(CommandLine, SettingsAreShownWithoutTheirControlCharacters) {
-  const std::string product = "2,1\n3,1\n999,0\n999,0\n";
-  ScratchDirectory scratch;
-  const fs::path hostile = scratch.path / "out\nfactmul: forged\x1b]0;owned\x07";
+  ScratchFolder scratch;
+  const fs::path hostile = scratch.path() / "out\nfactmul: forged\x1b]0;owned\x07";
   fs::create_directory(hostile);
-  const std::string shown = scratch.path.string() + "/out\uFFFDfactmul: forged\uFFFD]0;owned\uFFFD";
+  const std::string shown = scratch.path().string() + "/out\uFFFDfactmul: forged\uFFFD]0;owned\uFFFD";
 
   ::setenv("SPLANE_EXPORT_DIR", hostile.c_str(), 1);
   ::setenv("SPLANE_SOUND",
            "\xc2\x9b"
            "31m",
            1);
-  const ProgramRun exported = run_with("factmul", {}, product);
+  const ProgramRun exported = run_with("factmul", {}, kFactmulProduct);
   ::unsetenv("SPLANE_SOUND");
   ::unsetenv("SPLANE_EXPORT_DIR");
   EXPECT_EQ(exported.status, 0);

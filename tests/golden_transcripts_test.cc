@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "common/program_pipe.h"
-#include "common/scratch_folder.h"
+#include "common/testing/program_pipe.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 namespace {

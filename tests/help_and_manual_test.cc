@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/program_sessions.h"
 
@@ -114,8 +114,8 @@ struct SeenActions {
 };
 
 SeenActions seen_with_settings(const SampleSession& session) {
-  ScratchDirectory scratch;
-  const fs::path& folder = scratch.path;
+  ScratchFolder scratch;
+  const fs::path& folder = scratch.path();
   fs::create_directory(folder / "pictures");
   fs::create_directory(folder / "results");
   {

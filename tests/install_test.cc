@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/program_sessions.h"
 
@@ -95,8 +95,8 @@ std::string run_installed(const fs::path& bin, const fs::path& folder) {
 }
 
 TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndTheyRunFromThere) {
-  ScratchDirectory scratch;
-  const fs::path prefix = scratch.path / "prefix";
+  ScratchFolder scratch;
+  const fs::path prefix = scratch.path() / "prefix";
   const ProgramRun install = run_tool(SPLANE_CMAKE, {"--install", SPLANE_BUILD_DIR, "--prefix", prefix.string()});
   ASSERT_EQ(install.status, 0) << install.output << install.errors;
   EXPECT_EQ(files_under(prefix), installed_files(""));
@@ -106,8 +106,8 @@ TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndTheyRunFromThere) {
   }
   EXPECT_EQ(broken_readme_links(prefix / "share" / "doc" / "splane"), "");
   EXPECT_EQ(pages_that_differ(prefix / "share" / "man"), "");
-  fs::create_directory(scratch.path / "work");
-  EXPECT_EQ(run_installed(prefix / "bin", scratch.path / "work"), "");
+  fs::create_directory(scratch.path() / "work");
+  EXPECT_EQ(run_installed(prefix / "bin", scratch.path() / "work"), "");
 }
 
 // The licence in the package's copyright file is the one at the root of the
@@ -134,11 +134,11 @@ std::string field_of(const fs::path& package, const std::string& field) {
 }
 
 TEST(DebianPackage, DeclaresItsDependenciesAndRunsUnpacked) {
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   const ProgramRun cpack = run_tool(SPLANE_CPACK, {"-G", "DEB", "--config", SPLANE_BUILD_DIR "/CPackConfig.cmake", "-B",
-                                                   (scratch.path / "out").string()});
+                                                   (scratch.path() / "out").string()});
   ASSERT_EQ(cpack.status, 0) << cpack.output << cpack.errors;
-  const fs::path package = scratch.path / "out" / ("splane_" + project_version() + "_amd64.deb");
+  const fs::path package = scratch.path() / "out" / ("splane_" + project_version() + "_amd64.deb");
   ASSERT_TRUE(fs::is_regular_file(package)) << cpack.output;
 
   EXPECT_EQ(field_of(package, "Package"), "splane\n");
@@ -150,13 +150,13 @@ TEST(DebianPackage, DeclaresItsDependenciesAndRunsUnpacked) {
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
   }
 
-  const fs::path root = scratch.path / "root";
+  const fs::path root = scratch.path() / "root";
   const ProgramRun unpack = run_tool(SPLANE_DPKG_DEB, {"-x", package.string(), root.string()});
   ASSERT_EQ(unpack.status, 0) << unpack.errors;
   EXPECT_EQ(files_under(root), installed_files("usr/"));
   EXPECT_EQ(broken_readme_links(root / "usr" / "share" / "doc" / "splane"), "");
-  fs::create_directory(scratch.path / "work");
-  EXPECT_EQ(run_installed(root / "usr" / "bin", scratch.path / "work"), "");
+  fs::create_directory(scratch.path() / "work");
+  EXPECT_EQ(run_installed(root / "usr" / "bin", scratch.path() / "work"), "");
 
   // No error and no warning: a copyright file, a changelog, compressed
   // pages, stripped programs, dependencies that hold. Lintian's notes on

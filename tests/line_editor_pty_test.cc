@@ -224,13 +224,13 @@ TEST(LineEditorPty, EachEditingKey) {
 
 // A session's own folder for the history, as XDG_STATE_HOME.
 struct HistoryFolder {
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   fs::path file(std::string_view program) const {
-    return scratch.path / "splane" / (std::string(program) + ".history");
+    return scratch.path() / "splane" / (std::string(program) + ".history");
   }
   PtyOptions options() const {
     PtyOptions options;
-    options.environment.push_back({"XDG_STATE_HOME", scratch.path.string()});
+    options.environment.push_back({"XDG_STATE_HOME", scratch.path().string()});
     return options;
   }
 };
@@ -386,7 +386,7 @@ TEST(LineEditorPty, AHistoryFileThatCannotBeReadOrWrittenDisturbsNothing) {
   EXPECT_TRUE(fs::is_directory(folder.file("gainphase") / "inside"));
   // No temporary file was left behind beside it.
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder.scratch.path / "splane")) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.scratch.path() / "splane")) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -411,8 +411,8 @@ TEST(LineEditorPty, AHistoryInAnUnsafePlaceIsNotUsedAndTheEndSaysWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const HistoryFolder folder;
-    const fs::path splane = folder.scratch.path / "splane";
-    const fs::path planted = folder.scratch.path / "planted";
+    const fs::path splane = folder.scratch.path() / "splane";
+    const fs::path planted = folder.scratch.path() / "planted";
     fs::create_directories(splane);
     std::ofstream(planted) << "planted\n";
     if (c.file_is_link) {
@@ -434,7 +434,7 @@ TEST(LineEditorPty, AHistoryInAnUnsafePlaceIsNotUsedAndTheEndSaysWhy) {
     EXPECT_FALSE(run.kept("planted"));
     const std::string kind = c.file_is_link ? "not written" : "not used";
     // Sent as one line (longer than the window is wide).
-    EXPECT_TRUE(run.sent("gainphase: history " + kind + ": " + folder.scratch.path.string() + "/" + c.said + "\r\n"))
+    EXPECT_TRUE(run.sent("gainphase: history " + kind + ": " + folder.scratch.path().string() + "/" + c.said + "\r\n"))
         << run.pty.output();
     EXPECT_EQ(file_text(planted), "planted\n");
     if (!c.file_is_link) {
@@ -456,7 +456,7 @@ TEST(LineEditorPty, HistoryOffKeepsNoFileAndOnlyThisRunsAnswers) {
   ASSERT_TRUE(shows_answer(run, kFirstPrompt, "a1", 2));
   run.pty.type("\x03");
   EXPECT_EQ(run.pty.wait_exit(), 130);
-  EXPECT_FALSE(fs::exists(folder.scratch.path / "splane"));
+  EXPECT_FALSE(fs::exists(folder.scratch.path() / "splane"));
 }
 
 }  // namespace

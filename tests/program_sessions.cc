@@ -4,7 +4,8 @@
 #include <regex>
 #include <stdexcept>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/typical_answers.h"
 
 namespace splane {
 
@@ -23,8 +24,8 @@ std::vector<SampleSession> sample_sessions() {
        "Y =   4.873E-02"},
       {"gainphase", "0\n1\n10\n1\n1\nb\n1\n0.1\n1000\n\nG\n10/(s+1)\n\x1b\nn\n", "Xmax =  1000"},
       {"complex", "0\n1\n1\n1\n1\nY\n1\n0\n0\nLag\n\x1b[C\n\x1b\nN\n", "R =   9.999E-01"},
-      {"rootfind", "3\n10\n9\n3\n2\n", "   -1.206115   0 \n"},
-      {"factmul", "2,1\n3,1\n999,0\n999,0\n", " 1 *s^ 2  +  5 *s^ 1  +  6 *s^ 0"},
+      {"rootfind", kRootfindCubic, "   -1.206115   0 \n"},
+      {"factmul", kFactmulProduct, " 1 *s^ 2  +  5 *s^ 1  +  6 *s^ 0"},
       {"colpick", "squares.dat\n3\n1\n2\nsquared.dat\n", " Output Data File is squared.dat\n"},
   };
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 
 namespace splane {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 
 namespace splane {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "common/program_pipe.h"
-#include "common/scratch_folder.h"
+#include "common/testing/program_pipe.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 namespace {
@@ -153,7 +153,7 @@ constexpr std::string_view kEndOfCommand = "@@ end of a README command, status";
 // The commands of a block as one shell script, so that a variable one sets
 // is there for the next, each followed by its end line.
 std::string block_script(const std::vector<Command>& commands, const ScratchFolder& folder) {
-  std::string script = "exec 2>&1\nexport TMPDIR='" + folder.path() + "'\n";
+  std::string script = "exec 2>&1\nexport TMPDIR='" + folder.path().string() + "'\n";
   for (const Command& command : commands) {
     script += command.text + "\nprintf '\\n%s %d\\n' '" + std::string(kEndOfCommand) + "' \"$?\"\n";
   }

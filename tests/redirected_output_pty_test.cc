@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/typical_answers.h"
 #include "machine/testing/snapshot_test_support.h"
 #include "tests/pty_test_support.h"
 
@@ -36,8 +37,8 @@ TEST(RedirectedOutputPty, TheTerminalShowsTheDialogueAndTheOutputGetsThePipesTra
   const std::string plot_keys = std::string(kStep) + "\x1b";
   const Case cases[] = {
       {"rootfind",
-       "3\n10\n9\n3\n2\n",
-       {{"* Order of Polynomial:? ", typed("3\n10\n9\n3\n2\n")}},
+       kRootfindCubic,
+       {{"* Order of Polynomial:? ", typed(kRootfindCubic)}},
        {"* Order of Polynomial:? 3", "   C 0 ): ? 10", "   C 3 ): ? 2", "   -.1469424   2.030751"},
        0},
       {"gainphase",
@@ -56,8 +57,8 @@ TEST(RedirectedOutputPty, TheTerminalShowsTheDialogueAndTheOutputGetsThePipesTra
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " on " + c.script);
-    ScratchDirectory scratch;
-    const ProgramRun piped = run_program_binary(c.program, c.script, scratch.path);
+    ScratchFolder scratch;
+    const ProgramRun piped = run_program_binary(c.program, c.script, scratch.path());
     PtyOptions options;
     options.output_to_pipe = true;
     options.environment = {{"SPLANE_SNAPSHOT_DIR", std::nullopt}, {"SPLANE_EXPORT_DIR", std::nullopt}};
@@ -95,16 +96,16 @@ TEST(RedirectedOutputPty, ASignalGivesTheTerminalBack) {
 // The snapshot key works as on a terminal of its own: the picture is of
 // the dialogue the terminal shows, listed on the terminal at the end.
 TEST(RedirectedOutputPty, TheSnapshotKeySavesThePicture) {
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   PtyOptions options;
   options.output_to_pipe = true;
-  options.folder = scratch.path;
+  options.folder = scratch.path();
   options.environment = {{"SPLANE_SNAPSHOT_DIR", std::nullopt}};
   TerminalRun run("rootfind", options);
   ASSERT_TRUE(run.wait_for_text("* Order of Polynomial:? "));
-  run.pty.type(std::string(kF12) + typed("3\n10\n9\n3\n2\n"));
+  run.pty.type(std::string(kF12) + typed(kRootfindCubic));
   EXPECT_EQ(run.pty.wait_exit(), 0);
-  EXPECT_TRUE(decode_png(scratch.path / "rootfind-1.png").read);
+  EXPECT_TRUE(decode_png(scratch.path() / "rootfind-1.png").read);
   EXPECT_TRUE(run.terminal.shows("rootfind: screen saved as ./rootfind-1.png"));
   EXPECT_EQ(run.pty.piped_output().find("rootfind-1.png"), std::string::npos);
 }

@@ -8,21 +8,20 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/typical_answers.h"
 #include "factmul/factmul.h"
-#include "machine/sound/alsa_test_device.h"
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/alsa_test_device.h"
+#include "machine/testing/sound_test_support.h"
 #include "tests/pty_test_support.h"
 
 namespace splane {
 namespace {
 
-// (s + 2)(s + 3), no quadratic factor: factmul sounds a tone before the
-// linear factors, before the quadratic ones and before the product.
-constexpr std::string_view kFactmulAnswers = "2,1\n3,1\n999,0\n999,0\n";
-
+// factmul sounds a tone before the linear factors, before the quadratic
+// ones and before the product.
 std::vector<Tone> factmul_tones() {
-  ScriptedSession session(kFactmulAnswers);
+  ScriptedSession session(kFactmulProduct);
   EXPECT_EQ(session.run(run_factmul), 0) << session.errors();
   return session.tones();
 }
@@ -38,7 +37,7 @@ TEST(SoundPty, UnsetOnATerminalTheDeviceHearsEveryTone) {
   ASSERT_EQ(tones.size(), 3u);
   const AlsaTestDevice device;
   TerminalRun run("factmul", sound_setting(std::nullopt));
-  run.pty.type(typed(kFactmulAnswers));
+  run.pty.type(typed(kFactmulProduct));
   EXPECT_EQ(run.pty.wait_exit(), 0);
   const std::vector<std::int16_t> samples = read_raw_samples(device.capture_path());
   EXPECT_EQ(samples.size(), frames_of(tones));
@@ -51,7 +50,7 @@ TEST(SoundPty, UnsetOnATerminalTheDeviceHearsEveryTone) {
 TEST(SoundPty, BellRingsOnceForEachGroupAndLeavesTheDeviceAlone) {
   const AlsaTestDevice device;
   TerminalRun run("factmul", sound_setting("bell"));
-  run.pty.type(typed(kFactmulAnswers));
+  run.pty.type(typed(kFactmulProduct));
   EXPECT_EQ(run.pty.wait_exit(), 0);
   EXPECT_EQ(std::count(run.pty.output().begin(), run.pty.output().end(), '\a'), 3);
   EXPECT_FALSE(std::filesystem::exists(device.capture_path()));

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "colpick/colpick.h"
-#include "common/program_pipe.h"
-#include "common/scratch_folder.h"
-#include "common/scripted_session.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/scripted_session.h"
 #include "complex/complex.h"
 #include "factmul/factmul.h"
 #include "gainphase/gainphase.h"
-#include "machine/sound/alsa_test_device.h"
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/alsa_test_device.h"
+#include "machine/testing/scratch_folder.h"
+#include "machine/testing/sound_test_support.h"
 #include "rootfind/rootfind.h"
 #include "timeresp/timeresp.h"
 

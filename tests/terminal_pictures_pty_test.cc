@@ -13,8 +13,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "common/csv_test_support.h"
-#include "common/scripted_session.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
 #include "gainphase/gainphase.h"
 #include "machine/pictures/kitty.h"
 #include "machine/pictures/raster.h"
@@ -50,11 +50,11 @@ TEST(SnapshotKeyPty, SavesTheScreenAtAnyMomentAndTheListNamesEachPicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     PtyOptions options;
-    options.folder = scratch.path;
+    options.folder = scratch.path();
     options.environment = {
-        {"SPLANE_SNAPSHOT_DIR", c.directory_set ? std::optional(scratch.path.string()) : std::nullopt}};
+        {"SPLANE_SNAPSHOT_DIR", c.directory_set ? std::optional(scratch.path().string()) : std::nullopt}};
     TerminalRun run("gainphase", options);
     ASSERT_TRUE(reach_title_prompt(run));
     // Pressed in the middle of an answer, which arrives whole.
@@ -72,19 +72,19 @@ TEST(SnapshotKeyPty, SavesTheScreenAtAnyMomentAndTheListNamesEachPicture) {
     for (const char32_t ch : std::u32string(U"Pro")) at_title.put_character(ch);
     const Raster text = raster_of(at_title);
     const Raster graphics = raster_of(model_screen(run_gainphase, kAnswers + std::string(kStepLine)));
-    const std::string shown_dir = c.directory_set ? scratch.path.string() : ".";
+    const std::string shown_dir = c.directory_set ? scratch.path().string() : ".";
     for (size_t n = 1; n <= c.pictures.size(); ++n) {
       const std::string name = "gainphase-" + std::to_string(n) + ".png";
       SCOPED_TRACE(name);
       if (n < 3) {
-        EXPECT_EQ(first_mismatch(decode_png(scratch.path / name), c.pictures[n - 1] == "text" ? text : graphics), "");
+        EXPECT_EQ(first_mismatch(decode_png(scratch.path() / name), c.pictures[n - 1] == "text" ? text : graphics), "");
       } else {
-        EXPECT_TRUE(decode_png(scratch.path / name).read);
+        EXPECT_TRUE(decode_png(scratch.path() / name).read);
       }
       EXPECT_TRUE(run.terminal.shows("gainphase: screen saved as " + shown_dir + "/" + name));
     }
     const std::string after_last = "gainphase-" + std::to_string(c.pictures.size() + 1) + ".png";
-    EXPECT_FALSE(std::filesystem::exists(scratch.path / after_last));
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / after_last));
     EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
   }
 }
@@ -130,11 +130,11 @@ TEST(SnapshotKeyPty, AtAPlotAlsoSavesItsTableBesideThePictureAndOnTextNone) {
   EXPECT_EQ(csv_float(plot.rows.front()[0]), 0.1F);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     PtyOptions options;
-    options.folder = scratch.path;
+    options.folder = scratch.path();
     options.environment = {{"SPLANE_SNAPSHOT_DIR", std::nullopt},
-                           {"SPLANE_EXPORT_DIR", c.export_set ? std::optional(scratch.path.string()) : std::nullopt}};
+                           {"SPLANE_EXPORT_DIR", c.export_set ? std::optional(scratch.path().string()) : std::nullopt}};
     TerminalRun run("gainphase", options);
     ASSERT_TRUE(reach_title_prompt(run));
     if (c.key_at_title) run.pty.type(kF12);  // on the text screen: a picture alone
@@ -151,13 +151,13 @@ TEST(SnapshotKeyPty, AtAPlotAlsoSavesItsTableBesideThePictureAndOnTextNone) {
     files.emplace_back("gainphase-3.csv");
     files.emplace_back("gainphase-3.png");
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
       found.push_back(entry.path().filename().string());
     }
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, files);
-    EXPECT_EQ(file_text(scratch.path / "gainphase-2.csv"), expected);
-    EXPECT_EQ(file_text(scratch.path / "gainphase-3.csv"), expected);
+    EXPECT_EQ(file_text(scratch.path() / "gainphase-2.csv"), expected);
+    EXPECT_EQ(file_text(scratch.path() / "gainphase-3.csv"), expected);
     EXPECT_TRUE(run.terminal.shows("gainphase: frequency response saved as ./gainphase-2.csv"));
   }
 }

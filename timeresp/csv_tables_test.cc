@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "common/csv_test_support.h"
 #include "common/number_format.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/csv_test_support.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
+#include "common/testing/typical_answers.h"
 #include "timeresp/timeresp.h"
 
 namespace splane::timeresp {
@@ -32,7 +33,7 @@ const std::string kTwoTerms =
     "3\n1\n999\n1,2\n2,1\n999,0\n999,0\n\ny\n0\n5\n0\n"
     "2\n1\n999\n3,1\n999,0\n1,2\n999,0\ny\n0.5\n"
     "Step\nt\ny\n" +
-    kRightKey + kEscKey + "n\n";
+    kRightKey + kLeavePlot;
 
 Complex first_term(Complex s) { return (s + 3.0) / ((s + 1.0) * (s + 1.0) * (s + 2.0)); }
 Complex second_term(Complex s) { return (s + 2.0) / ((s + 3.0) * ((s + 1.0) * (s + 1.0) + 4.0)); }
@@ -143,9 +144,9 @@ TEST_F(TimerespExport, TheResponseIsThePlottedPointsAsTheReadOutShowsThem) {
 // is declined; a repeated run goes on numbering; the transcript is the one
 // of the same session without the export.
 TEST_F(TimerespExport, DeclinedPrintOutsAndRepeatedRunsExportTooAndTheTranscriptStays) {
-  const std::string one_term = "1\n1\n999\n1,1\n999,0\n999,0\nN\n";
+  const std::string one_term = kTimerespOneLag + "N\n";
   const std::string script =
-      one_term + "y\n0\n5\n0\nLag\nt\ny\n" + kEscKey + "y\n" + one_term + "y\n0\n2\n0\nLag\nt\ny\n" + kEscKey + "n\n";
+      one_term + "y\n0\n5\n0\nLag\nt\ny\n" + kEscKey + "y\n" + one_term + "y\n0\n2\n0\nLag\nt\ny\n" + kLeavePlot;
   ScriptedSession plain(script);
   ASSERT_EQ(plain.run(run_timeresp), 0);
   run(script);

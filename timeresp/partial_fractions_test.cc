@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/stage_console.h"
+#include "common/testing/stage_console.h"
 #include "timeresp/test_terms.h"
 
 namespace splane::timeresp {

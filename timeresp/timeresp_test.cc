@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "common/program_pipe.h"
-#include "common/scripted_session.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/program_pipe.h"
+#include "common/testing/scripted_session.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
+#include "common/testing/typical_answers.h"
 
 namespace splane::timeresp {
 namespace {
 
 // One term 1/(s + 1) over 0 to 5 without delay, its coefficients printed.
-std::string one_lag_term() { return "1\n1\n999\n1,1\n999,0\n999,0\n\ny\n0\n5\n0\n"; }
+std::string one_lag_term() { return kTimerespOneLag + "\ny\n0\n5\n0\n"; }
 
 std::string plot_keys(const std::string& keys, const std::string& repeat) {
   return "Lag\ntime\ny\n" + keys + kEscKey + repeat + "\n";
@@ -117,7 +118,7 @@ TEST(Timeresp, DecliningTheTimeResponseEndsTheProgram) {
 }
 
 TEST(Timeresp, FailureStopsNameTheirStage) {
-  const std::string lag = "1\n1\n999\n1,1\n999,0\n999,0\nN\ny\n";
+  const std::string lag = kTimerespOneLag + "N\ny\n";
   const struct {
     const char* name;
     std::string script;
@@ -148,7 +149,7 @@ TEST(Timeresp, FailureStopsNameTheirStage) {
 // mid-height, the y range widened to -1 .. 1 before its margins (these
 // sessions once stopped with "Overflow in plot").
 TEST(Timeresp, AResponseOfZeroEverywhereIsPlottedFlat) {
-  const std::string lag = "1\n1\n999\n1,1\n999,0\n999,0\nN\ny\n";
+  const std::string lag = kTimerespOneLag + "N\ny\n";
   const struct {
     const char* name;
     std::string answers;
@@ -158,7 +159,7 @@ TEST(Timeresp, AResponseOfZeroEverywhereIsPlottedFlat) {
       {"a delay of the final time", lag + "0\n5\n5\n"},
   };
   for (const auto& c : cases) {
-    ScriptedSession session(c.answers + "T\nX\nY\n" + kRightKey + kEscKey + "n\n");
+    ScriptedSession session(c.answers + "T\nX\nY\n" + kRightKey + kLeavePlot);
     EXPECT_EQ(session.run(run_timeresp), 0) << c.name << "\n" << session.transcript();
     ASSERT_EQ(session.graphics_screens().size(), 1u) << c.name;
     const Screen& plot = session.graphics_screens()[0];

@@ -1,5 +1,5 @@
 // Byte input and output under the stream's keyboard and display: a file
-// descriptor or, for the tests, a string. Input is buffered so the keyboard
+// descriptor (the tests' strings are in machine/testing/string_bytes.h). Input is buffered so the keyboard
 // can look ahead, and waiting for input blocks in poll rather than
 // spinning.
 #pragma once
@@ -44,17 +44,6 @@ class ByteSource {
   bool ended_ = false;
 };
 
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string_view bytes) {
-    append(bytes);
-    mark_ended();
-  }
-
- protected:
-  void receive(int) override {}
-};
-
 class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
@@ -70,15 +59,6 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void write(std::string_view bytes) = 0;
-};
-
-class StringSink : public ByteSink {
- public:
-  void write(std::string_view bytes) override { text_.append(bytes); }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
 };
 
 // Writes everything it is given. The first failed write throws

@@ -6,6 +6,7 @@
 #include "machine/model/utf8.h"
 #include "machine/testing/no_keys.h"
 #include "machine/testing/screen_text.h"
+#include "machine/testing/string_bytes.h"
 
 namespace splane {
 namespace {

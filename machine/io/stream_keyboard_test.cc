@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/model/screen.h"
+#include "machine/testing/string_bytes.h"
 
 namespace splane {
 namespace {

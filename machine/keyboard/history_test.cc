@@ -50,7 +50,7 @@ class HistoryTest : public ::testing::Test {
   static void set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
 
   static constexpr const char* kVariables[] = {"SPLANE_HISTORY", "XDG_STATE_HOME", "HOME"};
-  ScratchDirectory scratch_;
+  ScratchFolder scratch_;
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
@@ -89,7 +89,7 @@ TEST_F(HistoryTest, FileIsWhereTheEnvironmentSays) {
 }
 
 TEST_F(HistoryTest, AnswersAreKeptForTheNextRun) {
-  const fs::path state = scratch_.path / "state";
+  const fs::path state = scratch_.path() / "state";
   set("XDG_STATE_HOME", state.string());
   {
     History history = History::for_program("rootfind");
@@ -111,7 +111,7 @@ TEST_F(HistoryTest, AnswersAreKeptForTheNextRun) {
 }
 
 TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
-  const fs::path file = scratch_.path / "timeresp.history";
+  const fs::path file = scratch_.path() / "timeresp.history";
   std::string old;
   for (int i = 0; i < 700; ++i) old += "old " + std::to_string(i) + "\n";
   write_file(file, old);
@@ -165,7 +165,7 @@ TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
   EXPECT_EQ(next.newest(kHistoryLength - 1), "old 100");
   // No temporary file is left behind.
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.path)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.path())) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -173,14 +173,14 @@ TEST_F(HistoryTest, TwoProgramsAddingAtOnceLoseNothing) {
 }
 
 TEST_F(HistoryTest, AFileThatCannotBeUsedLeavesTheDialogueAlone) {
-  write_file(scratch_.path / "plain", "not a folder\n");
-  fs::create_directory(scratch_.path / "folder.history");
-  ASSERT_EQ(::mkfifo((scratch_.path / "fifo.history").c_str(), 0600), 0);
+  write_file(scratch_.path() / "plain", "not a folder\n");
+  fs::create_directory(scratch_.path() / "folder.history");
+  ASSERT_EQ(::mkfifo((scratch_.path() / "fifo.history").c_str(), 0600), 0);
   // Tests run as root, whom no permission stops: a file under a plain
   // file can be neither read nor written by anyone.
   const fs::path unusable[] = {
-      scratch_.path / "plain" / "splane" / "complex.history", scratch_.path / "folder.history",
-      scratch_.path / "fifo.history",  // reading it must not wait for a writer
+      scratch_.path() / "plain" / "splane" / "complex.history", scratch_.path() / "folder.history",
+      scratch_.path() / "fifo.history",  // reading it must not wait for a writer
   };
   for (const fs::path& file : unusable) {
     testing::internal::CaptureStderr();
@@ -196,11 +196,11 @@ TEST_F(HistoryTest, AFileThatCannotBeUsedLeavesTheDialogueAlone) {
     });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
   }
-  EXPECT_TRUE(fs::is_directory(scratch_.path / "folder.history"));
+  EXPECT_TRUE(fs::is_directory(scratch_.path() / "folder.history"));
 }
 
 TEST_F(HistoryTest, OnlyAnswersAreReadFromAFile) {
-  const fs::path file = scratch_.path / "gainphase.history";
+  const fs::path file = scratch_.path() / "gainphase.history";
   const std::string longest(kLongestAnswer, 'x');
   write_file(file, std::string("1\n") +
                        "\x1b[2Jescape\n"       // a control character
@@ -223,7 +223,7 @@ TEST_F(HistoryTest, OnlyAnswersAreReadFromAFile) {
 }
 
 TEST_F(HistoryTest, OnlyTheEndOfAHugeFileIsRead) {
-  const fs::path file = scratch_.path / "complex.history";
+  const fs::path file = scratch_.path() / "complex.history";
   std::string text(3'000'000, '\x01');  // binary, with no line end
   for (int i = 0; i < 1500; ++i) text += std::to_string(i) + "\n";
   write_file(file, text);
@@ -234,7 +234,7 @@ TEST_F(HistoryTest, OnlyTheEndOfAHugeFileIsRead) {
 }
 
 TEST_F(HistoryTest, OffReadsAndWritesNothing) {
-  const fs::path state = scratch_.path / "state";
+  const fs::path state = scratch_.path() / "state";
   fs::create_directories(state / "splane");
   write_file(state / "splane" / "factmul.history", "kept\n");
   set("XDG_STATE_HOME", state.string());
@@ -270,7 +270,7 @@ std::string report_of(const History& history) {
 // an answer, a last line without its end) are never offered, and stay in
 // the file as they were when an answer is added.
 TEST_F(HistoryTest, LinesThatAreNoAnswerAreKeptAsTheyAre) {
-  const fs::path file = scratch_.path / "rootfind.history";
+  const fs::path file = scratch_.path() / "rootfind.history";
   const std::string foreign = "1, 2\r\ncaf\xe9\n" + std::string(300, 'x') + "\n3\nlast without an end";
   write_file(file, foreign);
   History history(file);
@@ -285,7 +285,7 @@ TEST_F(HistoryTest, LinesThatAreNoAnswerAreKeptAsTheyAre) {
 // Each answer is appended; once the file holds well over its 1000 lines it
 // is cut back to its last 1000, each kept byte for byte, answer or not.
 TEST_F(HistoryTest, AFileWellPastItsLengthIsCutBackToItsLastLines) {
-  const fs::path file = scratch_.path / "rootfind.history";
+  const fs::path file = scratch_.path() / "rootfind.history";
   std::string text;
   for (int i = 0; i < 2500; ++i) {
     text += "answer number " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? " \xe9\n" : "\n");
@@ -298,7 +298,7 @@ TEST_F(HistoryTest, AFileWellPastItsLengthIsCutBackToItsLastLines) {
   const std::vector<std::string> before = lines_of(text);
   EXPECT_TRUE(std::equal(lines.begin(), lines.end() - 1, before.end() - (kHistoryLength - 1)));
   EXPECT_EQ(lines.back(), "newest");
-  EXPECT_EQ(names_in(scratch_.path), (std::vector<std::string>{"rootfind.history", "rootfind.history.lock"}));
+  EXPECT_EQ(names_in(scratch_.path()), (std::vector<std::string>{"rootfind.history", "rootfind.history.lock"}));
   // A short file is only appended to.
   history.add("next");
   EXPECT_EQ(lines_of(read_file(file)).size(), kHistoryLength + 1);
@@ -330,8 +330,8 @@ TEST_F(HistoryTest, OnlyAFolderNoOneElseCanChangeHoldsTheHistory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScratchDirectory scratch;
-    const fs::path parent = scratch.path / "state";
+    const ScratchFolder scratch;
+    const fs::path parent = scratch.path() / "state";
     const fs::path folder = parent / "splane";
     const fs::path file = folder / "rootfind.history";
     fs::create_directories(folder);
@@ -350,7 +350,7 @@ TEST_F(HistoryTest, OnlyAFolderNoOneElseCanChangeHoldsTheHistory) {
       EXPECT_EQ(newest_first(history), std::vector<std::string>{"mine"});
       EXPECT_EQ(read_file(file), "planted\n");
       const std::string at =
-          c.why.starts_with("splane") ? folder.parent_path().string() + "/" : scratch.path.string() + "/";
+          c.why.starts_with("splane") ? folder.parent_path().string() + "/" : scratch.path().string() + "/";
       EXPECT_EQ(report_of(history), "rootfind: history not used: " + at + c.why + "\n");
       EXPECT_EQ(names_in(folder), std::vector<std::string>{"rootfind.history"}) << "no lock made";
     }
@@ -360,14 +360,14 @@ TEST_F(HistoryTest, OnlyAFolderNoOneElseCanChangeHoldsTheHistory) {
 // Neither the file nor its lock is reached through a link: what a link
 // points to is never read, written or made.
 TEST_F(HistoryTest, NoLinkIsFollowed) {
-  const fs::path file = scratch_.path / "rootfind.history";
-  const fs::path target = scratch_.path / "elsewhere";
+  const fs::path file = scratch_.path() / "rootfind.history";
+  const fs::path target = scratch_.path() / "elsewhere";
   const struct {
     const char* name;
     fs::path link;
   } cases[] = {
       {"the file", file},
-      {"the lock", scratch_.path / "rootfind.history.lock"},
+      {"the lock", scratch_.path() / "rootfind.history.lock"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -378,21 +378,21 @@ TEST_F(HistoryTest, NoLinkIsFollowed) {
     EXPECT_EQ(read_file(target), "planted\n");
     EXPECT_EQ(newest_first(history), std::vector<std::string>{"mine"});
     EXPECT_EQ(report_of(history), "rootfind: history not written: " + c.link.string() + " is a symbolic link\n");
-    for (const fs::path& made : {file, scratch_.path / "rootfind.history.lock"}) fs::remove(made);
+    for (const fs::path& made : {file, scratch_.path() / "rootfind.history.lock"}) fs::remove(made);
   }
 }
 
 // The temporary files a run killed while cutting the file back left behind
 // are removed at the next answer stored; names of other makings stay.
 TEST_F(HistoryTest, StaleTemporaryFilesAreRemoved) {
-  const fs::path file = scratch_.path / "rootfind.history";
+  const fs::path file = scratch_.path() / "rootfind.history";
   for (const char* name : {"rootfind.history.Ab3xY9", "rootfind.history.000000", "rootfind.history.notmine",
                            "rootfind.history.Ab3x", "factmul.history.Ab3xY9"}) {
-    write_file(scratch_.path / name, "stale\n");
+    write_file(scratch_.path() / name, "stale\n");
   }
   History history(file);
   history.add("1");
-  EXPECT_EQ(names_in(scratch_.path),
+  EXPECT_EQ(names_in(scratch_.path()),
             (std::vector<std::string>{"factmul.history.Ab3xY9", "rootfind.history", "rootfind.history.Ab3x",
                                       "rootfind.history.lock", "rootfind.history.notmine"}));
 }
@@ -401,12 +401,12 @@ TEST_F(HistoryTest, StaleTemporaryFilesAreRemoved) {
 // ends once the new file is in place: no temporary file is left, and the
 // file is whole. The signal is sent as soon as the temporary file shows.
 TEST_F(HistoryTest, AnEndingSignalDuringAWriteLeavesNoTemporaryFile) {
-  const fs::path file = scratch_.path / "rootfind.history";
+  const fs::path file = scratch_.path() / "rootfind.history";
   // Long lines, so that writing the 1000 kept takes a while.
   std::string text;
   for (int i = 0; i < 3000; ++i) text += std::to_string(i) + std::string(kLongestAnswer, 'x') + "\n";
   const auto temporary_shows = [&] {
-    for (const std::string& name : names_in(scratch_.path)) {
+    for (const std::string& name : names_in(scratch_.path())) {
       if (name != "rootfind.history" && name != "rootfind.history.lock") return true;
     }
     return false;
@@ -430,7 +430,7 @@ TEST_F(HistoryTest, AnEndingSignalDuringAWriteLeavesNoTemporaryFile) {
     }
     // A run may end before its temporary file is seen; most do not.
     signalled_rounds += signalled ? 1 : 0;
-    EXPECT_EQ(names_in(scratch_.path), (std::vector<std::string>{"rootfind.history", "rootfind.history.lock"}));
+    EXPECT_EQ(names_in(scratch_.path()), (std::vector<std::string>{"rootfind.history", "rootfind.history.lock"}));
     EXPECT_EQ(lines_of(read_file(file)).size(), kHistoryLength);
   }
   EXPECT_GT(signalled_rounds, 0) << "no signal came while a temporary file existed";

@@ -30,7 +30,6 @@ struct Key {
   static constexpr Key of(char32_t c) { return Key{KeyName::character, c}; }
   static constexpr Key named(KeyName name) { return Key{name, 0}; }
   constexpr bool empty() const { return name == KeyName::none; }
-  constexpr bool is_character(char32_t c) const { return name == KeyName::character && character == c; }
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 

@@ -59,7 +59,6 @@ class LineEditor {
   // The answer as it stands, in UTF-8; once accepted, the finished answer.
   std::string answer() const { return encode_answer(line_); }
   EditorView view() const;
-  bool searching() const { return search_.has_value(); }
 
  private:
   // What a key asks for, the same whichever of its keys (an arrow or a

@@ -4,9 +4,10 @@
 
 #include <random>
 
+#include "common/testing/plot_screen.h"
 #include "machine/pictures/sixel.h"
 #include "machine/testing/kitty_decoder.h"
-#include "machine/testing/plot_screen_test_support.h"
+#include "machine/testing/screen_text.h"
 
 namespace splane {
 namespace {

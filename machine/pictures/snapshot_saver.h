@@ -32,7 +32,6 @@ class SnapshotSaver : public Device {
   // Saves the screen as it stands now, in either mode, as the next picture;
   // with a companion extension, at a number that name is free at too.
   SavedFile save_snapshot(const Screen& screen, std::string_view companion = {});
-  const std::vector<SavedFile>& records() const { return records_; }
 
  private:
   void report_records();

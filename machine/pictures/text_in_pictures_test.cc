@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/testing/plot_screen.h"
 #include "machine/pictures/font8x8.h"
 #include "machine/pictures/kitty.h"
 #include "machine/pictures/png_snapshot.h"
 #include "machine/pictures/raster.h"
 #include "machine/pictures/sixel.h"
 #include "machine/testing/kitty_decoder.h"
-#include "machine/testing/plot_screen_test_support.h"
+#include "machine/testing/screen_text.h"
 #include "machine/testing/sixel_test_support.h"
 #include "machine/testing/snapshot_test_support.h"
 
@@ -86,8 +87,8 @@ void expect_titles_drawn(const PictureShown& picture) {
 }
 
 TEST(TextInPictures, PngSnapshotShowsEachTitleCharacter) {
-  ScratchDirectory scratch;
-  const SavedFile saved = write_numbered_png(raster_of(titled_plot()), scratch.path.string(), "titles", 1);
+  ScratchFolder scratch;
+  const SavedFile saved = write_numbered_png(raster_of(titled_plot()), scratch.path().string(), "titles", 1);
   ASSERT_EQ(saved.error, "");
   const DecodedPicture png = decode_png(saved.path);
   ASSERT_TRUE(png.read);

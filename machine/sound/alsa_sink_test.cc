@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "machine/sound/alsa_test_device.h"
-#include "machine/sound/sound_test_support.h"
 #include "machine/sound/tone_player.h"
+#include "machine/testing/alsa_test_device.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 namespace {
@@ -55,7 +55,7 @@ TEST(AlsaSink, TroublesAreReportedOnceAndNeverOnStandardError) {
     SCOPED_TRACE(c.name);
     const AlsaTestDevice device(c.default_device);
     std::vector<std::string> reports;
-    StderrCapture standard_error(device.dir().path("stderr"));
+    StderrCapture standard_error(device.dir().file("stderr"));
     {
       TonePlayer player(alsa_sink(), [&](const std::string& why) { reports.push_back(why); });
       for (const Tone& tone : session_tones()) player.play(tone);

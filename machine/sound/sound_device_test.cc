@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "machine/sound/alsa_test_device.h"
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/alsa_test_device.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 namespace {
@@ -100,7 +100,7 @@ TEST(OpenSound, MissingDeviceIsReportedOnlyWhenSoundWasAskedFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     const AlsaTestDevice device("pcm.!default { type plug slave.pcm \"splane_no_such_device\" }\n");
-    StderrCapture standard_error(device.dir().path("stderr"));
+    StderrCapture standard_error(device.dir().file("stderr"));
     std::ostringstream errors;
     const std::unique_ptr<SoundDevice> sound = open_sound("gainphase", c.setting, true, -1, errors);
     ASSERT_NE(sound, nullptr);
@@ -114,8 +114,8 @@ TEST(OpenSound, MissingDeviceIsReportedOnlyWhenSoundWasAskedFor) {
 }
 
 TEST(OpenSound, WavFileRecordsTheSession) {
-  TempDir dir;
-  const std::string path = dir.path("session.wav");
+  ScratchFolder dir{"splane-sound"};
+  const std::string path = dir.file("session.wav");
   std::ostringstream errors;
   const std::unique_ptr<SoundDevice> sound = open_sound("gainphase", path, false, -1, errors);
   ASSERT_NE(sound, nullptr);
@@ -132,8 +132,8 @@ TEST(OpenSound, WavFileRecordsTheSession) {
 }
 
 TEST(OpenSound, WavFileThatCannotBeWrittenSaysWhy) {
-  TempDir dir;
-  const std::string path = dir.path("no-such-folder/session.wav");
+  ScratchFolder dir{"splane-sound"};
+  const std::string path = dir.file("no-such-folder/session.wav");
   std::ostringstream errors;
   EXPECT_EQ(open_sound("gainphase", path, true, -1, errors), nullptr);
   EXPECT_EQ(errors.str(), "gainphase: cannot write " + path + ": No such file or directory\n");

@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 namespace {

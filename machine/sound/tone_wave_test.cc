@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 namespace {

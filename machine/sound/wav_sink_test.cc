@@ -8,8 +8,8 @@
 #include <array>
 #include <fstream>
 
-#include "machine/sound/sound_test_support.h"
 #include "machine/sound/tone_wave.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 namespace {
@@ -25,8 +25,8 @@ void write_tone(SoundSink& sink, Tone tone) {
 // killed at that moment, the file is a correct recording of everything
 // written so far.
 TEST(WavSink, IsACompleteRecordingAfterEveryTone) {
-  TempDir dir;
-  const std::string path = dir.path("tones.wav");
+  ScratchFolder dir{"splane-sound"};
+  const std::string path = dir.file("tones.wav");
   std::string why;
   const std::unique_ptr<WavSink> sink = WavSink::create(path, why);
   ASSERT_TRUE(sink) << why;
@@ -53,9 +53,9 @@ TEST(WavSink, IsACompleteRecordingAfterEveryTone) {
 // bytes. (A device once stood here for a full disk; it is now refused
 // before anything is written.)
 TEST(WavSink, FileThatCannotBeWrittenSaysWhy) {
-  TempDir dir;
-  const std::string unread_fifo = dir.path("unread.wav");
-  const std::string read_fifo = dir.path("read.wav");
+  ScratchFolder dir{"splane-sound"};
+  const std::string unread_fifo = dir.file("unread.wav");
+  const std::string read_fifo = dir.file("read.wav");
   ASSERT_EQ(::mkfifo(unread_fifo.c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo(read_fifo.c_str(), 0600), 0);
   const int reader = ::open(read_fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -64,8 +64,8 @@ TEST(WavSink, FileThatCannotBeWrittenSaysWhy) {
     std::string path;
     std::string why;
   } cases[] = {
-      {dir.path("no-such-folder/tones.wav"), "No such file or directory"},
-      {dir.path(""), "Is a directory"},
+      {dir.file("no-such-folder/tones.wav"), "No such file or directory"},
+      {dir.file(""), "Is a directory"},
       {unread_fifo, "not a regular file"},
       {read_fifo, "not a regular file"},
       {"/dev/full", "not a regular file"},
@@ -82,8 +82,8 @@ TEST(WavSink, FileThatCannotBeWrittenSaysWhy) {
 
 // An existing recording is emptied and begun again, not appended to.
 TEST(WavSink, ExistingFileIsEmptied) {
-  TempDir dir;
-  const std::string path = dir.path("tones.wav");
+  ScratchFolder dir{"splane-sound"};
+  const std::string path = dir.file("tones.wav");
   {
     std::ofstream old(path);
     old << std::string(1000, 'x');

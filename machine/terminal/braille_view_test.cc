@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/testing/plot_screen.h"
+#include "common/testing/stage_console.h"
 #include "machine/model/utf8.h"
 #include "machine/terminal/held_cells.h"
 #include "machine/testing/emulated_terminal.h"
-#include "machine/testing/plot_screen_test_support.h"
+#include "machine/testing/screen_text.h"
 
 namespace splane {
 namespace {
@@ -229,9 +231,9 @@ TEST(BrailleView, EveryWindowSizeShowsEveryPointAndTextAtItsScale) {
     EXPECT_EQ(at(4, 40, "Step response é"), "Step response é");
     EXPECT_EQ(at(23, 40, ": Move cursor Right or Left"), ": Move cursor Right or Left");
     EXPECT_EQ(at(24, 40, ": Press ESC to exit"), ": Press ESC to exit");
-    char value[16];
-    std::snprintf(value, sizeof value, "% .3E", plot.sx[40] / 100);
-    EXPECT_EQ(at(15, 1, std::string("X =  ") + value), std::string("X =  ") + value);
+    std::string readout = screen_text(plot.screen, 15, 1, 30);
+    readout.erase(readout.find_last_not_of(' ') + 1);
+    EXPECT_EQ(at(15, 1, readout), readout);
   }
 }
 

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/plot_screen.h"
 #include "machine/testing/kitty_decoder.h"
-#include "machine/testing/plot_screen_test_support.h"
+#include "machine/testing/screen_text.h"
 
 namespace splane {
 namespace {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "machine/testing/plot_screen_test_support.h"
+#include "common/testing/plot_screen.h"
+#include "machine/testing/screen_text.h"
 #include "machine/testing/sixel_test_support.h"
 
 namespace splane {

@@ -1,9 +1,6 @@
 #include "machine/terminal/terminal_display.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +12,7 @@
 #include "machine/terminal/cell_glyph.h"
 #include "machine/terminal/terminal_keyboard.h"
 #include "machine/testing/emulated_terminal.h"
+#include "machine/testing/pty_session.h"
 #include "machine/testing/screen_text.h"
 
 namespace splane {
@@ -33,13 +31,10 @@ struct ScreenEcho : LineEcho {
 // whose other side the test types into and reads. What is typed before
 // they start waits in the terminal's input, as type-ahead does.
 struct TerminalOnPty {
-  TerminalOnPty(std::string_view typed_before_start, GraphicsChoice graphics, CellSize cell_pixels = {8, 16}) {
-    winsize size{26, 80, static_cast<unsigned short>(80 * cell_pixels.width),
-                 static_cast<unsigned short>(26 * cell_pixels.height)};
-    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
+  TerminalOnPty(std::string_view typed_before_start, GraphicsChoice graphics, CellSize cell_pixels = {8, 16})
+      : terminal(window_of(cell_pixels)) {
     type(typed_before_start);
-    session = std::make_unique<TerminalSession>(slave, slave);
+    session = std::make_unique<TerminalSession>(terminal.program_side(), terminal.program_side());
     keyboard = std::make_unique<TerminalKeyboard>(*session, History());
     display = std::make_unique<TerminalDisplay>(*session, graphics);
     start_output = take_output();
@@ -51,17 +46,19 @@ struct TerminalOnPty {
     display.reset();
     keyboard.reset();
     session.reset();
-    ::close(master);
-    ::close(slave);
   }
-  void type(std::string_view bytes) const {
-    if (bytes.empty()) return;
-    EXPECT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  static PtyOptions window_of(CellSize cell_pixels) {
+    PtyOptions options;
+    options.window = {26, 80, cell_pixels.width, cell_pixels.height};
+    return options;
   }
-  std::string take_output() const {
-    std::string output;
-    char chunk[4096];
-    for (ssize_t got; (got = ::read(master, chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<size_t>(got));
+  void type(std::string_view bytes) { EXPECT_TRUE(terminal.type(bytes)); }
+  // What the display has sent since the last call.
+  std::string take_output() {
+    while (terminal.read_output(std::chrono::milliseconds(0)) > 0) {
+    }
+    std::string output = terminal.output().substr(taken);
+    taken = terminal.output().size();
     return output;
   }
   // The keys the program is given up to and including `last`, waiting for
@@ -88,8 +85,8 @@ struct TerminalOnPty {
     return line;
   }
 
-  int master = -1;
-  int slave = -1;
+  PseudoTerminal terminal;
+  size_t taken = 0;  // the bytes of the terminal's output already taken
   std::unique_ptr<TerminalSession> session;
   std::unique_ptr<TerminalKeyboard> keyboard;
   std::unique_ptr<TerminalDisplay> display;
@@ -317,8 +314,7 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     pty.take_output();
     // The window shrinks just as the program starts to plot; the kernel
     // tells only a terminal's own session, so the signal is raised here.
-    winsize smaller{20, 70, 70 * 8, 20 * 16};
-    ASSERT_EQ(::ioctl(pty.master, TIOCSWINSZ, &smaller), 0);
+    pty.terminal.resize(20, 70);
     ASSERT_EQ(::raise(SIGWINCH), 0);
     if (answered) pty.type("\x1b[?62;4c");
     screen.set_mode(ScreenMode::graphics);

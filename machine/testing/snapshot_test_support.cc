@@ -1,24 +1,10 @@
 #include "machine/testing/snapshot_test_support.h"
 
 #include <png.h>
-#include <stdlib.h>
 
 #include <cstdint>
 
 namespace splane {
-
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "splane-snapshot-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-  path = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path, ignored);
-}
 
 DecodedPicture decode_png(const std::filesystem::path& path) {
   DecodedPicture picture;

@@ -1,5 +1,5 @@
-// What the snapshot tests share: a scratch directory of their own and a
-// PNG file decoded back into pixels with libpng.
+// What the snapshot tests share: a PNG file decoded back into pixels with
+// libpng, and compared with the raster it was made from.
 #pragma once
 
 #include <filesystem>
@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "machine/pictures/png_snapshot.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
-
-struct ScratchDirectory {
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  std::filesystem::path path;
-};
 
 struct DecodedPicture {
   bool read = false;

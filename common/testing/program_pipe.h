@@ -5,6 +5,10 @@
 // such as the golden transcripts.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -22,6 +26,51 @@ struct ProgramRun {
   bool timed_out = false;  // still running at the time limit, and killed
   std::string output;      // standard output: the transcript
   std::string errors;      // standard error
+};
+
+// A program started with its standard output and error on pipes that this
+// process reads, and its standard input from `input` (a descriptor, such
+// as a script file's) or, where that is -1, from a pipe that send() writes
+// into until close_input(). The program runs in a process group of its
+// own, so a kill reaches whatever it started; one still running when the
+// object goes is killed. Throws std::runtime_error where it cannot be
+// started.
+class ProgramOnPipes {
+ public:
+  ProgramOnPipes(const std::filesystem::path& binary, std::span<const std::string> arguments, int input,
+                 const std::filesystem::path& folder = {});
+  ~ProgramOnPipes();
+  ProgramOnPipes(const ProgramOnPipes&) = delete;
+  ProgramOnPipes& operator=(const ProgramOnPipes&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Writes the bytes to the input pipe; false once the program has stopped
+  // reading it.
+  bool send(std::string_view bytes);
+  void close_input();
+  // Reads what the program writes, waiting at most `timeout` for it: the
+  // count of bytes read, 0 when nothing came, -1 once both pipes have closed.
+  long read(std::chrono::milliseconds timeout);
+  const std::string& output() const { return output_; }
+  const std::string& errors() const { return errors_; }
+  // Reads until both pipes close and waits for the program's end, killing
+  // it at `deadline`: its exit status, or 128 + the signal that ended it.
+  int wait_for_end(std::chrono::steady_clock::time_point deadline);
+  bool timed_out() const { return timed_out_; }
+  // The program's use of the machine, once it has ended: its processor
+  // time and peak resident memory.
+  const rusage& usage() const { return usage_; }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_fd_ = -1;
+  int errors_fd_ = -1;
+  std::string output_;
+  std::string errors_;
+  bool ended_ = false;
+  bool timed_out_ = false;
+  rusage usage_{};
 };
 
 // Runs the built `program`, found in the bin directory named by SPLANE_BIN

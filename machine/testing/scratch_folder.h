@@ -1,6 +1,6 @@
-// A fresh folder for one test under the system's temporary directory, with
-// the few file helpers the tests share; removed with all it holds when the
-// object goes.
+// A fresh folder for one test (or benchmark) under the system's temporary
+// directory, with the few file helpers the tests share; removed with all it
+// holds when the object goes.
 #pragma once
 
 #include <stdlib.h>
@@ -28,13 +28,15 @@ class ScratchFolder {
   }
   ~ScratchFolder() {
     std::error_code ignored;  // a folder that cannot go stays behind; the test has its result
+    // A test may have taken the folder's write permission away.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return (std::filesystem::path(path_) / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(std::string_view name) const { return (path_ / name).string(); }
   void write(std::string_view name, std::string_view bytes) const {
     std::ofstream(file(name), std::ios::binary) << bytes;
   }
@@ -52,7 +54,7 @@ class ScratchFolder {
   }
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
 };
 
 }  // namespace splane

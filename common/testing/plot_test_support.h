@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/plot_display.h"
-#include "common/stage_console.h"
-#include "common/transcript_text.h"
+#include "common/testing/stage_console.h"
+#include "common/testing/transcript_text.h"
 
 namespace splane {
 

@@ -1,4 +1,4 @@
-#include "machine/sound/alsa_test_device.h"
+#include "machine/testing/alsa_test_device.h"
 
 #include <alsa/asoundlib.h>
 #include <stdlib.h>
@@ -22,7 +22,7 @@ AlsaTestDevice::AlsaTestDevice(const std::string& default_device) {
   if (const std::size_t at = text.find(marker); at != std::string::npos) {
     text.replace(at, marker.size(), capture_path());
   }
-  const std::string config = dir_.path("asound.conf");
+  const std::string config = dir_.file("asound.conf");
   std::ofstream(config) << "<" << snd_config_topdir() << "/alsa.conf>\n" << text;
   if (const char* previous = std::getenv("ALSA_CONFIG_PATH")) saved_ = previous;
   ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);

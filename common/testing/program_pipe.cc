@@ -1,4 +1,4 @@
-#include "common/program_pipe.h"
+#include "common/testing/program_pipe.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -53,32 +53,6 @@ fs::path write_script(std::string_view program, std::string_view script) {
   return path;
 }
 
-// Reads both pipes as the program writes them, until it closes both or the
-// time limit passes; false at the time limit.
-bool read_until_closed(int& out_fd, int& err_fd, ProgramRun& run, Clock::time_point deadline) {
-  char buffer[4096];
-  while (out_fd >= 0 || err_fd >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) throw std::runtime_error("cannot wait for a program's output");
-    int* const fd[2] = {&out_fd, &err_fd};
-    std::string* const text[2] = {&run.output, &run.errors};
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t n = ::read(*fd[i], buffer, sizeof buffer);
-      if (n > 0) {
-        text[i]->append(buffer, static_cast<size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        close_fd(*fd[i]);
-      }
-    }
-  }
-  return true;
-}
-
 // In the forked child before exec: the reason goes to the error pipe, as
 // far as it can.
 [[noreturn]] void fail_in_child(std::string_view why) {
@@ -86,11 +60,7 @@ bool read_until_closed(int& out_fd, int& err_fd, ProgramRun& run, Clock::time_po
   ::_exit(127);
 }
 
-int exit_status_of(pid_t child) {
-  int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("cannot wait for a program to end");
-  }
+int shell_status(int wait_status) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
@@ -106,13 +76,11 @@ ProgramRun run_program_binary(std::string_view program, std::string_view script,
   return run_program_at(built_program(program), {}, script, folder);
 }
 
-ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> arguments, std::string_view script,
-                          const fs::path& folder) {
+ProgramOnPipes::ProgramOnPipes(const fs::path& binary, std::span<const std::string> arguments, int input,
+                               const fs::path& folder) {
   if (!fs::is_regular_file(binary)) throw std::runtime_error("no built program at " + binary.string());
   if (!folder.empty() && !fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
-  const fs::path script_path = write_script(binary.filename().string(), script);
-  int input = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (input < 0) throw std::runtime_error("cannot open the script file " + script_path.string());
+  Pipe in = input < 0 ? open_pipe() : Pipe{};
   Pipe out = open_pipe();
   Pipe err = open_pipe();
 
@@ -123,42 +91,116 @@ ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> a
   std::vector<char*> argv = {const_cast<char*>(binary_text.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const int child_input = input < 0 ? in.read_end : input;
+  pid_ = ::fork();
+  if (pid_ == 0) {
     // A group of its own, so a kill reaches whatever it may have started.
     ::setpgid(0, 0);
-    if (::dup2(input, 0) < 0 || ::dup2(out.write_end, 1) < 0 || ::dup2(err.write_end, 2) < 0) ::_exit(126);
+    if (::dup2(child_input, 0) < 0 || ::dup2(out.write_end, 1) < 0 || ::dup2(err.write_end, 2) < 0) ::_exit(126);
     if (!folder_text.empty() && ::chdir(folder_text.c_str()) != 0) fail_in_child("cannot enter the working folder\n");
     ::execv(binary_text.c_str(), argv.data());
     fail_in_child("cannot run the program\n");
   }
-  close_fd(input);
+  close_fd(in.read_end);
   close_fd(out.write_end);
   close_fd(err.write_end);
-  if (child < 0) {
+  if (pid_ < 0) {
+    close_fd(in.write_end);
     close_fd(out.read_end);
     close_fd(err.read_end);
-    fs::remove(script_path);
     throw std::runtime_error("cannot start " + binary_text);
   }
+  ::setpgid(pid_, pid_);  // as the child does, whichever comes first
+  input_ = in.write_end;
+  output_fd_ = out.read_end;
+  errors_fd_ = err.read_end;
+}
 
-  ::setpgid(child, child);  // as the child does, whichever comes first
+ProgramOnPipes::~ProgramOnPipes() {
+  close_fd(input_);
+  close_fd(output_fd_);
+  close_fd(errors_fd_);
+  if (!ended_) {
+    ::kill(-pid_, SIGKILL);  // never left running behind a failed test
+    int wait_status = 0;
+    while (::waitpid(pid_, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
 
+bool ProgramOnPipes::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(input_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void ProgramOnPipes::close_input() { close_fd(input_); }
+
+long ProgramOnPipes::read(std::chrono::milliseconds timeout) {
+  if (output_fd_ < 0 && errors_fd_ < 0) return -1;
+  pollfd fds[2] = {{output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+  if (ready < 0 && errno == EINTR) return 0;
+  if (ready < 0) throw std::runtime_error("cannot wait for a program's output");
+  int* const fd[2] = {&output_fd_, &errors_fd_};
+  std::string* const text[2] = {&output_, &errors_};
+  long count = 0;
+  char buffer[4096];
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+    const ssize_t n = ::read(*fd[i], buffer, sizeof buffer);
+    if (n > 0) {
+      text[i]->append(buffer, static_cast<size_t>(n));
+      count += n;
+    } else if (n == 0 || errno != EINTR) {
+      close_fd(*fd[i]);
+    }
+  }
+  return count;
+}
+
+int ProgramOnPipes::wait_for_end(Clock::time_point deadline) {
+  while (output_fd_ >= 0 || errors_fd_ >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      timed_out_ = true;
+      ::kill(-pid_, SIGKILL);
+      break;
+    }
+    read(left);
+  }
+  close_fd(output_fd_);
+  close_fd(errors_fd_);
+  int wait_status = 0;
+  while (::wait4(pid_, &wait_status, 0, &usage_) < 0) {
+    if (errno != EINTR) throw std::runtime_error("cannot wait for a program to end");
+  }
+  ended_ = true;
+  return shell_status(wait_status);
+}
+
+ProgramRun run_program_at(const fs::path& binary, std::span<const std::string> arguments, std::string_view script,
+                          const fs::path& folder) {
+  const fs::path script_path = write_script(binary.filename().string(), script);
+  int input = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (input < 0) throw std::runtime_error("cannot open the script file " + script_path.string());
   ProgramRun run;
   try {
-    run.timed_out = !read_until_closed(out.read_end, err.read_end, run, Clock::now() + kTimeLimit);
+    ProgramOnPipes program(binary, arguments, input, folder);
+    close_fd(input);
+    run.status = program.wait_for_end(Clock::now() + kTimeLimit);
+    run.timed_out = program.timed_out();
+    run.output = program.output();
+    run.errors = program.errors();
   } catch (const std::runtime_error&) {
-    ::kill(-child, SIGKILL);  // never left running behind a failed test
-    close_fd(out.read_end);
-    close_fd(err.read_end);
-    exit_status_of(child);
+    close_fd(input);
     fs::remove(script_path);
     throw;
   }
-  if (run.timed_out) ::kill(-child, SIGKILL);
-  close_fd(out.read_end);
-  close_fd(err.read_end);
-  run.status = exit_status_of(child);
   fs::remove(script_path);
   return run;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/model/speaker.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 
@@ -43,20 +44,6 @@ WavRecording read_wav(const std::string& path);
 
 // A file of raw 16-bit samples in the machine's byte order.
 std::vector<std::int16_t> read_raw_samples(const std::string& path);
-
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the TempDir goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // The tones of one session of the programs, in order: every pitch and
 // length they use, the shortest (the cursor's end beep) twice in a row, and

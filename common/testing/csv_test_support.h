@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/csv_file.h"
-#include "common/scratch_folder.h"
+#include "machine/testing/scratch_folder.h"
 
 namespace splane {
 

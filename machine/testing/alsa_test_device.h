@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "machine/sound/sound_test_support.h"
+#include "machine/testing/sound_test_support.h"
 
 namespace splane {
 
@@ -23,11 +23,11 @@ class AlsaTestDevice {
   AlsaTestDevice(const AlsaTestDevice&) = delete;
   AlsaTestDevice& operator=(const AlsaTestDevice&) = delete;
 
-  std::string capture_path() const { return dir_.path("capture.raw"); }
-  const TempDir& dir() const { return dir_; }
+  std::string capture_path() const { return dir_.file("capture.raw"); }
+  const ScratchFolder& dir() const { return dir_; }
 
  private:
-  TempDir dir_;
+  ScratchFolder dir_;
   std::optional<std::string> saved_;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 
 namespace splane {
 

@@ -1,10 +1,11 @@
-#include "common/scripted_session.h"
+#include "common/testing/scripted_session.h"
 
 #include <sstream>
 #include <utility>
 
 #include "machine/io/stream_display.h"
 #include "machine/io/stream_keyboard.h"
+#include "machine/testing/string_bytes.h"
 
 namespace splane {
 namespace {
