@@ -129,4 +129,8 @@ void Console::export_plot_table(std::string_view what, const CsvTable& table) {
   if (exporter_ != nullptr) exporter_->export_plot_table(what, table);
 }
 
+void Console::export_plot_landmarks(std::string_view what, const CsvTable& table) {
+  if (exporter_ != nullptr) exporter_->export_plot_landmarks(what, table);
+}
+
 }  // namespace splane
