@@ -9,12 +9,14 @@ namespace {
 
 // The landmark stands in rows 17 to 22, below the read-out (rows 11 to 16
 // in the locus, 15 and 16 in a framed plot) and left of the ticks; the
-// closed-loop line in rows 1 to 4, above the range labels and left of the
-// title. The key help for Tab stands below the plot, left of the others.
+// closed-loop line from row 2, above the range labels and left of the
+// title (row 1 stays empty, so a window of 24 rows still shows the whole
+// plot; the fourth line, row 5, is needed only where poles lie both in the
+// right half-plane and on the imaginary axis). The key help for Tab stands
+// below the plot, left of the others.
 constexpr int kLandmarkFirstRow = 17;
 constexpr int kLandmarkLastRow = 22;
-constexpr int kClosedLoopFirstRow = 1;
-constexpr int kClosedLoopLastRow = 4;
+constexpr int kClosedLoopFirstRow = 2;
 constexpr int kKeyHelpRow = 24;
 constexpr int kKeyHelpColumn = 1;
 
@@ -96,8 +98,13 @@ void show_landmark_key_help(Console& console, const PlotLandmarks& landmarks) {
 std::optional<int> show_next_landmark(Console& console, const PlotLandmarks& landmarks, LandmarkTour& tour, int step) {
   const int count = static_cast<int>(landmarks.landmarks.size());
   if (count == 0) return std::nullopt;
-  if (tour.current < 0 && !landmarks.closedLoop.empty()) {
-    print_rows(console, kClosedLoopFirstRow, kClosedLoopLastRow, wrapped(landmarks.closedLoop, kLandmarkColumns));
+  if (tour.current < 0) {
+    // Shown once and never replaced: only the rows it needs are written.
+    int row = kClosedLoopFirstRow;
+    for (const std::string& line : wrapped(landmarks.closedLoop, kLandmarkColumns)) {
+      console.locate(row++, 1);
+      console.print_text(line, LineEnding::none);
+    }
   }
   if (tour.current < 0) {
     tour.current = step > 0 ? 0 : count - 1;
