@@ -15,10 +15,13 @@ void add_lines(std::vector<std::string>& lines, const std::string& text) {
   for (std::string& line : wrapped(text, kLandmarkColumns)) lines.push_back(std::move(line));
 }
 
-// The landmark at frequency w, with "beyond the plot" where no plotted
-// frequency is near it.
+// The landmark at frequency w, its figures to follow.
 Landmark at_frequency(std::string name, double w, const PlottedAxis& frequencies) {
-  Landmark landmark{std::move(name), {"w = " + figure_text(w) + " rad/s"}, nearest_point(frequencies, w)};
+  return {std::move(name), {"w = " + figure_text(w) + " rad/s"}, nearest_point(frequencies, w)};
+}
+
+// The last line of a landmark at a frequency no plotted point is near.
+Landmark placed(Landmark landmark) {
   if (!landmark.point) landmark.lines.emplace_back("beyond the plot");
   return landmark;
 }
@@ -28,11 +31,10 @@ void add_gain_crossovers(PlotLandmarks& out, const LoopFigures& figures, const P
   for (size_t i = 0; i < crossovers.size(); ++i) {
     const GainCrossover& c = crossovers[i];
     Landmark landmark = at_frequency(numbered("Gain crossover", i, crossovers.size()), c.frequency, frequencies);
-    landmark.lines.insert(landmark.lines.begin() + 1, "PM = " + figure_text(c.phaseMarginDeg) + " deg");
+    landmark.lines.push_back("PM = " + figure_text(c.phaseMarginDeg) + " deg");
     // The delay margin exists only where the phase margin is positive.
-    landmark.lines.insert(landmark.lines.begin() + 2,
-                          c.delayMargin ? "DM = " + figure_text(*c.delayMargin) + " s" : "DM = none");
-    out.landmarks.push_back(std::move(landmark));
+    landmark.lines.push_back(c.delayMargin ? "DM = " + figure_text(*c.delayMargin) + " s" : "DM = none");
+    out.landmarks.push_back(placed(std::move(landmark)));
   }
   if (!crossovers.empty()) return;
   Landmark none{"Gain crossover", {"PM = none"}, std::nullopt};
@@ -45,9 +47,9 @@ void add_phase_crossovers(PlotLandmarks& out, const LoopFigures& figures, const 
   for (size_t i = 0; i < crossovers.size(); ++i) {
     const PhaseCrossover& c = crossovers[i];
     Landmark landmark = at_frequency(numbered("Phase crossover", i, crossovers.size()), c.frequency, frequencies);
-    landmark.lines.insert(landmark.lines.begin() + 1, "GM = " + figure_text(c.gainMargin));
-    landmark.lines.insert(landmark.lines.begin() + 2, "GM = " + figure_text(c.gainMarginDb) + " dB");
-    out.landmarks.push_back(std::move(landmark));
+    landmark.lines.push_back("GM = " + figure_text(c.gainMargin));
+    landmark.lines.push_back("GM = " + figure_text(c.gainMarginDb) + " dB");
+    out.landmarks.push_back(placed(std::move(landmark)));
   }
   if (!crossovers.empty()) return;
   Landmark none{"Phase crossover", {"GM = none"}, std::nullopt};
@@ -63,10 +65,9 @@ void add_peak(PlotLandmarks& out, const LoopFigures& figures, const PlottedAxis&
     return;
   }
   Landmark landmark = at_frequency("Peak gain", figures.peak->frequency, frequencies);
-  landmark.lines.insert(landmark.lines.begin() + 1, "|L| = " + figure_text(figures.peak->magnitude));
-  landmark.lines.insert(landmark.lines.begin() + 2,
-                        "|L| = " + figure_text(20 * std::log10(figures.peak->magnitude)) + " dB");
-  out.landmarks.push_back(std::move(landmark));
+  landmark.lines.push_back("|L| = " + figure_text(figures.peak->magnitude));
+  landmark.lines.push_back("|L| = " + figure_text(20 * std::log10(figures.peak->magnitude)) + " dB");
+  out.landmarks.push_back(placed(std::move(landmark)));
 }
 
 void add_nearest_to_minus_one(PlotLandmarks& out, const NearestToMinusOne& nearest, const PlottedAxis& frequencies) {
@@ -85,6 +86,8 @@ void add_nearest_to_minus_one(PlotLandmarks& out, const NearestToMinusOne& neare
   } else {
     landmark.lines.emplace_back("the locus meets -1");
   }
+  // A limit of the locus is no plotted point, nor beyond one.
+  if (nearest.place == LocusPlace::at_frequency) landmark = placed(std::move(landmark));
   out.landmarks.push_back(std::move(landmark));
 }
 

@@ -23,12 +23,15 @@ Landmark absent(std::string name, const std::string& why) {
 
 Landmark absent(std::string name, const StepFigures& figures) { return absent(std::move(name), absence(figures)); }
 
-// The landmark at time t, with "beyond the plot" where no plotted time is
-// near it.
+// The landmark at time t, its figures to follow.
 Landmark at_time(std::string name, const TimedValue& at, const PlottedAxis& times) {
-  Landmark landmark{std::move(name),
-                    {"t = " + figure_text(at.time) + " s", "y = " + figure_text(at.value)},
-                    nearest_point(times, at.time)};
+  return {std::move(name),
+          {"t = " + figure_text(at.time) + " s", "y = " + figure_text(at.value)},
+          nearest_point(times, at.time)};
+}
+
+// The last line of a landmark at a time no plotted point is near.
+Landmark placed(Landmark landmark) {
   if (!landmark.point) landmark.lines.emplace_back("beyond the plot");
   return landmark;
 }
@@ -45,7 +48,7 @@ PlotLandmarks step_landmarks(const StepFigures& figures, const PlottedAxis& time
   PlotLandmarks out;
   out.landmarks.push_back(final_value(figures));
   if (figures.peak) {
-    out.landmarks.push_back(at_time("Peak", *figures.peak, times));
+    out.landmarks.push_back(placed(at_time("Peak", *figures.peak, times)));
   } else {
     out.landmarks.push_back(absent("Peak", figures.finalValue ? kOnlyApproaches : kDoesNotSettle));
   }
@@ -59,20 +62,20 @@ PlotLandmarks step_landmarks(const StepFigures& figures, const PlottedAxis& time
       continue;
     }
     Landmark landmark = at_time(name, *point, times);
-    landmark.lines.insert(landmark.lines.begin() + 2, rise);
-    out.landmarks.push_back(std::move(landmark));
+    landmark.lines.push_back(rise);
+    out.landmarks.push_back(placed(std::move(landmark)));
   }
   if (figures.settling) {
     Landmark landmark = at_time("Settling time, 2 %", *figures.settling, times);
     landmark.lines[0] = "ts = " + figure_text(figures.settling->time) + " s";
-    out.landmarks.push_back(std::move(landmark));
+    out.landmarks.push_back(placed(std::move(landmark)));
   } else {
     out.landmarks.push_back(absent("Settling time, 2 %", figures));
   }
   if (figures.overshootPercent && figures.peak) {
     Landmark landmark = at_time("Overshoot", *figures.peak, times);
     landmark.lines.insert(landmark.lines.begin(), "OS = " + figure_text(*figures.overshootPercent) + " %");
-    out.landmarks.push_back(std::move(landmark));
+    out.landmarks.push_back(placed(std::move(landmark)));
   } else {
     out.landmarks.push_back(absent("Overshoot", figures));
   }
