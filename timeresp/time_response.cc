@@ -148,9 +148,12 @@ bool plot_stage(Console& console, RunState& run) {
   // From the expansion and the delays over all t >= 0, not from the grid.
   PlottedAxis times;
   for (int i = 1; i <= request.count; ++i) times.values.push_back(request.data.x[i].value());
-  const StepFigures figures = step_figures(run.expansion, times.values.front(), times.values.back());
-  request.landmarks = step_landmarks(figures, times);
-  console.export_plot_landmarks("landmarks of the time response", step_figures_table(figures));
+  // A plot of no points is refused by the display itself.
+  if (!times.values.empty()) {
+    const StepFigures figures = step_figures(run.expansion, times.values.front(), times.values.back());
+    request.landmarks = step_landmarks(figures, times);
+    console.export_plot_landmarks("landmarks of the time response", step_figures_table(figures));
+  }
   return show_plot(console, request);
 }
 
