@@ -131,4 +131,8 @@ void Console::export_plot_table(std::string_view what, std::function<CsvTable()>
   if (exporter_ != nullptr) exporter_->export_plot_table(what, std::move(make_table));
 }
 
+void Console::export_plot_landmarks(std::string_view what, std::function<CsvTable()> make_table) {
+  if (exporter_ != nullptr) exporter_->export_plot_landmarks(what, std::move(make_table));
+}
+
 }  // namespace splane

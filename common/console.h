@@ -6,7 +6,8 @@
 // the screen's text rules: items that do not fit start on the next line,
 // 14-column print zones, "? " after every prompt, "Redo from start".
 // export_table hands a computed table to the run's export service,
-// export_plot_table the table of the plot about to be shown.
+// export_plot_table the table of the plot about to be shown, and
+// export_plot_landmarks the figures read off it.
 #pragma once
 
 #include <functional>
@@ -64,6 +65,8 @@ class Console {
   // The table of the plot about to be shown, kept with it while it is up;
   // `make_table` makes it when it is written.
   void export_plot_table(std::string_view what, std::function<CsvTable()> make_table);
+  // The landmarks of that plot, kept with its table and made the same way.
+  void export_plot_landmarks(std::string_view what, std::function<CsvTable()> make_table);
 
   Bitmap& graphics() { return machine_.screen().bitmap(); }
 

@@ -33,13 +33,15 @@ Key next_key(Console& console) {
 }
 
 // What each key does at the cursor; any other key only prints the read-out again.
-enum class CursorAction { none, leave, next_point, previous_point };
+enum class CursorAction { none, leave, next_point, previous_point, next_landmark, previous_landmark };
 
 CursorAction action_of(const Key& key) {
+  if (key == Key::of(U'\t')) return CursorAction::next_landmark;
   switch (key.name) {
     case KeyName::escape: return CursorAction::leave;
     case KeyName::right: return CursorAction::next_point;
     case KeyName::left: return CursorAction::previous_point;
+    case KeyName::back_tab: return CursorAction::previous_landmark;
     default: return CursorAction::none;
   }
 }
@@ -50,6 +52,17 @@ void show_readout(Console& console, const PlotRequest& request, int index) {
   } else {
     framed_readout(console, request, index);
   }
+}
+
+// The marker goes to the point nearest the landmark; it stays where it is
+// when the landmark lies beyond the plotted range.
+void visit_landmark(Console& console, PlotCursor& cursor, const PlotRequest& request, const ScaledPoints& points,
+                    int step) {
+  const std::optional<int> point = show_next_landmark(console, request.landmarks, cursor.tour, step);
+  if (!point || *point == cursor.index) return;
+  toggle_marker(console.graphics(), cursor, points);
+  cursor.index = *point;
+  toggle_marker(console.graphics(), cursor, points);
 }
 
 }  // namespace
@@ -87,12 +100,15 @@ void run_cursor(Console& console, const PlotRequest& request, const ScaledPoints
   PlotCursor cursor;
   cursor.marker = make_marker(console.graphics());
   show_key_help(console);
+  show_landmark_key_help(console, request.landmarks);
   toggle_marker(console.graphics(), cursor, points);
   for (;;) {
     switch (action_of(next_key(console))) {
       case CursorAction::leave: console.tone(350, Real(5)); return;
       case CursorAction::next_point: move_cursor(console, cursor, points, count, +1); break;
       case CursorAction::previous_point: move_cursor(console, cursor, points, count, -1); break;
+      case CursorAction::next_landmark: visit_landmark(console, cursor, request, points, +1); break;
+      case CursorAction::previous_landmark: visit_landmark(console, cursor, request, points, -1); break;
       case CursorAction::none: break;
     }
     show_readout(console, request, cursor.index);

@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/plot_display.h"
+#include "common/plot_landmarks.h"
 #include "machine/model/bitmap.h"
 
 namespace splane {
@@ -12,6 +13,7 @@ namespace splane {
 struct PlotCursor {
   int index = 1;      // the point under the marker, 1 to N
   PointBlock marker;  // the image of the cross, laid on the screen by exclusive-or
+  LandmarkTour tour;  // the landmark Tab showed last
 };
 
 // Draws the sample cross below the plot area and takes its image.

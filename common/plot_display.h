@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/plot_landmarks.h"
 #include "common/real.h"
 
 namespace splane {
@@ -44,7 +45,8 @@ struct PlotRequest {
   Real xGivenHigh;
   bool indexAsX = false;
   std::string xReadLabel;
-  Readout readout;  // empty: the framed read-out
+  Readout readout;          // empty: the framed read-out
+  PlotLandmarks landmarks;  // none: Tab is a key like any other
   EndQuestion endQuestion = EndQuestion::repeat;
 };
 

@@ -64,6 +64,15 @@ std::string environment_text(const ProgramAbout& about) {
   return text;
 }
 
+std::string plot_keys_text(const ProgramAbout& about) {
+  if (!about.plots) return "";
+  return "At a plot, the arrow keys step the cursor from point to point; Tab and\n"
+         "Shift-Tab step it to the landmarks read off the plot in turn (crossovers\n"
+         "and margins, peak, settling time ...), their exact figures shown beside\n"
+         "the plot; ESC leaves the plot.\n"
+         "\n";
+}
+
 }  // namespace
 
 std::string version_text(std::string_view program) { return std::string(program) + " (splane) " SPLANE_VERSION "\n"; }
@@ -75,7 +84,8 @@ std::string help_text(const ProgramAbout& about) {
          "terminal over: type each answer and press Enter; Ctrl-D at an empty answer\n"
          "ends the program, Ctrl-C interrupts it. Otherwise it reads the answers line\n"
          "by line from standard input and writes a transcript to standard output.\n"
-         "\n"
+         "\n" +
+         plot_keys_text(about) +
          "Options:\n"
          "  -h, --help  show this help and exit\n"
          "  --version   show the version and exit\n"

@@ -1,6 +1,7 @@
 #include "common/table_export.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "machine/file_stem.h"
@@ -23,11 +24,27 @@ void TableExporter::export_plot_table(std::string_view what, std::function<CsvTa
   plot_table_ = PlotTable{std::string(what), std::move(make_table)};
 }
 
+void TableExporter::export_plot_landmarks(std::string_view what, std::function<CsvTable()> make_table) {
+  if (directory_) export_table(what, make_table());
+  plot_landmarks_ = PlotTable{std::string(what), std::move(make_table)};
+}
+
 bool TableExporter::save_plot_table(const std::string& path) {
   if (!plot_table_) return false;
-  SavedFile file{path, 0, create_new_file(path, [&](int fd) { return write_csv(fd, plot_table_->make_table()); })};
-  records_.push_back({plot_table_->what, std::move(file)});
+  const auto save = [this](const std::string& to, const PlotTable& kept) {
+    // A new file only: a name taken since the number was chosen is reported, never written over.
+    SavedFile file{to, 0, create_new_file(to, [&](int fd) { return write_csv(fd, kept.make_table()); })};
+    records_.push_back({kept.what, std::move(file)});
+  };
+  save(path, *plot_table_);
+  if (plot_landmarks_) save(landmarks_path(path), *plot_landmarks_);
   return true;
+}
+
+std::string landmarks_path(const std::string& tablePath) {
+  std::filesystem::path path(tablePath);
+  path.replace_filename(path.stem().string() + "-landmarks" + path.extension().string());
+  return path.string();
 }
 
 void TableExporter::report(std::ostream& errors) const {

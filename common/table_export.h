@@ -7,7 +7,9 @@
 // why, is listed on the error stream when the program ends, one line a
 // table, so the dialogue on the screen is never written into. The table of
 // a plot is also kept while that plot is on the graphics screen, so the
-// snapshot key can save it beside the picture, with or without a directory.
+// snapshot key can save it beside the picture, with or without a directory;
+// the landmarks of the plot are kept with it and saved beside it too, as
+// PROGRAM-N-landmarks.csv beside PROGRAM-N.csv.
 #pragma once
 
 #include <functional>
@@ -36,11 +38,16 @@ class TableExporter {
   // and kept until the graphics screen is left. It is made only when it is
   // written, since most plots are never saved.
   void export_plot_table(std::string_view what, std::function<CsvTable()> make_table);
-  void plot_left() { plot_table_.reset(); }
+  // The landmarks of that plot: exported, and kept with its table.
+  void export_plot_landmarks(std::string_view what, std::function<CsvTable()> make_table);
+  void plot_left() {
+    plot_table_.reset();
+    plot_landmarks_.reset();
+  }
   bool holds_plot_table() const { return plot_table_.has_value(); }
   // Writes the table of the plot on the screen as the new file `path`,
-  // listed with the others; false, and nothing written, when no plot is
-  // shown.
+  // and its landmarks beside it (landmarks_path), each listed with the
+  // others; false, and nothing written, when no plot is shown.
   bool save_plot_table(const std::string& path);
   // "timeresp: time response saved as DIR/timeresp-2.csv", or "... not
   // saved as PATH: REASON", for every table handed over.
@@ -56,7 +63,11 @@ class TableExporter {
     std::function<CsvTable()> make_table;
   };
   std::optional<PlotTable> plot_table_;
+  std::optional<PlotTable> plot_landmarks_;
 };
+
+// "DIR/timeresp-3-landmarks.csv" beside "DIR/timeresp-3.csv".
+std::string landmarks_path(const std::string& tablePath);
 
 // The directory that SPLANE_EXPORT_DIR names; none when it is unset or empty.
 std::optional<std::string> export_directory_setting();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "common/testing/csv_test_support.h"
@@ -120,6 +121,27 @@ TEST(TableExporter, APlotTableIsKeptUntilTheGraphicsScreenIsLeft) {
   EXPECT_EQ(report_of(exporter), "timeresp: time response saved as " + folder.file("at-plot.csv") +
                                      "\ntimeresp: time response not saved as " + folder.file("at-plot.csv") +
                                      ": File exists\n");
+}
+
+TEST(TableExporter, ThePlotsLandmarksAreSavedBesideItsTableAndLeftWithIt) {
+  ScratchFolder folder;
+  ScriptedSession session("");
+  TableExporter exporter("gainphase", std::nullopt);
+  Console console(session.machine(), &exporter);
+  console.export_plot_table("frequency response", [] { return roots_table("-1"); });
+  console.export_plot_landmarks("landmarks of the frequency response", [] { return roots_table("-2"); });
+  console.set_screen_mode(ScreenMode::graphics);
+  EXPECT_TRUE(exporter.save_plot_table(folder.file("gainphase-3.csv")));
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"gainphase-3-landmarks.csv", "gainphase-3.csv"}));
+  EXPECT_EQ(folder.read("gainphase-3.csv"), "real,imag\n-1,0\n");
+  EXPECT_EQ(folder.read("gainphase-3-landmarks.csv"), "real,imag\n-2,0\n");
+  // The next plot has no landmarks of its own: none are saved with it.
+  console.set_screen_mode(ScreenMode::text);
+  console.export_plot_table("frequency response", [] { return roots_table("-4"); });
+  console.set_screen_mode(ScreenMode::graphics);
+  EXPECT_TRUE(exporter.save_plot_table(folder.file("gainphase-4.csv")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("gainphase-4-landmarks.csv")));
+  EXPECT_EQ(landmarks_path("dir/timeresp-12.csv"), "dir/timeresp-12-landmarks.csv");
 }
 
 TEST(TableExporter, AConsoleWithoutAnExporterExportsNothing) {

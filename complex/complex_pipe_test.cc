@@ -28,6 +28,20 @@ TEST(ComplexPipe, FullScriptPlotsAndListsThePointUnderTheCursor) {
   EXPECT_NE(run.output.find("Redrawing ? Type Y if yes ? n"), std::string::npos);
 }
 
+TEST(ComplexPipe, TabStepsToTheLandmarksOfTheLoopWithTheDataListOfTheirPoints) {
+  // 1/(s(s+1)(s+2)) from 0.1 to 10 rad/s; Tab twice: the phase crossover,
+  // at sqrt(2) rad/s with the gain margin 6. The locus's point 116 is
+  // nearest, at 0.1 * 100^(115/200) = 1.4125 rad/s.
+  const ProgramRun run = run_program_binary("complex", "0\n3\n1\n0\n2\n3\n1\ny\n1\n0.1\n10\nLoop\n\t\n\t\n\x1b\nn\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  for (const char* line : {"\nClosed loop: stable ", "\nPhase crossover ", "\nw = 1.4142 rad/s ", "\nGM = 6 ",
+                           "\nGM = 15.563 dB ", "\nw =   1.413E+00 "}) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  }
+  // The first landmark was replaced in place.
+  EXPECT_EQ(run.output.find("PM = "), std::string::npos);
+}
+
 TEST(ComplexPipe, FailureStopEndsWithStatusOne) {
   // K = 0 over D(s) = 0: 0/0 while G(jw) is computed.
   const ProgramRun run = run_program_binary("complex", "0\n1\n1\n0\n0\nY\n0\n0\n0\nx\n");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -37,10 +38,24 @@ TEST(ComplexExport, EachPlotExportsItsTwoHundredPointsAsTheDataListShowsThem) {
                           kLeavePlot);
   session.export_into("complex", folder.path());
   ASSERT_EQ(session.run(run_complex), 0) << session.transcript();
-  EXPECT_EQ(session.errors(), "complex: locus saved as " + folder.file("complex-1.csv") + "\ncomplex: locus saved as " +
-                                  folder.file("complex-2.csv") + "\n");
+  EXPECT_EQ(session.errors(), "complex: locus saved as " + folder.file("complex-1.csv") +
+                                  "\ncomplex: landmarks of the locus saved as " + folder.file("complex-2.csv") +
+                                  "\ncomplex: locus saved as " + folder.file("complex-3.csv") +
+                                  "\ncomplex: landmarks of the locus saved as " + folder.file("complex-4.csv") + "\n");
+  // Each locus's landmarks follow it: with K = -2 the closed loop s^2 + 2s - 10
+  // has one pole in the right half-plane.
+  for (const auto& [name, verdict] :
+       {std::pair{"complex-2.csv", "stable"}, std::pair{"complex-4.csv", "unstable: 1 pole in the right half-plane"}}) {
+    const CsvTable landmarks = parse_csv(folder.read(name));
+    EXPECT_EQ(landmarks.header, (std::vector<std::string>{"landmark", "frequency", "value", "unit"}));
+    ASSERT_FALSE(landmarks.rows.empty());
+    EXPECT_EQ(landmarks.rows.back(), (std::vector<std::string>{"closed loop", "", verdict, ""})) << name;
+    const bool nearest = std::any_of(landmarks.rows.begin(), landmarks.rows.end(),
+                                     [](const std::vector<std::string>& row) { return row[0] == "nearest to -1"; });
+    EXPECT_TRUE(nearest) << name;
+  }
 
-  for (const auto& [name, gain] : {std::pair{"complex-1.csv", 1.0}, std::pair{"complex-2.csv", -2.0}}) {
+  for (const auto& [name, gain] : {std::pair{"complex-1.csv", 1.0}, std::pair{"complex-3.csv", -2.0}}) {
     const CsvTable table = parse_csv(folder.read(name));
     EXPECT_EQ(table.header, (std::vector<std::string>{"w", "re", "im", "magnitude", "angle_deg"}));
     ASSERT_EQ(table.rows.size(), 200u) << name;

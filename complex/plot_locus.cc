@@ -3,10 +3,23 @@
 #include <utility>
 
 #include "common/csv_file.h"
+#include "common/loop_landmarks.h"
+#include "common/loop_margins.h"
 #include "complex/csv_tables.h"
 #include "complex/data_list.h"
 
 namespace splane::complex {
+namespace {
+
+// The frequencies of the locus's rows, on their logarithmic grid.
+PlottedAxis plotted_frequencies(const LocusTable& table) {
+  PlottedAxis axis;
+  axis.logarithmic = true;
+  for (int i = 1; i <= kLocusRows; ++i) axis.values.push_back(table.rows[i].w.value());
+  return axis;
+}
+
+}  // namespace
 
 PlotRequest locus_plot_request(const LocusSetup& setup, const LocusTable& table, std::string title, Real pi) {
   PlotRequest request;
@@ -34,6 +47,10 @@ bool plot_locus(Console& console, const LocusSetup& setup, const LocusTable& tab
   console.tone(350, Real(7.0));
   PlotRequest request = locus_plot_request(setup, table, std::move(title), pi);
   console.export_plot_table("locus", [table, pi] { return locus_table(table, pi); });
+  // From the entered coefficients, not from the 200 points of the locus.
+  const LoopFigures figures = loop_figures(loop_gain(setup.CN, setup.CD, setup.gainK));
+  request.landmarks = loop_landmarks(figures, plotted_frequencies(table), true);
+  console.export_plot_landmarks("landmarks of the locus", [figures] { return loop_figures_table(figures, true); });
   return show_plot(console, request);
 }
 

@@ -68,9 +68,19 @@ TEST(GainPhaseExport, ABodeSweepExportsItsRowsAsTheReadOutShowsThem) {
   ScriptedSession session("0\n1\n10\n1\n1\nb\n1\n0.1\n1000\n\nG\n10/(s+1)\n" + repeated(kRightKey, 40) + kLeavePlot);
   session.export_into("gainphase", folder.path());
   ASSERT_EQ(session.run(run_gainphase), 0) << session.transcript();
-  EXPECT_EQ(session.errors(), "gainphase: frequency response saved as " + folder.file("gainphase-1.csv") + "\n");
+  EXPECT_EQ(session.errors(), "gainphase: frequency response saved as " + folder.file("gainphase-1.csv") +
+                                  "\ngainphase: landmarks of the frequency response saved as " +
+                                  folder.file("gainphase-2.csv") + "\n");
   const CsvTable table = parse_csv(folder.read("gainphase-1.csv"));
   expect_lag_rows(table, 1, true, 0.1, 1000);
+  // |10/(1 + jw)| = 1 at w = sqrt(99), where the phase is -atan(sqrt(99)).
+  const CsvTable landmarks = parse_csv(folder.read("gainphase-2.csv"));
+  EXPECT_EQ(landmarks.header, (std::vector<std::string>{"landmark", "frequency", "value", "unit"}));
+  ASSERT_GE(landmarks.rows.size(), 1u);
+  EXPECT_EQ(landmarks.rows[0][0], "phase margin");
+  EXPECT_NEAR(std::stod(landmarks.rows[0][1]), std::sqrt(99.0), 1e-9);
+  EXPECT_NEAR(std::stod(landmarks.rows[0][2]), 180 - std::atan(std::sqrt(99.0)) * 180 / kPi, 1e-9);
+  EXPECT_EQ(landmarks.rows.back(), (std::vector<std::string>{"closed loop", "", "stable", ""}));
 
   ASSERT_EQ(session.graphics_screens().size(), 1u);
   const Screen& plot = session.graphics_screens()[0];
@@ -88,9 +98,11 @@ TEST(GainPhaseExport, AnEvenSweepHasItsDbWhereTheGainIsAboveZeroAndEachPlotItsFi
                           "N\n-0.5\n1\n11\n\nG\nN\nNegative\n" + repeated(kRightKey, 30) + kLeavePlot);
   session.export_into("gainphase", folder.path());
   ASSERT_EQ(session.run(run_gainphase), 0) << session.transcript();
-  EXPECT_EQ(folder.names(), (std::vector<std::string>{"gainphase-1.csv", "gainphase-2.csv"}));
+  // Each plot's landmarks follow its rows (2 and 4).
+  EXPECT_EQ(folder.names(),
+            (std::vector<std::string>{"gainphase-1.csv", "gainphase-2.csv", "gainphase-3.csv", "gainphase-4.csv"}));
   const CsvTable phase = parse_csv(folder.read("gainphase-1.csv"));
-  const CsvTable negative = parse_csv(folder.read("gainphase-2.csv"));
+  const CsvTable negative = parse_csv(folder.read("gainphase-3.csv"));
   expect_lag_rows(phase, 2, false, 1, 11);
   expect_lag_rows(negative, -0.5, false, 1, 11);
 

@@ -1,6 +1,8 @@
 #include "gainphase/plot_choice.h"
 
 #include "common/csv_file.h"
+#include "common/loop_landmarks.h"
+#include "common/loop_margins.h"
 #include "common/program_runner.h"
 #include "gainphase/csv_tables.h"
 
@@ -11,6 +13,14 @@ std::string y_label(const PlotChoice& choice) {
   if (choice.quantityAnswer == "G" && choice.inDb) return " Gain in dB";
   if (plots_phase(choice)) return " Phase in deg.";
   return " Gain";
+}
+
+// The frequencies of the sweep's rows; a Bode sweep is even in log10 w.
+PlottedAxis plotted_frequencies(const GainPhaseSetup& setup, const ResponseTable& table) {
+  PlottedAxis axis;
+  axis.logarithmic = is_bode(setup);
+  for (int i = 1; i <= kResponseRows; ++i) axis.values.push_back(table.rows[i].w.value());
+  return axis;
 }
 
 }  // namespace
@@ -80,7 +90,14 @@ bool choose_and_plot(Console& console, const GainPhaseSetup& setup, const Respon
   choice.title = ask_title(console);
   PlotRequest request = make_plot_request(setup, choice, data);
   console.export_plot_table("frequency response", [setup, table] { return frequency_response_table(setup, table); });
-  return in_stage("plot display", [&] { return show_plot(console, request); });
+  return in_stage("plot display", [&] {
+    // From the entered coefficients, not from the 101 rows of the sweep.
+    const LoopFigures figures = loop_figures(loop_gain(setup.CN, setup.CD, setup.gainK));
+    request.landmarks = loop_landmarks(figures, plotted_frequencies(setup, table), false);
+    console.export_plot_landmarks("landmarks of the frequency response",
+                                  [figures] { return loop_figures_table(figures, false); });
+    return show_plot(console, request);
+  });
 }
 
 }  // namespace splane::gainphase

@@ -156,6 +156,8 @@ TEST(HelpAndManual, EachProgramOffersTheSettingsAndPlotKeysItActsOn) {
 
     // The keys of a plot's cursor where there is a plot, and only there.
     EXPECT_EQ(holds(page, "plot, *Right arrow* and *Left arrow* step the cursor and *ESC* leaves it"), plots);
+    EXPECT_EQ(holds(page, "*Tab* and *Shift-Tab* step the cursor to the landmarks of the plot"), plots);
+    EXPECT_EQ(holds(help, "Shift-Tab step it to the landmarks"), plots) << help;
 
     // The history, with its folder when XDG_STATE_HOME is not set.
     const std::string history = "splane/" + session.program + ".history";

@@ -1,5 +1,5 @@
 // complex on a pseudo-terminal: through its dialogue, its plot, a step of
-// the cursor and its redraw question, read back by a terminal emulator and
+// the cursor, its landmarks and its redraw question, read back by a terminal emulator and
 // compared with the screen model the same answers give in-process; and on
 // terminals of 80 x 24 and 160 x 50, with the redraw question and the
 // answer as it is typed.
@@ -29,6 +29,28 @@ TEST(ProgramPty, ComplexPlotAndCursorStepShowTheModelAndTheTerminalIsRestored) {
   EXPECT_LT(run.pty.output().size() - before_step, 200u);
   EXPECT_TRUE(run.terminal.shows("w =   1.047E-02"));
 
+  run.pty.type("\x1b");
+  ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
+  run.pty.type("N\r");
+  EXPECT_EQ(run.pty.wait_exit(), 0);
+  expect_terminal_restored(run);
+}
+
+// Tab and Shift-Tab, as a terminal sends them (a tab byte, ESC [ Z), show
+// the landmarks as the same keys do in-process.
+TEST(ProgramPty, ComplexLandmarksByTabAndShiftTabShowTheModel) {
+  TerminalRun run("complex");
+  run.pty.type(typed(kAnswers));
+  ASSERT_TRUE(run.wait_for_text(": Press ESC to exit"));
+  run.pty.type("\t");
+  const Screen first = graphics_model(run_complex, kAnswers + "\t\n");
+  ASSERT_TRUE(run.wait_for_model(first)) << run.terminal.differences(first);
+  EXPECT_TRUE(run.terminal.shows("Closed loop: stable"));
+  EXPECT_TRUE(run.terminal.shows("Gain crossover"));
+  run.pty.type("\x1b[Z\x1b[Z");
+  const Screen back = graphics_model(run_complex, kAnswers + "\t\n\x1b[Z\n\x1b[Z\n");
+  ASSERT_TRUE(run.wait_for_model(back)) << run.terminal.differences(back);
+  EXPECT_TRUE(run.terminal.shows("Peak gain"));
   run.pty.type("\x1b");
   ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
   run.pty.type("N\r");

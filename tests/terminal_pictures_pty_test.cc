@@ -89,14 +89,18 @@ TEST(SnapshotKeyPty, SavesTheScreenAtAnyMomentAndTheListNamesEachPicture) {
   }
 }
 
-// The table the program computes for its plot, exported in-process from
-// the same answers through a pipe.
-std::string plot_table_text(const std::string& answers) {
+// The table the program computes for its plot and its landmarks, exported
+// in-process from the same answers through a pipe.
+struct PlotTables {
+  std::string points;
+  std::string landmarks;
+};
+PlotTables plot_tables(const std::string& answers) {
   ScratchFolder folder;
   ScriptedSession session(answers);
   session.export_into("gainphase", folder.path());
   session.run(run_gainphase);
-  return folder.read("gainphase-1.csv");
+  return {folder.read("gainphase-1.csv"), folder.read("gainphase-2.csv")};
 }
 
 std::string file_text(const std::filesystem::path& path) {
@@ -110,24 +114,32 @@ TEST(SnapshotKeyPty, AtAPlotAlsoSavesItsTableBesideThePictureAndOnTextNone) {
     bool export_set;    // SPLANE_EXPORT_DIR names the same folder
     bool key_at_title;  // F12 on the text screen first
     std::vector<std::string> files;
+    int at_plot;  // the number of the picture F12 saves at the plot; the next one at the redraw question
   };
+  // At the plot the picture, its table and its landmarks share one number.
+  const auto plot_files = [](int n) {
+    const std::string stem = "gainphase-" + std::to_string(n);
+    return std::vector<std::string>{stem + "-landmarks.csv", stem + ".csv", stem + ".png"};
+  };
+  const auto with = [](std::vector<std::string> files, const std::vector<std::string>& more) {
+    files.insert(files.end(), more.begin(), more.end());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  // The export service's own files (the points, the landmarks) take the
+  // first numbers: the files at F12 move on to a number free for all.
   const Case cases[] = {
-      {"without an export folder", false, true, {"gainphase-1.png", "gainphase-2.csv", "gainphase-2.png"}},
-      {"with the export folder the same",
-       true,
-       true,
-       {"gainphase-1.csv", "gainphase-1.png", "gainphase-2.csv", "gainphase-2.png"}},
-      // The export service's own file takes the first number: the pair at
-      // F12 moves on to a number free for both.
-      {"with the export folder the same, F12 at the plot only",
-       true,
-       false,
-       {"gainphase-1.csv", "gainphase-2.csv", "gainphase-2.png"}},
+      {"without an export folder", false, true, with({"gainphase-1.png"}, with(plot_files(2), plot_files(3))), 2},
+      {"with the export folder the same", true, true,
+       with({"gainphase-1.csv", "gainphase-1.png", "gainphase-2.csv"}, with(plot_files(3), plot_files(4))), 3},
+      {"with the export folder the same, F12 at the plot only", true, false,
+       with({"gainphase-1.csv", "gainphase-2.csv"}, with(plot_files(3), plot_files(4))), 3},
   };
-  const std::string expected = plot_table_text(kAnswers + "\x1b\nN\n");
-  const CsvTable plot = parse_csv(expected);
+  const PlotTables expected = plot_tables(kAnswers + "\x1b\nN\n");
+  const CsvTable plot = parse_csv(expected.points);
   ASSERT_EQ(plot.rows.size(), 101U);
   EXPECT_EQ(csv_float(plot.rows.front()[0]), 0.1F);
+  EXPECT_TRUE(expected.landmarks.starts_with("landmark,frequency,value,unit\n"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder scratch;
@@ -147,18 +159,19 @@ TEST(SnapshotKeyPty, AtAPlotAlsoSavesItsTableBesideThePictureAndOnTextNone) {
     run.pty.type("N\r");
     EXPECT_EQ(run.pty.wait_exit(), 0);
 
-    std::vector<std::string> files = c.files;
-    files.emplace_back("gainphase-3.csv");
-    files.emplace_back("gainphase-3.png");
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
       found.push_back(entry.path().filename().string());
     }
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, files);
-    EXPECT_EQ(file_text(scratch.path() / "gainphase-2.csv"), expected);
-    EXPECT_EQ(file_text(scratch.path() / "gainphase-3.csv"), expected);
-    EXPECT_TRUE(run.terminal.shows("gainphase: frequency response saved as ./gainphase-2.csv"));
+    EXPECT_EQ(found, c.files);
+    for (const int n : {c.at_plot, c.at_plot + 1}) {
+      const std::string stem = "gainphase-" + std::to_string(n);
+      EXPECT_EQ(file_text(scratch.path() / (stem + ".csv")), expected.points) << stem;
+      EXPECT_EQ(file_text(scratch.path() / (stem + "-landmarks.csv")), expected.landmarks) << stem;
+    }
+    const std::string at_plot = "./gainphase-" + std::to_string(c.at_plot);
+    EXPECT_TRUE(run.terminal.shows("gainphase: frequency response saved as " + at_plot + ".csv"));
   }
 }
 

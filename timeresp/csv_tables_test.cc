@@ -86,10 +86,11 @@ class TimerespExport : public ::testing::Test {
 
 TEST_F(TimerespExport, EachTermsCoefficientsAreThoseOfItsPrintOutAndSumToTheTerm) {
   run(kTwoTerms);
-  EXPECT_EQ(session_->errors(), "timeresp: partial fractions of term 1 saved as " + folder_.file("timeresp-1.csv") +
-                                    "\ntimeresp: partial fractions of term 2 saved as " +
-                                    folder_.file("timeresp-2.csv") + "\ntimeresp: time response saved as " +
-                                    folder_.file("timeresp-3.csv") + "\n");
+  EXPECT_EQ(session_->errors(),
+            "timeresp: partial fractions of term 1 saved as " + folder_.file("timeresp-1.csv") +
+                "\ntimeresp: partial fractions of term 2 saved as " + folder_.file("timeresp-2.csv") +
+                "\ntimeresp: time response saved as " + folder_.file("timeresp-3.csv") +
+                "\ntimeresp: landmarks of the time response saved as " + folder_.file("timeresp-4.csv") + "\n");
   const CsvTable first = table("timeresp-1.csv");
   const CsvTable second = table("timeresp-2.csv");
   const std::vector<std::string> header = {"term", "pole",  "kind",  "a",         "w",
@@ -152,12 +153,14 @@ TEST_F(TimerespExport, DeclinedPrintOutsAndRepeatedRunsExportTooAndTheTranscript
   run(script);
   EXPECT_EQ(session_->transcript(), plain.transcript());
   EXPECT_EQ(session_->transcript().find("P-F Coefficients"), std::string::npos);
-  EXPECT_EQ(folder_.names(),
-            (std::vector<std::string>{"timeresp-1.csv", "timeresp-2.csv", "timeresp-3.csv", "timeresp-4.csv"}));
-  EXPECT_EQ(folder_.read("timeresp-1.csv"), folder_.read("timeresp-3.csv"));
+  // Each plot's landmarks follow its points (3 and 6).
+  EXPECT_EQ(folder_.names(), (std::vector<std::string>{"timeresp-1.csv", "timeresp-2.csv", "timeresp-3.csv",
+                                                       "timeresp-4.csv", "timeresp-5.csv", "timeresp-6.csv"}));
+  EXPECT_EQ(folder_.read("timeresp-1.csv"), folder_.read("timeresp-4.csv"));
   EXPECT_EQ(table("timeresp-1.csv").rows,
             (std::vector<std::vector<std::string>>{{"1", "1", "real", "1", "", "1", "1", "1", "", ""}}));
-  const CsvTable second = table("timeresp-4.csv");
+  EXPECT_EQ(table("timeresp-3.csv").header, (std::vector<std::string>{"landmark", "time", "value", "unit"}));
+  const CsvTable second = table("timeresp-5.csv");
   ASSERT_EQ(second.rows.size(), 100u);
   EXPECT_EQ(second.rows[99][0], csv_number(csv_float(second.rows[98][0]) + 2.0f / 100.0f));  // 0 to 2 s
   EXPECT_NEAR(csv_float(second.rows[99][1]), std::exp(-csv_float(second.rows[99][0])), 1e-6);

@@ -8,6 +8,7 @@
 
 #include "common/plot_display.h"
 #include "common/real.h"
+#include "timeresp/step_figures.h"
 
 namespace splane::timeresp {
 
@@ -34,8 +35,9 @@ struct RunState {
   Real termNumber;
   TimeGrid grid;
   ResponseSum sum;
-  PlotData plot;      // x = time, y = summed response, filled at the last term
-  int plotCount = 0;  // grid points written into plot at the last term
+  PlotData plot;                // x = time, y = summed response, filled at the last term
+  int plotCount = 0;            // grid points written into plot at the last term
+  ResponseExpansion expansion;  // the modes of every term so far, each from its delay
 };
 
 }  // namespace splane::timeresp

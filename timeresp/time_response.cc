@@ -7,6 +7,8 @@
 #include "common/csv_file.h"
 #include "common/polynomial.h"
 #include "timeresp/csv_tables.h"
+#include "timeresp/step_figures.h"
+#include "timeresp/step_landmarks.h"
 
 namespace splane::timeresp {
 namespace {
@@ -122,6 +124,7 @@ bool time_stage(Console& console, RunState& run, const Term& term, const Partial
   const Real delay = delay_in_steps(ask_delay(console), run.grid.step);
   const bool lastTerm = run.termNumber == run.termCount;
   const int points = add_term_response(run.grid, delay, term, fractions, lastTerm, run.sum, run.plot);
+  add_term_modes(run.expansion, term, fractions, delay.value());
   if (lastTerm) run.plotCount = points;
   return true;
 }
@@ -142,6 +145,15 @@ bool plot_stage(Console& console, RunState& run) {
   console.blank_lines(4);
   PlotRequest request = response_plot_request(run);
   console.export_plot_table("time response", [request] { return time_response_table(request); });
+  // From the expansion and the delays over all t >= 0, not from the grid.
+  PlottedAxis times;
+  for (int i = 1; i <= request.count; ++i) times.values.push_back(request.data.x[i].value());
+  // A plot of no points is refused by the display itself.
+  if (!times.values.empty()) {
+    const StepFigures figures = step_figures(run.expansion, times.values.front(), times.values.back());
+    request.landmarks = step_landmarks(figures, times);
+    console.export_plot_landmarks("landmarks of the time response", [figures] { return step_figures_table(figures); });
+  }
   return show_plot(console, request);
 }
 

@@ -162,6 +162,7 @@ void start_run(Console& console, RunState& run) {
   run.pi = single_precision_pi();
   run.termNumber = Real(0.0);
   run.sum = ResponseSum{};
+  run.expansion.clear();
   console.blank_lines();
   console.tone(450, Real(5.0));
   for (;;) {

@@ -20,7 +20,8 @@ enum class KeyName {
   page_up,
   page_down,
   f12,
-  unknown,  // a whole escape sequence of a key this keyboard has no name for
+  back_tab,  // Shift-Tab
+  unknown,   // a whole escape sequence of a key this keyboard has no name for
 };
 
 struct Key {

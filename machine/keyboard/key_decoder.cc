@@ -41,6 +41,7 @@ KeyName key_of_letter(char final_byte) {
     case 'd': return KeyName::left;
     case 'H': return KeyName::home;
     case 'F': return KeyName::end;
+    case 'Z': return KeyName::back_tab;
     default: return KeyName::unknown;
   }
 }

@@ -108,8 +108,9 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b[H", false, named(KeyName::home), 3},
       {"\x1bOF", false, named(KeyName::end), 3},
       {"\x1b[8~", false, named(KeyName::end), 4},
-      {"\x1b[15~", false, kUnknown, 5},  // F5: no key the machine has
-      {"\x1b[Z", false, kUnknown, 3},
+      {"\x1b[15~", false, kUnknown, 5},                // F5: no key the machine has
+      {"\x1b[Z", false, named(KeyName::back_tab), 3},  // Shift-Tab
+      {"\x1b[1;2Z", false, named(KeyName::back_tab), 6},
       {"\x1bOP", false, kUnknown, 3},
       {"\x1b[1\x03", false, kUnknown, 3},  // broken off by a control byte, left for later
       // F12 as xterm, the VT220 and the Linux console send it, with a
