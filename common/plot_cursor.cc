@@ -58,7 +58,9 @@ void show_readout(Console& console, const PlotRequest& request, int index) {
 // when the landmark lies beyond the plotted range.
 void visit_landmark(Console& console, PlotCursor& cursor, const PlotRequest& request, const ScaledPoints& points,
                     int step) {
-  const std::optional<int> point = show_next_landmark(console, request.landmarks, cursor.tour, step);
+  if (!request.landmarks) return;
+  if (!cursor.landmarks) cursor.landmarks = request.landmarks();
+  const std::optional<int> point = show_next_landmark(console, *cursor.landmarks, cursor.tour, step);
   if (!point || *point == cursor.index) return;
   toggle_marker(console.graphics(), cursor, points);
   cursor.index = *point;
@@ -100,7 +102,7 @@ void run_cursor(Console& console, const PlotRequest& request, const ScaledPoints
   PlotCursor cursor;
   cursor.marker = make_marker(console.graphics());
   show_key_help(console);
-  show_landmark_key_help(console, request.landmarks);
+  if (request.landmarks) show_landmark_key_help(console);
   toggle_marker(console.graphics(), cursor, points);
   for (;;) {
     switch (action_of(next_key(console))) {

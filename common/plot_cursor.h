@@ -3,6 +3,7 @@
 // the point under it read out beside the plot after every key until ESC.
 #pragma once
 
+#include <optional>
 #include "common/console.h"
 #include "common/plot_display.h"
 #include "common/plot_landmarks.h"
@@ -11,9 +12,10 @@
 namespace splane {
 
 struct PlotCursor {
-  int index = 1;      // the point under the marker, 1 to N
-  PointBlock marker;  // the image of the cross, laid on the screen by exclusive-or
-  LandmarkTour tour;  // the landmark Tab showed last
+  int index = 1;                           // the point under the marker, 1 to N
+  PointBlock marker;                       // the image of the cross, laid on the screen by exclusive-or
+  std::optional<PlotLandmarks> landmarks;  // made at the first Tab
+  LandmarkTour tour;                       // the landmark Tab showed last
 };
 
 // Draws the sample cross below the plot area and takes its image.

@@ -45,8 +45,11 @@ struct PlotRequest {
   Real xGivenHigh;
   bool indexAsX = false;
   std::string xReadLabel;
-  Readout readout;          // empty: the framed read-out
-  PlotLandmarks landmarks;  // none: Tab is a key like any other
+  Readout readout;  // empty: the framed read-out
+  // Makes the plot's landmarks, at the first Tab: the figures cost more
+  // than the rest of a session, and most plots are left without one. None:
+  // Tab is a key like any other.
+  std::function<PlotLandmarks()> landmarks;
   EndQuestion endQuestion = EndQuestion::repeat;
 };
 

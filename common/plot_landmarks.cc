@@ -89,8 +89,7 @@ std::vector<std::string> wrapped(std::string_view text, int width) {
   return lines;
 }
 
-void show_landmark_key_help(Console& console, const PlotLandmarks& landmarks) {
-  if (landmarks.landmarks.empty()) return;
+void show_landmark_key_help(Console& console) {
   console.locate(kKeyHelpRow, kKeyHelpColumn);
   console.print_text("Tab, Shift-Tab: landmarks", LineEnding::none);
 }

@@ -65,10 +65,12 @@ TEST(LandmarkText, FiguresHaveFiveDigitsAndTheClosedLoopLineFitsItsRows) {
 // a landmark near point 3, one beyond the plot, one near point 2.
 PlotRequest four_points_with_landmarks() {
   PlotRequest request = request_of(PlotStyle::framed, {{0.5, 1}, {1.5, -2}, {2.5, 4}, {3.5, 3}});
-  request.landmarks.closedLoop = "Closed loop: stable";
-  request.landmarks.landmarks = {{"Peak", {"t = 2.4 s", "y = 4.1"}, 3},
-                                 {"Settling time, 2 %", {"ts = 9 s", "beyond the plot"}, std::nullopt},
-                                 {"Gain crossover 1 of 2", {"w = 1.4", "PM = 10 deg", "DM = 0.1 s"}, 2}};
+  request.landmarks = [] {
+    return PlotLandmarks{{{"Peak", {"t = 2.4 s", "y = 4.1"}, 3},
+                          {"Settling time, 2 %", {"ts = 9 s", "beyond the plot"}, std::nullopt},
+                          {"Gain crossover 1 of 2", {"w = 1.4", "PM = 10 deg", "DM = 0.1 s"}, 2}},
+                         "Closed loop: stable"};
+  };
   return request;
 }
 

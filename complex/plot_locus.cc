@@ -48,9 +48,12 @@ bool plot_locus(Console& console, const LocusSetup& setup, const LocusTable& tab
   PlotRequest request = locus_plot_request(setup, table, std::move(title), pi);
   console.export_plot_table("locus", [table, pi] { return locus_table(table, pi); });
   // From the entered coefficients, not from the 200 points of the locus.
-  const LoopFigures figures = loop_figures(loop_gain(setup.CN, setup.CD, setup.gainK));
-  request.landmarks = loop_landmarks(figures, plotted_frequencies(table), true);
-  console.export_plot_landmarks("landmarks of the locus", [figures] { return loop_figures_table(figures, true); });
+  const LoopGain loop = loop_gain(setup.CN, setup.CD, setup.gainK);
+  request.landmarks = [loop, frequencies = plotted_frequencies(table)] {
+    return loop_landmarks(loop_figures(loop), frequencies, true);
+  };
+  console.export_plot_landmarks("landmarks of the locus",
+                                [loop] { return loop_figures_table(loop_figures(loop), true); });
   return show_plot(console, request);
 }
 

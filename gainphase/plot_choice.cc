@@ -92,10 +92,12 @@ bool choose_and_plot(Console& console, const GainPhaseSetup& setup, const Respon
   console.export_plot_table("frequency response", [setup, table] { return frequency_response_table(setup, table); });
   return in_stage("plot display", [&] {
     // From the entered coefficients, not from the 101 rows of the sweep.
-    const LoopFigures figures = loop_figures(loop_gain(setup.CN, setup.CD, setup.gainK));
-    request.landmarks = loop_landmarks(figures, plotted_frequencies(setup, table), false);
+    const LoopGain loop = loop_gain(setup.CN, setup.CD, setup.gainK);
+    request.landmarks = [loop, frequencies = plotted_frequencies(setup, table)] {
+      return loop_landmarks(loop_figures(loop), frequencies, false);
+    };
     console.export_plot_landmarks("landmarks of the frequency response",
-                                  [figures] { return loop_figures_table(figures, false); });
+                                  [loop] { return loop_figures_table(loop_figures(loop), false); });
     return show_plot(console, request);
   });
 }

@@ -150,9 +150,12 @@ bool plot_stage(Console& console, RunState& run) {
   for (int i = 1; i <= request.count; ++i) times.values.push_back(request.data.x[i].value());
   // A plot of no points is refused by the display itself.
   if (!times.values.empty()) {
-    const StepFigures figures = step_figures(run.expansion, times.values.front(), times.values.back());
-    request.landmarks = step_landmarks(figures, times);
-    console.export_plot_landmarks("landmarks of the time response", [figures] { return step_figures_table(figures); });
+    const auto figures = [expansion = run.expansion, times] {
+      return step_figures(expansion, times.values.front(), times.values.back());
+    };
+    request.landmarks = [figures, times] { return step_landmarks(figures(), times); };
+    console.export_plot_landmarks("landmarks of the time response",
+                                  [figures] { return step_figures_table(figures()); });
   }
   return show_plot(console, request);
 }
