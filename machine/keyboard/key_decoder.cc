@@ -8,8 +8,11 @@ namespace {
 // The second byte of the two kinds of sequence.
 constexpr char kControlSequence = '[';   // CSI: ESC [
 constexpr char kSingleShiftThree = 'O';  // SS3: ESC O
-// The start of a string answer, ESC _ (APC), which runs to ESC \ (ST).
+// The start of a string answer, ESC _ (APC) or ESC ] (OSC), which runs to
+// ESC \ (ST); an OSC answer may end with BEL instead.
 constexpr char kApplicationProgramCommand = '_';
+constexpr char kOperatingSystemCommand = ']';
+constexpr char kBell = '\a';
 constexpr char kStringTerminatorEnd = '\\';
 
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
@@ -71,10 +74,17 @@ bool is_numbered_key_end(char final_byte) {
 }
 
 // The terminal's answers to our queries: the device attributes
-// ("ESC [ ? 6 2 ; 4 c") and the window reports that end in 't'.
+// ("ESC [ ? 6 2 ; 4 c"), the window reports that end in 't', the graphics
+// attributes ("ESC [ ? 2 ; 0 ; 1000 ; 1000 S"), a private mode's state
+// ("ESC [ ? 2026 ; 2 $ y") and the theme's report ("ESC [ ? 997 ; 1 n").
 bool is_answer(std::string_view parameters, char final_byte) {
   if (final_byte == 't') return true;
-  return final_byte == 'c' && !parameters.empty() && (parameters[0] == '?' || parameters[0] == '>');
+  if (parameters.empty() || (parameters[0] != '?' && parameters[0] != '>')) return false;
+  if (final_byte == 'c') return true;
+  if (parameters[0] != '?') return false;
+  if (final_byte == 'S') return true;
+  if (final_byte == 'y') return parameters.ends_with('$');
+  return final_byte == 'n' && parameters.starts_with("?997;");
 }
 
 DecodedKey named(KeyName name, size_t length) { return {Key::named(name), length, false}; }
@@ -126,12 +136,14 @@ std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
   return named(key_of_letter(bytes[i]), i + 1);
 }
 
-// The terminal's answer as a string (the kitty graphics protocol answers
-// so), taken whole to its terminator, garbled or not. A string broken off
+// The terminal's answer as a string (the kitty graphics protocol and the
+// colour reports answer so), taken whole to its terminator, garbled or not. A string broken off
 // by another ESC ends before it, so the keys after it are not lost; one
 // whose end has not come within the wait is taken as far as it came.
 std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool complete) {
+  const bool bell_ends = bytes[1] == kOperatingSystemCommand;
   for (size_t i = 2; i < bytes.size(); ++i) {
+    if (bell_ends && bytes[i] == kBell) return DecodedKey{Key{}, i + 1, true};
     if (bytes[i] != kEscape) continue;
     if (i + 1 == bytes.size()) return complete ? std::optional(DecodedKey{Key{}, i, true}) : std::nullopt;
     return DecodedKey{Key{}, bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i, true};
@@ -146,7 +158,9 @@ std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);
-  if (bytes[1] == kApplicationProgramCommand) return decode_string_answer(bytes, complete);
+  if (bytes[1] == kApplicationProgramCommand || bytes[1] == kOperatingSystemCommand) {
+    return decode_string_answer(bytes, complete);
+  }
   return escape_alone();
 }
 

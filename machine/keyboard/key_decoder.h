@@ -4,8 +4,9 @@
 // ("ESC O", parameters, a final byte), and become a named key (a sequence
 // of a key without a name here is the unknown key). ESC on its own is the
 // escape key, and every other byte is a one-character key. The terminal's
-// answers to our queries are no keys: CSI reports, and the strings
-// ESC _ ... ESC \ of the kitty graphics protocol. A sequence is
+// answers to our queries are no keys: CSI reports, the strings
+// ESC _ ... ESC \ of the kitty graphics protocol and the colour reports
+// ESC ] ... ESC \ (or BEL). A sequence is
 // always taken whole, so no part of one ever reaches a line as typed text.
 // A sequence longer than any key or answer sends (pasted junk) is cut off
 // after its first kLongestSequence bytes and dropped, with its rest, so a

@@ -22,8 +22,9 @@ Shown kind_of(const GraphicsView& view) {
 
 TEST(ChooseGraphicsView, TheTerminalsAnswersDecideOnlyAnOpenChoice) {
   const TerminalAnswers none;
-  const TerminalAnswers sixel{true, true, CellSize{8, 16}, false};
-  const TerminalAnswers kitty_and_sixel{true, true, CellSize{8, 16}, true};
+  const TerminalAnswers sixel{.device_attributes = true, .sixel = true, .cell = CellSize{8, 16}};
+  const TerminalAnswers kitty_and_sixel{
+      .device_attributes = true, .sixel = true, .cell = CellSize{8, 16}, .kitty = true};
   struct Case {
     const char* name;
     GraphicsChoice choice;
