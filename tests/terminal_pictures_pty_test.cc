@@ -232,21 +232,22 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
   struct Case {
     const char* name;
     CellSize window_pixels;  // of a cell, as the window's size tells them
-    bool asks_cell_size;
     std::string_view answer;
     bool bands;  // a step resends bands (else the whole picture)
   };
   const Case cases[] = {
-      {"cell size from the window", kCell, false, "\x1b[?62;4;22c", true},
-      {"cell size from its report", {}, true, "\x1b[6;16;8t\x1b[?62;4;22c", true},
-      {"cell size unknown", {}, true, "\x1b[?62;4;22c", false},
+      {"cell size from the window", kCell, "\x1b[?62;4;22c", true},
+      {"cell size from its report", {}, "\x1b[6;16;8t\x1b[?62;4;22c", true},
+      {"cell size from the text area", {}, "\x1b[4;416;640t\x1b[?62;4;22c", true},
+      {"cell size unknown", {}, "\x1b[?62;4;22c", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalRun run("gainphase", sixel_window(c.window_pixels));
     size_t graphics_start = 0;
     ASSERT_TRUE(reach_question(run, graphics_start));
-    EXPECT_EQ(run.sent("\x1b[16t\x1b[c", graphics_start), c.asks_cell_size);
+    // The terminal's own figures are asked for even where the window gives one.
+    EXPECT_TRUE(run.sent("\x1b[16t\x1b[14t", graphics_start));
     // Keys typed while the answer comes stay typed: a step before it and one after.
     run.pty.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
     const Raster plot = picture_of(steps(2));
@@ -482,8 +483,8 @@ TEST(KittyPty, ATerminalThatTakesTheQueryGetsKittyImagesAndAStepResendsOnlyItsRo
   TerminalRun run("gainphase", sixel_window());
   size_t graphics_start = 0;
   ASSERT_TRUE(reach_question(run, graphics_start));
-  EXPECT_TRUE(run.sent(std::string(kitty_query()) + std::string(kAskDeviceAttributes), graphics_start))
-      << "the kitty query goes with the device attributes, before them";
+  EXPECT_TRUE(run.sent(std::string(kitty_query()) + "\x1b[16t", graphics_start)) << "the kitty query goes first";
+  EXPECT_TRUE(run.sent(kAskDeviceAttributes, graphics_start));
   run.pty.type(std::string(kStep) + std::string(kKittyYes) + "\x1b[?62;4;22c" + std::string(kStep));
   ASSERT_TRUE(shows_kitty_picture(run, graphics_start, steps(2))) << kitty_problem(run, graphics_start, steps(2));
   EXPECT_TRUE(run.terminal.alternate_screen());
@@ -568,8 +569,9 @@ TEST(KittyPty, ANoALateOrAGarbledAnswerKeepsSixelOrBrailleAsTheAttributesSay) {
   }
 }
 
-// Named in the setting, the pictures are drawn without the query.
-TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutAsking) {
+// Named in the setting, the pictures are drawn without the query image,
+// and without asking the cell size, which kitty images do not need.
+TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutTheQueryImage) {
   PtyOptions options = sixel_window();
   options.environment = {{"SPLANE_GRAPHICS", "kitty"}};
   TerminalRun run("gainphase", options);
@@ -577,7 +579,7 @@ TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutAsking) {
   const size_t graphics_start = run.pty.output().size();
   run.pty.type("Probe\r");
   ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
-  EXPECT_FALSE(run.sent(kAskDeviceAttributes));
+  EXPECT_FALSE(run.sent("\x1b[16t"));
   EXPECT_FALSE(run.sent(kitty_query()));
 
   // A smaller window: the images placed are deleted and the rows that fit

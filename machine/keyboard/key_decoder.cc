@@ -151,6 +151,18 @@ std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool comp
   return complete ? std::optional(DecodedKey{Key{}, bytes.size(), true}) : std::nullopt;
 }
 
+// ESC ] is also what Alt+] sends: only the starts of the colour reports
+// asked for, OSC 10 and OSC 11, begin an answer.
+std::optional<DecodedKey> decode_operating_system_command(std::string_view bytes, bool complete) {
+  for (const std::string_view start : {std::string_view("\x1b]10;"), std::string_view("\x1b]11;")}) {
+    const size_t length = std::min(bytes.size(), start.size());
+    if (bytes.substr(0, length) != start.substr(0, length)) continue;
+    if (length < start.size()) return complete ? std::optional(escape_alone()) : std::nullopt;
+    return decode_string_answer(bytes, complete);
+  }
+  return escape_alone();
+}
+
 }  // namespace
 
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
@@ -158,9 +170,8 @@ std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);
-  if (bytes[1] == kApplicationProgramCommand || bytes[1] == kOperatingSystemCommand) {
-    return decode_string_answer(bytes, complete);
-  }
+  if (bytes[1] == kApplicationProgramCommand) return decode_string_answer(bytes, complete);
+  if (bytes[1] == kOperatingSystemCommand) return decode_operating_system_command(bytes, complete);
   return escape_alone();
 }
 

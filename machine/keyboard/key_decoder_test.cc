@@ -138,8 +138,11 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\", false, Key{}, 25, true},
       {"\x1b]10;rgb:00/00/00\ax", false, Key{}, 18, true},  // BEL ends a colour report too
       {"\x1b]10;rgb:00", false, std::nullopt, 0},
-      {"\x1b", false, std::nullopt, 0},  // the rest may still come
-      {"\x1b", true, kEsc, 1},           // nothing came: ESC alone
+      {"\x1b]1", false, std::nullopt, 0},
+      {"\x1b]1", true, kEsc, 1},
+      {"\x1b]0;title\a", false, kEsc, 1},  // Alt+], then typed text
+      {"\x1b", false, std::nullopt, 0},    // the rest may still come
+      {"\x1b", true, kEsc, 1},             // nothing came: ESC alone
       {"\x1b[", false, std::nullopt, 0},
       {"\x1b[1;5", false, std::nullopt, 0},
       // The start of a sequence whose rest did not come is taken whole, so

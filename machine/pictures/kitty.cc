@@ -25,12 +25,12 @@ void append_colour(std::string& pixels, Colour colour) {
   pixels.push_back(static_cast<char>(colour.blue));
 }
 
-std::string rgb_pixels(const Raster& picture, PictureRows rows) {
+std::string rgb_pixels(const Raster& picture, PictureRows rows, const PictureColours& colours) {
   std::string pixels;
   pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(rows.bottom - rows.top) * 3);
   for (int row = rows.top; row < rows.bottom; ++row) {
     for (int column = 0; column < picture.width; ++column) {
-      append_colour(pixels, picture.point(column, row) ? kForegroundColour : kBackgroundColour);
+      append_colour(pixels, picture.point(column, row) ? colours.foreground : colours.background);
     }
   }
   return pixels;
@@ -91,12 +91,13 @@ std::string kitty_query() {
   return out;
 }
 
-void append_kitty_image(std::string& out, const Raster& picture, PictureRows rows, int image_id, CellSpan cells) {
+void append_kitty_image(std::string& out, const Raster& picture, PictureRows rows, int image_id, CellSpan cells,
+                        const PictureColours& colours) {
   const std::string keys = "a=T,q=2,C=1,f=24,o=z,t=d,s=" + std::to_string(picture.width) +
                            ",v=" + std::to_string(rows.bottom - rows.top) + ",i=" + std::to_string(image_id) +
                            ",p=" + std::to_string(kPlacementId) + ",c=" + std::to_string(cells.columns) +
                            ",r=" + std::to_string(cells.rows);
-  append_chunked(out, keys, base64(compressed(rgb_pixels(picture, rows))));
+  append_chunked(out, keys, base64(compressed(rgb_pixels(picture, rows, colours))));
 }
 
 void append_kitty_delete(std::string& out, int image_id) {

@@ -6,10 +6,20 @@
 
 namespace splane {
 
+PictureColours picture_colours(const TerminalAnswers& answers) {
+  // Both or neither: a stroke in the terminal's foreground on the
+  // pictures' own background might not show.
+  if (!answers.foreground || !answers.background) return {};
+  return {*answers.foreground, *answers.background};
+}
+
 std::unique_ptr<GraphicsView> choose_graphics_view(GraphicsChoice choice, const TerminalAnswers& answers) {
   const bool open = choice == GraphicsChoice::automatic;
-  if (choice == GraphicsChoice::kitty || (open && answers.kitty)) return std::make_unique<KittyView>();
-  if (choice == GraphicsChoice::sixel || (open && answers.sixel)) return std::make_unique<SixelView>();
+  const PictureColours colours = picture_colours(answers);
+  if (choice == GraphicsChoice::kitty || (open && answers.kitty)) return std::make_unique<KittyView>(colours);
+  if (choice == GraphicsChoice::sixel || (open && answers.sixel)) {
+    return std::make_unique<SixelView>(colours, answers.sixel_limit);
+  }
   return std::make_unique<BrailleView>();
 }
 

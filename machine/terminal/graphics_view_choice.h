@@ -15,6 +15,12 @@ namespace splane {
 // what the terminal draws.
 enum class GraphicsChoice { automatic, braille, sixel, kitty };
 
+// The terminal's own foreground and background where it told both, else
+// the pictures' own colours.
+PictureColours picture_colours(const TerminalAnswers& answers);
+
+// The view, drawn in picture_colours and, for sixel images, within the
+// largest image the terminal says it draws.
 std::unique_ptr<GraphicsView> choose_graphics_view(GraphicsChoice choice, const TerminalAnswers& answers);
 
 }  // namespace splane

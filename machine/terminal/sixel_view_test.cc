@@ -82,37 +82,29 @@ TEST(SixelImage, BlankPictureIsRunLengthEncoded) {
 }
 
 TEST(ChangedBands, WholeUnitsOfRowsJoinedWhereTheyMeet) {
-  const int width = 20;
   const int height = 100;
   struct Case {
     const char* name;
-    std::vector<std::pair<int, int>> changed;  // x, y
+    std::vector<int> changed;  // pixel rows
+    PixelBand rows;            // the rows shown
     std::vector<PixelBand> bands;
   };
   const Case cases[] = {
-      {"nothing changed", {}, {}},
-      {"one pixel", {{3, 50}}, {{48, 96}}},
-      {"first and last row of a unit", {{0, 0}, {19, 47}}, {{0, 48}}},
-      {"neighbouring units join", {{5, 10}, {5, 60}}, {{0, 96}}},
-      {"units apart stay apart", {{5, 10}, {5, 99}}, {{0, 48}, {96, 100}}},
-      {"the last unit is cut at the height", {{0, 97}}, {{96, 100}}},
+      {"nothing changed", {}, {0, height}, {}},
+      {"one row", {50}, {0, height}, {{48, 96}}},
+      {"first and last row of a unit", {0, 47}, {0, height}, {{0, 48}}},
+      {"neighbouring units join", {10, 60}, {0, height}, {{0, 96}}},
+      {"units apart stay apart", {10, 99}, {0, height}, {{0, 48}, {96, 100}}},
+      {"the last unit is cut at the height", {97}, {0, height}, {{96, 100}}},
+      {"below the rows shown", {105}, {0, height}, {}},
+      {"rows shown from further down: the units run from there", {70}, {20, height}, {{68, 100}}},
   };
-  const Raster shown{width, height + 10, std::vector<std::uint8_t>(static_cast<size_t>(width) * (height + 10), 0)};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Raster next = shown;
-    for (const auto& [x, y] : c.changed) next.points[static_cast<size_t>(y * width + x)] = 1;
-    EXPECT_EQ(changed_bands(shown, next, 48, width, {0, height}), c.bands);
+    std::vector<bool> changed(height + 10);
+    for (const int row : c.changed) changed[static_cast<size_t>(row)] = true;
+    EXPECT_EQ(changed_bands(changed, 48, c.rows), c.bands);
   }
-  // Changes outside the part shown are not sent.
-  Raster outside = shown;
-  outside.points[static_cast<size_t>(105 * width + 1)] = 1;
-  outside.points[static_cast<size_t>(10 * width + 19)] = 1;
-  EXPECT_TRUE(changed_bands(shown, outside, 48, 19, {0, height}).empty());
-  // Rows shown from further down: the units run from there.
-  Raster below = shown;
-  below.points[static_cast<size_t>(70 * width + 1)] = 1;
-  EXPECT_EQ(changed_bands(shown, below, 48, width, {20, height}), (std::vector<PixelBand>{{68, 100}}));
 }
 
 // What a terminal of the given size shows after a redraw and an update of

@@ -15,14 +15,6 @@
 
 namespace splane {
 
-// The size in pixels of a terminal's text area, or of the largest sixel
-// image it draws.
-struct PixelSize {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-
 struct TerminalAnswers {
   bool device_attributes = false;          // the primary device attributes came
   bool sixel = false;                      // and they list attribute 4, sixel graphics

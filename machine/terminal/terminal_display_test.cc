@@ -196,7 +196,12 @@ void expect_pictures(std::string_view bytes, Shown shown) {
 }
 
 TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAroundThem) {
-  const std::string kitty_and_sixel_query = std::string(kKittyQuery) + "\x1b[c";
+  // The cell size, the text area and the largest sixel image where sixel
+  // images may be drawn; the colours and synchronized output for any
+  // pixel picture; the device attributes last.
+  const std::string sixel_queries = "\x1b[16t\x1b[14t\x1b[?2;4;0S";
+  const std::string pixel_queries = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c";
+  const std::string kitty_and_sixel_query = std::string(kKittyQuery) + sixel_queries + pixel_queries;
   struct Case {
     const char* name;
     std::string_view answer;  // typed between two keys while graphics begin
@@ -213,7 +218,7 @@ TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAro
        "\x1b[6;16;8t\x1b[?62;4c",
        GraphicsChoice::automatic,
        {0, 0},
-       std::string(kKittyQuery) + "\x1b[16t\x1b[c",
+       kitty_and_sixel_query,
        Shown::sixel},
       {"kitty query taken",
        "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c",
@@ -246,13 +251,13 @@ TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAro
        kitty_and_sixel_query,
        Shown::braille},
       {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", Shown::braille},
-      {"kitty asked for", "", GraphicsChoice::kitty, {8, 16}, "", Shown::kitty},
-      {"sixel asked for", "", GraphicsChoice::sixel, {8, 16}, "", Shown::sixel},
-      {"sixel asked for, cell size asked",
+      {"kitty asked for", "", GraphicsChoice::kitty, {8, 16}, pixel_queries, Shown::kitty},
+      {"sixel asked for", "", GraphicsChoice::sixel, {8, 16}, sixel_queries + pixel_queries, Shown::sixel},
+      {"sixel asked for, cell size answered",
        "\x1b[6;16;8t\x1b[?62c",
        GraphicsChoice::sixel,
        {0, 0},
-       "\x1b[16t\x1b[c",
+       sixel_queries + pixel_queries,
        Shown::sixel},
   };
   for (const Case& c : cases) {
@@ -331,7 +336,8 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
     EXPECT_EQ(before_graphics(graphics), "");
-    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) + "\x1b[c");
+    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) +
+                                   "\x1b[16t\x1b[14t\x1b[?2;4;0S\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c");
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
               std::string::npos);
