@@ -10,6 +10,8 @@
 #include "machine/io/stream_keyboard.h"
 #include "machine/machine.h"
 #include "machine/terminal/braille_view.h"
+#include "machine/terminal/kitty_view.h"
+#include "machine/terminal/sixel_view.h"
 
 namespace splane {
 namespace {
@@ -17,14 +19,23 @@ namespace {
 // The plot on the screen model with the cursor on point 1, as the key loop
 // finds it, and the terminal's copy of the screen brought up to it.
 struct CursorOnPlot {
-  CursorOnPlot(const PlotRequest& plot_request, TerminalSize size)
-      : request(plot_request), plot(plot_on_screen(request)), machine(keyboard), console(machine) {
+  CursorOnPlot(const PlotRequest& plot_request, TerminalSize size, PictureKind kind = PictureKind::braille)
+      : request(plot_request), plot(plot_on_screen(request)), machine(keyboard), console(machine), view(view_of(kind)) {
     machine.screen() = plot.screen;
     cursor.marker = make_marker(console.graphics());
-    view.reset();
-    view.resize(size);
+    view->resize(size, kBenchCell);
+    view->reset();
     std::string painted;
-    view.update(machine.screen(), painted);
+    view->update(machine.screen(), std::nullopt, painted);
+  }
+
+  static std::unique_ptr<GraphicsView> view_of(PictureKind kind) {
+    switch (kind) {
+      case PictureKind::sixel: return std::make_unique<SixelView>();
+      case PictureKind::kitty: return std::make_unique<KittyView>();
+      case PictureKind::braille: break;
+    }
+    return std::make_unique<BrailleView>();
   }
 
   void step() {
@@ -36,7 +47,7 @@ struct CursorOnPlot {
   // The bytes that bring the terminal up to the screen model.
   void update_terminal(std::string& out) {
     out.clear();
-    view.update(machine.screen(), out);
+    view->update(machine.screen(), std::nullopt, out);
     // As a present drops the log once every device has seen it.
     machine.screen().forget_events();
   }
@@ -47,7 +58,7 @@ struct CursorOnPlot {
   Machine machine;
   Console console;
   PlotCursor cursor;
-  BrailleView view;
+  std::unique_ptr<GraphicsView> view;
   int direction = +1;
 };
 
@@ -57,6 +68,44 @@ TerminalSize window_of(const benchmark::State& state) {
 }
 
 }  // namespace
+
+void picture_windows(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"picture", "columns", "rows"});
+  for (const PictureKind kind : {PictureKind::braille, PictureKind::sixel, PictureKind::kitty}) {
+    for (const auto& [columns, rows] : {std::pair{80, 25}, {160, 50}, {330, 100}}) {
+      benchmark->Args({static_cast<int>(kind), columns, rows});
+    }
+  }
+}
+
+void picture_step_kernel(benchmark::State& state, const PlotRequest& request) {
+  const auto kind = static_cast<PictureKind>(state.range(0));
+  const TerminalSize size{static_cast<int>(state.range(2)), static_cast<int>(state.range(1))};
+  CursorOnPlot on_plot(request, size, kind);
+  std::string out;
+  // The bytes over one walk to the last point and back, the same walk
+  // however long the timing runs.
+  size_t walk = 0;
+  size_t most = 0;
+  for (int i = 0; i < 2 * request.count; ++i) {
+    on_plot.step();
+    on_plot.update_terminal(out);
+    walk += out.size();
+    most = std::max(most, out.size());
+  }
+  size_t unchanged = 0;
+  for (auto _ : state) {
+    on_plot.step();
+    on_plot.update_terminal(out);
+    // A key that changes nothing, as the keyboard presents again before it
+    // waits: it must cost next to nothing and send nothing.
+    on_plot.update_terminal(out);
+    unchanged += out.size();
+  }
+  state.counters["bytes_per_step"] = double(walk) / (2 * request.count);
+  state.counters["max_bytes_per_step"] = double(most);
+  state.counters["bytes_unchanged"] = double(unchanged);
+}
 
 void window_sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"columns", "rows"});

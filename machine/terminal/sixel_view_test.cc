@@ -421,5 +421,73 @@ TEST(SixelView, LineTypedOnTheGraphicsScreenShowsItsCursorUnderTheCell) {
   EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen)), "");
 }
 
+// A wide window would show the picture at scale 2, 1280 x 800 pixels; a
+// terminal that draws no image above 1000 x 1000 gets it at scale 1, one
+// that draws up to 2000 x 2000 at scale 2. In the terminal's own colours.
+TEST(SixelView, NoImageAboveTheTerminalsLimitAndEveryPixelInItsColours) {
+  struct Case {
+    const char* name;
+    std::optional<PixelSize> limit;
+    int scale;
+  };
+  const CellSize cell{9, 18};
+  const PictureColours colours{{0, 0, 0}, {255, 255, 240}};
+  for (const Case& c :
+       {Case{"no limit stated", std::nullopt, 2}, Case{"xterm's default", PixelSize{1000, 1000}, 1},
+        Case{"a larger limit", PixelSize{2000, 2000}, 2}, Case{"too short for scale 2", PixelSize{2000, 700}, 1}}) {
+    SCOPED_TRACE(c.name);
+    PlotScreen plot;
+    SixelView view(colours, c.limit);
+    view.resize({60, 160}, cell);
+    view.reset();
+    SixelCanvas canvas(60, 160, cell);
+    std::string bytes;
+    view.redraw(bytes);
+    view.update(plot.screen, std::nullopt, bytes);
+    plot.step_right(1);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    ASSERT_EQ(canvas.error(), "");
+    EXPECT_EQ(view.scale(), c.scale);
+    ASSERT_FALSE(canvas.images().empty());
+    for (const SixelImagePlace& image : canvas.images()) {
+      if (!c.limit) continue;
+      EXPECT_LE(image.width, c.limit->width);
+      EXPECT_LE(image.height, c.limit->height);
+    }
+    const Raster picture = picture_of(plot.screen);
+    for (int y = 0; y < kSixelPictureHeight * c.scale; ++y) {
+      for (int x = 0; x < kSixelPictureWidth * c.scale; ++x) {
+        const std::optional<Colour> pixel = canvas.pixel(x, y);
+        ASSERT_TRUE(pixel.has_value()) << x << "," << y;
+        const bool on = picture.point(x / c.scale, y / c.scale);
+        ASSERT_EQ(*pixel, on ? colours.foreground : colours.background) << x << "," << y;
+      }
+    }
+  }
+}
+
+// The terminal was just cleared: a redraw before the first update sends no
+// picture, and the first update sends the whole picture once.
+TEST(SixelView, TheFirstPictureIsSentOnceAndNoBlankOneBeforeIt) {
+  PlotScreen plot;
+  SixelView view;
+  view.resize({26, 80}, kCellOf8By16);
+  for (int entry = 1; entry <= 2; ++entry) {
+    SCOPED_TRACE(entry == 1 ? "first graphics screen" : "graphics screen entered again");
+    view.reset();
+    std::string bytes;
+    view.redraw(bytes);
+    EXPECT_EQ(bytes.find("\x1bP"), std::string::npos) << "a picture before the screen was seen";
+    view.update(plot.screen, std::nullopt, bytes);
+    SixelCanvas canvas(26, 80, kCellOf8By16);
+    canvas.feed(bytes);
+    EXPECT_EQ(canvas.error(), "");
+    ASSERT_EQ(canvas.images().size(), 1u);
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen)), "");
+    plot.step_right(1);
+  }
+}
+
 }  // namespace
 }  // namespace splane
