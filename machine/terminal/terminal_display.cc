@@ -228,7 +228,7 @@ void TerminalDisplay::enter_graphics() {
   view_->enter(pending_);
   view_->reset();
   view_->redraw(pending_);
-  send();
+  // Sent with the first picture, at the end of the present, in one update.
 }
 
 void TerminalDisplay::leave_graphics(const Screen& screen) {

@@ -344,5 +344,38 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
   }
 }
 
+// Where the terminal reports mode 2026, each update of the graphics screen
+// is held and shown at once: the first picture and a step each come
+// whole between the mode's set and reset. Elsewhere the mode is never sent.
+TEST(TerminalDisplay, UpdatesAreSynchronizedOnlyWhereTheTerminalReportsTheMode) {
+  constexpr std::string_view kBegin = "\x1b[?2026h";
+  constexpr std::string_view kEnd = "\x1b[?2026l";
+  for (const std::string_view report : {"\x1b[?2026;2$y", "\x1b[?2026;1$y", "\x1b[?2026;0$y", ""}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(report)));
+    const bool synchronized = report == "\x1b[?2026;2$y" || report == "\x1b[?2026;1$y";
+    TerminalOnPty pty("", GraphicsChoice::automatic);
+    Screen& screen = pty.machine->screen();
+    pty.type(std::string(report) + "\x1b[?62;4c");
+    screen.set_mode(ScreenMode::graphics);
+    screen.bitmap().draw_line({0, 0}, {639, 199});
+    pty.machine->present();
+    const std::string entered = pty.take_output();
+    screen.bitmap().draw_line({0, 199}, {639, 0});
+    pty.machine->present();
+    const std::string step = pty.take_output();
+    const size_t asked = entered.find("\x1b[c");
+    ASSERT_NE(asked, std::string::npos);
+    const std::string_view drawn = std::string_view(entered).substr(asked + 3);
+    ASSERT_NE(drawn.find("\x1bP"), std::string_view::npos) << "no sixel picture";
+    ASSERT_NE(step.find("\x1bP"), std::string::npos) << "no sixel band for the step";
+    for (const std::string_view update : {drawn, std::string_view(step)}) {
+      EXPECT_EQ(update.starts_with(kBegin), synchronized);
+      EXPECT_EQ(update.ends_with(kEnd), synchronized);
+      EXPECT_EQ(update.find(kBegin, 1), std::string_view::npos) << "an update split in two";
+    }
+    EXPECT_EQ(entered.substr(0, asked).find(kBegin), std::string::npos) << "the queries wait for no answer";
+  }
+}
+
 }  // namespace
 }  // namespace splane
