@@ -451,13 +451,14 @@ std::string kitty_problem(const TerminalRun& run, size_t from, std::string_view 
                           int columns = kTextColumns) {
   KittyScreen screen;
   screen.feed(std::string_view(run.pty.output()).substr(from));
-  const std::optional<Raster> shown = screen.picture(rows, columns, kCell.width, kCell.height);
+  // Each image holds a cell's 8 x 8 points, scaled by the terminal to the cell.
+  const std::optional<Raster> shown = screen.picture(rows, columns, 8, 8);
   if (!shown) return screen.error();
   if (!screen.error().empty()) return screen.error();
   const Raster snapshot = raster_of(model_screen(run_gainphase, script));
   for (int y = 0; y < shown->height; ++y) {
     for (int x = 0; x < shown->width; ++x) {
-      if (shown->point(x, y) != snapshot.point(x, y / 2)) {
+      if (shown->point(x, y) != snapshot.point(x, y)) {
         return "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " differs";
       }
     }

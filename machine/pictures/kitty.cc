@@ -36,11 +36,13 @@ std::string rgb_pixels(const Raster& picture, PictureRows rows, const PictureCol
   return pixels;
 }
 
+// zlib's default level: its best compression took four times the CPU of a
+// cursor step for a tenth fewer bytes.
 std::string compressed(std::string_view bytes) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::string out(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
+                static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
     throw std::runtime_error("zlib could not compress a picture");
   }
   out.resize(size);

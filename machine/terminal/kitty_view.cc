@@ -21,11 +21,13 @@ bool row_changed(const PixelPicture& picture, int row) {
   return false;
 }
 
-// The first `width` pixels of the text row's pixel rows, as an image of its own.
+// The first `width` pixels of the text row's rows of points, one pixel row
+// a row of points, as an image of its own: the terminal scales it to the
+// cells anyway, and half the rows are half the work to compress.
 Raster row_picture(const Raster& picture, int row, int width) {
-  Raster part{width, kCellPixelHeight, {}};
-  part.points.reserve(static_cast<size_t>(width) * kCellPixelHeight);
-  for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; ++y) {
+  Raster part{width, 8, {}};
+  part.points.reserve(static_cast<size_t>(width) * 8);
+  for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; y += kSixelPointHeight) {
     const auto start = picture.points.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
     part.points.insert(part.points.end(), start, start + width);
   }

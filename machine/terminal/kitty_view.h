@@ -1,6 +1,7 @@
-// The graphics screen as kitty graphics images: the 640 x 400 picture the
-// sixel view sends, cut into one image per text row, each placed at its
-// row's first cell and scaled by the terminal to the cells it covers. The
+// The graphics screen as kitty graphics images: the 640 x 200 points of the
+// screen, one pixel a point, cut into one image of 640 x 8 per text row,
+// each placed at its row's first cell and scaled by the terminal to the
+// cells it covers. The
 // picture therefore lines up with the text grid whatever size a cell has,
 // and a big window shows it at a whole-number scale: k terminal cells for
 // each cell of the screen, as many as fit.

@@ -25,10 +25,11 @@ void expect_shows(const KittyScreen& terminal, const Raster& picture, int first_
     EXPECT_EQ(image.columns, columns * k);
     EXPECT_EQ(image.rows, k);
     ASSERT_EQ(image.points.width, columns * 8);
-    ASSERT_EQ(image.points.height, 16);
-    for (int y = 0; y < 16; ++y) {
+    // One pixel a point: the picture's pixel rows come two to a point.
+    ASSERT_EQ(image.points.height, 8);
+    for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < columns * 8; ++x) {
-        ASSERT_EQ(image.points.point(x, y), picture.point(x, (row - 1) * 16 + y)) << row << " " << x << "," << y;
+        ASSERT_EQ(image.points.point(x, y), picture.point(x, (row - 1) * 16 + 2 * y)) << row << " " << x << "," << y;
       }
     }
   }
