@@ -2,7 +2,7 @@
 
 #include "machine/terminal/braille_view.h"
 #include "machine/terminal/kitty_view.h"
-#include "machine/terminal/sixel_view.h"
+#include "machine/terminal/sixel_or_braille_view.h"
 
 namespace splane {
 
@@ -18,7 +18,7 @@ std::unique_ptr<GraphicsView> choose_graphics_view(GraphicsChoice choice, const 
   const PictureColours colours = picture_colours(answers);
   if (choice == GraphicsChoice::kitty || (open && answers.kitty)) return std::make_unique<KittyView>(colours);
   if (choice == GraphicsChoice::sixel || (open && answers.sixel)) {
-    return std::make_unique<SixelView>(colours, answers.sixel_limit);
+    return std::make_unique<SixelOrBrailleView>(colours, answers.sixel_limit);
   }
   return std::make_unique<BrailleView>();
 }

@@ -20,7 +20,8 @@ enum class GraphicsChoice { automatic, braille, sixel, kitty };
 PictureColours picture_colours(const TerminalAnswers& answers);
 
 // The view, drawn in picture_colours and, for sixel images, within the
-// largest image the terminal says it draws.
+// largest image the terminal says it draws, in braille where the window's
+// pixels cannot show what its cells can (sixel_or_braille_view.h).
 std::unique_ptr<GraphicsView> choose_graphics_view(GraphicsChoice choice, const TerminalAnswers& answers);
 
 }  // namespace splane

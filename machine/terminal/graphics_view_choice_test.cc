@@ -6,7 +6,7 @@
 
 #include "machine/terminal/braille_view.h"
 #include "machine/terminal/kitty_view.h"
-#include "machine/terminal/sixel_view.h"
+#include "machine/terminal/sixel_or_braille_view.h"
 
 namespace splane {
 namespace {
@@ -15,7 +15,7 @@ enum class Shown { braille, sixel, kitty };
 
 Shown kind_of(const GraphicsView& view) {
   if (dynamic_cast<const KittyView*>(&view) != nullptr) return Shown::kitty;
-  if (dynamic_cast<const SixelView*>(&view) != nullptr) return Shown::sixel;
+  if (dynamic_cast<const SixelOrBrailleView*>(&view) != nullptr) return Shown::sixel;
   EXPECT_NE(dynamic_cast<const BrailleView*>(&view), nullptr);
   return Shown::braille;
 }

@@ -103,8 +103,7 @@ int SixelView::picture_rows(int scale) const {
   return drawable_height(size_.rows) / step * step / scale;
 }
 
-SixelView::Layout SixelView::layout_for() const {
-  if (!cell_) return {};
+Placement SixelView::placement_for(HeldCells held, std::optional<int> typing_row) const {
   const int window_width = drawable_width();
   std::vector<ScaleRoom> rooms;
   // A picture larger than the terminal's limit would not be drawn at all.
@@ -113,13 +112,22 @@ SixelView::Layout SixelView::layout_for() const {
   for (int scale = largest; scale >= 1; --scale) {
     rooms.push_back({{scale, scale}, picture_rows(scale) / kTextRowHeight, window_width / (scale * kTextColumnWidth)});
   }
+  return place_screen(held, typing_row, rooms, drawable_height(size_.rows) / kTextRowHeight);
+}
+
+bool SixelView::would_fit(HeldCells held, std::optional<int> typing_row) const {
+  return !cell_ || !placement_for(held, typing_row).hint;
+}
+
+SixelView::Layout SixelView::layout_for() const {
+  if (!cell_) return {};
   const std::optional<int> typing_row = line_cursor_ ? std::optional<int>(line_cursor_->row) : std::nullopt;
-  const Placement placement = place_screen(held_, typing_row, rooms, drawable_height(size_.rows) / kTextRowHeight);
+  const Placement placement = placement_for(held_, typing_row);
   if (placement.hint) return hinted_layout();
   const int scale = placement.scale.across;
   const int top = (placement.first_row - 1) * kTextRowHeight;
   return {scale, top, std::min(picture_rows(scale), kSixelPictureHeight - top),
-          std::min(window_width / scale, kSixelPictureWidth), false};
+          std::min(drawable_width() / scale, kSixelPictureWidth), false};
 }
 
 SixelView::Layout SixelView::hinted_layout() const {

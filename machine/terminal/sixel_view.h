@@ -71,6 +71,10 @@ class SixelView : public GraphicsView {
   // Whether the window shows all that the screen holds (assumed so while
   // the cell size is not known).
   bool fits() const { return !layout_.hint; }
+  // Whether the window would show all that a screen holding `held` holds,
+  // with a line typed on `typing_row` (assumed so while the cell size is
+  // not known).
+  bool would_fit(HeldCells held, std::optional<int> typing_row) const;
   // Pixels on the terminal per pixel of the picture, across and down.
   int scale() const { return layout_.scale; }
   // Rows of terminal pixels in one band update.
@@ -88,6 +92,7 @@ class SixelView : public GraphicsView {
     friend bool operator==(const Layout&, const Layout&) = default;
   };
   Layout layout_for() const;
+  Placement placement_for(HeldCells held, std::optional<int> typing_row) const;
   // Rows of the picture the window holds at a scale: whole rows of sixels,
   // and whole pixel rows of the picture at the scale.
   int picture_rows(int scale) const;
