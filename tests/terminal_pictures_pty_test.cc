@@ -477,6 +477,132 @@ size_t count_of(std::string_view bytes, std::string_view part) {
   return count;
 }
 
+// Sixel colours go in whole percent.
+bool same_in_sixel_percent(Colour a, Colour b) {
+  const auto percent = [](std::uint8_t level) { return (level * 100 + 127) / 255; };
+  return percent(a.red) == percent(b.red) && percent(a.green) == percent(b.green) && percent(a.blue) == percent(b.blue);
+}
+
+// Scripted terminals that answer the program's queries about their cells,
+// their limit, their colours and synchronized output: the plot and a step
+// shown at the cell size they state, no image above the limit they state,
+// every pixel in their colours, braille where the window's pixels cannot
+// show the plot, and synchronized output only where reported.
+TEST(SixelPty, PicturesFitWhatTheTerminalSaysOfItself) {
+  struct Case {
+    const char* name;
+    PtyWindow window;  // cells, and a cell's pixels as the window's size tells them
+    std::string_view answers;
+    CellSize cell;  // the terminal's real cell
+    PictureColours colours;
+    std::optional<PixelSize> limit;
+    int scale;
+    bool braille;
+    bool synchronized;
+  };
+  const PictureColours dark;
+  const PictureColours light{{0, 0, 0}, {255, 255, 255}};
+  const Case cases[] = {
+      {"the window's figure a pixel too short, the cell size stated",
+       {kRows, 80, 8, 15},
+       "\x1b[6;16;8t\x1b[?62;4c",
+       kCell,
+       dark,
+       std::nullopt,
+       1,
+       false,
+       false},
+      {"a light theme",
+       {kRows, 80, 8, 16},
+       "\x1b]10;rgb:0000/0000/0000\x1b\\\x1b]11;rgb:ffff/ffff/ffff\a\x1b[?62;4c",
+       kCell,
+       light,
+       std::nullopt,
+       1,
+       false,
+       false},
+      {"a wide window and a limit of 1000 x 1000",
+       {60, 200, 8, 16},
+       "\x1b[?2;0;1000;1000S\x1b[?62;4c",
+       kCell,
+       dark,
+       PixelSize{1000, 1000},
+       1,
+       false,
+       false},
+      {"a wide window and no limit stated",
+       {60, 200, 8, 16},
+       "\x1b[?62;4c",
+       kCell,
+       dark,
+       std::nullopt,
+       2,
+       false,
+       false},
+      {"cells of 6 x 13 pixels, 80 x 25", {25, 80, 6, 13}, "\x1b[?62;4c", {6, 13}, dark, std::nullopt, 1, true, false},
+      {"synchronized output reported",
+       {kRows, 80, 8, 16},
+       "\x1b[?2026;2$y\x1b[?62;4c",
+       kCell,
+       dark,
+       std::nullopt,
+       1,
+       false,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options = sixel_window();
+    options.window = c.window;
+    TerminalRun run("gainphase", options);
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type(c.answers);
+    const std::string script = steps(1);
+    run.pty.type(kStep);
+    if (c.braille) {
+      ASSERT_TRUE(run.wait_for_model(model_screen(run_gainphase, script), true));
+      EXPECT_FALSE(run.sent("\x1bP", graphics_start)) << "a sixel image";
+    } else {
+      const Raster plot = sixel_picture(raster_of(model_screen(run_gainphase, script)));
+      // Every pixel of the picture at its scale, in the terminal's colours.
+      const auto problem = [&] {
+        SixelCanvas canvas(c.window.rows, c.window.columns, c.cell);
+        canvas.feed(std::string_view(run.pty.output()).substr(graphics_start));
+        if (!canvas.error().empty()) return canvas.error();
+        for (int y = 0; y < plot.height * c.scale; ++y) {
+          for (int x = 0; x < plot.width * c.scale; ++x) {
+            const Colour expected = plot.point(x / c.scale, y / c.scale) ? c.colours.foreground : c.colours.background;
+            if (!canvas.pixel(x, y) || !same_in_sixel_percent(*canvas.pixel(x, y), expected)) {
+              const std::optional<Colour> shown = canvas.pixel(x, y);
+              return "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                     (shown ? std::to_string(shown->red) + " " + std::to_string(shown->green) + " " +
+                                  std::to_string(shown->blue)
+                            : std::string("unpainted")) +
+                     " of " + std::to_string(canvas.images().size()) + " images";
+            }
+          }
+        }
+        for (const SixelImagePlace& image : canvas.images()) {
+          if (c.limit && (image.width > c.limit->width || image.height > c.limit->height)) {
+            return std::string("an image above the limit");
+          }
+          if ((image.row - 1) * c.cell.height % kPixelsPerSixel != 0) return std::string("a band off its row");
+        }
+        return std::string();
+      };
+      ASSERT_TRUE(run.pty.wait_until([&] { return problem().empty(); })) << problem();
+      EXPECT_FALSE(run.sent("\xe2\xa0", graphics_start)) << "braille cells beside the picture";
+    }
+    EXPECT_EQ(run.sent("\x1b[?2026h", graphics_start), c.synchronized);
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    expect_terminal_restored(run);
+    EXPECT_FALSE(run.kept("rgb:")) << "an answer shown as text";
+  }
+}
+
 // A terminal that takes the kitty query image and draws sixel images too
 // (as WezTerm and Konsole do) gets kitty images: the whole screen at first,
 // then for a step only the rows it changed; leaving deletes them all.
