@@ -19,11 +19,12 @@ namespace {
 // The plot on the screen model with the cursor on point 1, as the key loop
 // finds it, and the terminal's copy of the screen brought up to it.
 struct CursorOnPlot {
-  CursorOnPlot(const PlotRequest& plot_request, TerminalSize size, PictureKind kind = PictureKind::braille)
+  CursorOnPlot(const PlotRequest& plot_request, TerminalSize size, PictureKind kind = PictureKind::braille,
+               CellSize cell = {9, 18})
       : request(plot_request), plot(plot_on_screen(request)), machine(keyboard), console(machine), view(view_of(kind)) {
     machine.screen() = plot.screen;
     cursor.marker = make_marker(console.graphics());
-    view->resize(size, kBenchCell);
+    view->resize(size, cell);
     view->reset();
     std::string painted;
     view->update(machine.screen(), std::nullopt, painted);
@@ -70,18 +71,22 @@ TerminalSize window_of(const benchmark::State& state) {
 }  // namespace
 
 void picture_windows(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgNames({"picture", "columns", "rows"});
+  benchmark->ArgNames({"picture", "columns", "rows", "cell_width", "cell_height"});
   for (const PictureKind kind : {PictureKind::braille, PictureKind::sixel, PictureKind::kitty}) {
-    for (const auto& [columns, rows] : {std::pair{80, 25}, {160, 50}, {330, 100}}) {
-      benchmark->Args({static_cast<int>(kind), columns, rows});
+    // Cells of the common terminal fonts at 80 x 25, and larger windows.
+    for (const auto& [width, height] : {std::pair{8, 16}, {9, 18}, {9, 19}, {10, 22}}) {
+      benchmark->Args({static_cast<int>(kind), 80, 25, width, height});
     }
+    benchmark->Args({static_cast<int>(kind), 160, 50, 9, 18});
+    benchmark->Args({static_cast<int>(kind), 330, 100, 9, 18});
   }
 }
 
 void picture_step_kernel(benchmark::State& state, const PlotRequest& request) {
   const auto kind = static_cast<PictureKind>(state.range(0));
   const TerminalSize size{static_cast<int>(state.range(2)), static_cast<int>(state.range(1))};
-  CursorOnPlot on_plot(request, size, kind);
+  const CellSize cell{static_cast<int>(state.range(3)), static_cast<int>(state.range(4))};
+  CursorOnPlot on_plot(request, size, kind, cell);
   std::string out;
   // The bytes over one walk to the last point and back, the same walk
   // however long the timing runs.

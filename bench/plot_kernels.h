@@ -30,12 +30,10 @@ void terminal_step_kernel(benchmark::State& state, const PlotRequest& request);
 // The pictures a terminal display may show the graphics screen as.
 enum class PictureKind { braille, sixel, kitty };
 
-// Pixel pictures are measured on cells of 9 x 18 pixels, as common
-// terminal fonts make them.
-inline constexpr CellSize kBenchCell{9, 18};
-
 // The picture kernels run on each kind of picture at windows of these
-// sizes: the arguments are the kind, the window's columns and rows.
+// sizes and cells of these pixels (those of common terminal fonts): the
+// arguments are the kind, the window's columns and rows, and a cell's
+// width and height in pixels.
 void picture_windows(benchmark::internal::Benchmark* benchmark);
 
 // A cursor step and the update that shows it, in each kind of picture, and

@@ -640,6 +640,34 @@ TEST(KittyPty, ATerminalThatTakesTheQueryGetsKittyImagesAndAStepResendsOnlyItsRo
   EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
 }
 
+// iTerm2 answers the kitty query and lists sixel graphics: it gets sixel
+// images. Elsewhere the same answers get kitty images.
+TEST(KittyPty, ITermThatDrawsBothGetsSixelImages) {
+  for (const bool iterm : {true, false}) {
+    SCOPED_TRACE(iterm ? "iTerm2" : "another terminal");
+    PtyOptions options = sixel_window();
+    options.environment = {{"TERM_PROGRAM", iterm ? "iTerm.app" : "WezTerm"}};
+    TerminalRun run("gainphase", options);
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    EXPECT_TRUE(run.sent(kitty_query(), graphics_start)) << "the kitty query is asked all the same";
+    run.pty.type(std::string(kKittyYes) + "\x1b[?62;4;22c");
+    if (iterm) {
+      const Raster plot = picture_of(kAnswers);
+      ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+          << picture_problem(run, graphics_start, kRows, 80, plot);
+      EXPECT_FALSE(run.sent(kKittyImage, graphics_start)) << "a kitty image";
+    } else {
+      ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
+      EXPECT_FALSE(run.sent("\x1bP", graphics_start)) << "a sixel image";
+    }
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    expect_terminal_restored(run);
+  }
+}
+
 // Any other answer to the query leaves the choice to the attributes, and
 // none of it is ever typed into the program or shown.
 TEST(KittyPty, ANoALateOrAGarbledAnswerKeepsSixelOrBrailleAsTheAttributesSay) {

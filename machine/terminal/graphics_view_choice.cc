@@ -14,9 +14,12 @@ PictureColours picture_colours(const TerminalAnswers& answers) {
 }
 
 std::unique_ptr<GraphicsView> choose_graphics_view(GraphicsChoice choice, const TerminalAnswers& answers) {
-  const bool open = choice == GraphicsChoice::automatic;
+  const bool open = choice == GraphicsChoice::automatic || choice == GraphicsChoice::automatic_sixel_first;
+  const bool sixel_first = choice == GraphicsChoice::automatic_sixel_first && answers.sixel;
   const PictureColours colours = picture_colours(answers);
-  if (choice == GraphicsChoice::kitty || (open && answers.kitty)) return std::make_unique<KittyView>(colours);
+  if (choice == GraphicsChoice::kitty || (open && answers.kitty && !sixel_first)) {
+    return std::make_unique<KittyView>(colours);
+  }
   if (choice == GraphicsChoice::sixel || (open && answers.sixel)) {
     return std::make_unique<SixelOrBrailleView>(colours, answers.sixel_limit);
   }

@@ -13,7 +13,9 @@ namespace splane {
 // (asked when the graphics screen is first shown: kitty images, else
 // sixel, else braille), or always in the one way named, without asking
 // what the terminal draws.
-enum class GraphicsChoice { automatic, braille, sixel, kitty };
+// `automatic_sixel_first` is the same choice with sixel images before kitty
+// images, for a terminal whose kitty images are known to be unreliable.
+enum class GraphicsChoice { automatic, automatic_sixel_first, braille, sixel, kitty };
 
 // The terminal's own foreground and background where it told both, else
 // the pictures' own colours.

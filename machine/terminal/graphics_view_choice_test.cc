@@ -39,6 +39,10 @@ TEST(ChooseGraphicsView, TheTerminalsAnswersDecideOnlyAnOpenChoice) {
       {"sixel named", GraphicsChoice::sixel, none, Shown::sixel},
       {"sixel named, kitty answered", GraphicsChoice::sixel, kitty_and_sixel, Shown::sixel},
       {"kitty named", GraphicsChoice::kitty, none, Shown::kitty},
+      {"sixel first, both answered", GraphicsChoice::automatic_sixel_first, kitty_and_sixel, Shown::sixel},
+      {"sixel first, kitty alone", GraphicsChoice::automatic_sixel_first,
+       TerminalAnswers{.device_attributes = true, .kitty = true}, Shown::kitty},
+      {"sixel first, no answer", GraphicsChoice::automatic_sixel_first, none, Shown::braille},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

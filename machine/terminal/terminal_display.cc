@@ -138,7 +138,7 @@ TerminalAnswers TerminalDisplay::ask_for_pictures() {
   // string and private sequence it does not know. Braille named needs no
   // answer; kitty named needs no cell size, no sixel limit and no query.
   if (choice_ == GraphicsChoice::braille) return {};
-  const bool open_choice = choice_ == GraphicsChoice::automatic;
+  const bool open_choice = choice_ == GraphicsChoice::automatic || choice_ == GraphicsChoice::automatic_sixel_first;
   const bool may_draw_sixel = open_choice || choice_ == GraphicsChoice::sixel;
   if (open_choice) pending_ += kitty_query();
   if (may_draw_sixel) {
