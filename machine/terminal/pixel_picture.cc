@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 #include "machine/pictures/font8x8.h"
 
@@ -68,10 +69,10 @@ bool PixelPicture::follow(const Screen& screen, std::optional<LineCursor> line_c
     for (int column = 0; column < kBitmapWidth; ++column) {
       const auto on =
           static_cast<std::uint8_t>((next[start + static_cast<size_t>(column / 8)] >> (7 - column % 8)) & 1u);
-      std::fill_n(pixels + column * kSixelPointWidth, kSixelPointWidth, on);
+      std::fill_n(pixels + static_cast<std::ptrdiff_t>(column) * kSixelPointWidth, kSixelPointWidth, on);
     }
     for (int k = 1; k < kSixelPointHeight; ++k) {
-      std::copy_n(pixels, kSixelPictureWidth, pixels + k * kSixelPictureWidth);
+      std::copy_n(pixels, kSixelPictureWidth, pixels + static_cast<std::ptrdiff_t>(k) * kSixelPictureWidth);
     }
   }
   packed_ = next;

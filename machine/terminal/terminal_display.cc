@@ -42,8 +42,10 @@ TerminalDisplay::~TerminalDisplay() {
 void TerminalDisplay::send() {
   if (pending_.empty()) return;
   if (mode_ == ScreenMode::graphics) {
-    if (synchronized_)
-      pending_ = std::string(kBeginSynchronizedUpdate) + pending_ + std::string(kEndSynchronizedUpdate);
+    if (synchronized_) {
+      pending_.insert(0, kBeginSynchronizedUpdate);
+      pending_ += kEndSynchronizedUpdate;
+    }
     session_.send_graphics(pending_);
   } else {
     session_.send(pending_);
