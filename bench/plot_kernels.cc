@@ -11,7 +11,7 @@
 #include "machine/machine.h"
 #include "machine/terminal/braille_view.h"
 #include "machine/terminal/kitty_view.h"
-#include "machine/terminal/sixel_view.h"
+#include "machine/terminal/sixel_or_braille_view.h"
 
 namespace splane {
 namespace {
@@ -32,7 +32,7 @@ struct CursorOnPlot {
 
   static std::unique_ptr<GraphicsView> view_of(PictureKind kind) {
     switch (kind) {
-      case PictureKind::sixel: return std::make_unique<SixelView>();
+      case PictureKind::sixel: return std::make_unique<SixelOrBrailleView>();
       case PictureKind::kitty: return std::make_unique<KittyView>();
       case PictureKind::braille: break;
     }
@@ -110,6 +110,22 @@ void picture_step_kernel(benchmark::State& state, const PlotRequest& request) {
   state.counters["bytes_per_step"] = double(walk) / (2 * request.count);
   state.counters["max_bytes_per_step"] = double(most);
   state.counters["bytes_unchanged"] = double(unchanged);
+}
+
+void picture_unchanged_kernel(benchmark::State& state, const PlotRequest& request) {
+  const auto kind = static_cast<PictureKind>(state.range(0));
+  const TerminalSize size{static_cast<int>(state.range(2)), static_cast<int>(state.range(1))};
+  const CellSize cell{static_cast<int>(state.range(3)), static_cast<int>(state.range(4))};
+  CursorOnPlot on_plot(request, size, kind, cell);
+  std::string out;
+  on_plot.step();
+  on_plot.update_terminal(out);
+  size_t sent = 0;
+  for (auto _ : state) {
+    on_plot.update_terminal(out);
+    sent += out.size();
+  }
+  state.counters["bytes"] = double(sent);
 }
 
 void window_sizes(benchmark::internal::Benchmark* benchmark) {

@@ -41,6 +41,10 @@ void picture_windows(benchmark::internal::Benchmark* benchmark);
 // sends, and all the bytes the unchanged updates sent.
 void picture_step_kernel(benchmark::State& state, const PlotRequest& request);
 
+// An update after a key that changed nothing (a pasted character the
+// plot ignores). Counter: all the bytes sent, which must be none.
+void picture_unchanged_kernel(benchmark::State& state, const PlotRequest& request);
+
 // The whole plot on a terminal just cleared: every cell that is not blank.
 // Counter: the bytes.
 void terminal_plot_kernel(benchmark::State& state, const PlotRequest& request);
