@@ -67,6 +67,12 @@ BENCHMARK(BM_CursorStepBodeGain);
 void BM_TerminalStepBodeGain(benchmark::State& state) { terminal_step_kernel(state, bode_gain_request()); }
 BENCHMARK(BM_TerminalStepBodeGain)->Apply(window_sizes);
 
+void BM_PictureStepBodeGain(benchmark::State& state) { picture_step_kernel(state, bode_gain_request()); }
+BENCHMARK(BM_PictureStepBodeGain)->Apply(picture_windows);
+
+void BM_PictureUnchangedBodeGain(benchmark::State& state) { picture_unchanged_kernel(state, bode_gain_request()); }
+BENCHMARK(BM_PictureUnchangedBodeGain)->Apply(picture_windows);
+
 void BM_TerminalPlotBodeGain(benchmark::State& state) { terminal_plot_kernel(state, bode_gain_request()); }
 BENCHMARK(BM_TerminalPlotBodeGain)->Apply(window_sizes);
 

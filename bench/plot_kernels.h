@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/plot_display.h"
+#include "machine/terminal/terminal_size.h"
 
 namespace splane {
 
@@ -25,6 +26,24 @@ void window_sizes(benchmark::internal::Benchmark* benchmark);
 // cells that changed. Counters: the mean bytes a step sends, and the most
 // any step sends over a walk to the last point and back.
 void terminal_step_kernel(benchmark::State& state, const PlotRequest& request);
+
+// The pictures a terminal display may show the graphics screen as.
+enum class PictureKind { braille, sixel, kitty };
+
+// The picture kernels run on each kind of picture at windows of these
+// sizes and cells of these pixels (those of common terminal fonts): the
+// arguments are the kind, the window's columns and rows, and a cell's
+// width and height in pixels.
+void picture_windows(benchmark::internal::Benchmark* benchmark);
+
+// A cursor step and the update that shows it, in each kind of picture, and
+// then an update with nothing changed. Counters: the mean bytes a step
+// sends, and all the bytes the unchanged updates sent.
+void picture_step_kernel(benchmark::State& state, const PlotRequest& request);
+
+// An update after a key that changed nothing (a pasted character the
+// plot ignores). Counter: all the bytes sent, which must be none.
+void picture_unchanged_kernel(benchmark::State& state, const PlotRequest& request);
 
 // The whole plot on a terminal just cleared: every cell that is not blank.
 // Counter: the bytes.

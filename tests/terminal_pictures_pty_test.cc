@@ -245,21 +245,22 @@ TEST(SixelPty, GraphicsScreenIsDrawnAsSixelImagesAndAStepResendsOnlyItsBands) {
   struct Case {
     const char* name;
     CellSize window_pixels;  // of a cell, as the window's size tells them
-    bool asks_cell_size;
     std::string_view answer;
     bool bands;  // a step resends bands (else the whole picture)
   };
   const Case cases[] = {
-      {"cell size from the window", kCell, false, "\x1b[?62;4;22c", true},
-      {"cell size from its report", {}, true, "\x1b[6;16;8t\x1b[?62;4;22c", true},
-      {"cell size unknown", {}, true, "\x1b[?62;4;22c", false},
+      {"cell size from the window", kCell, "\x1b[?62;4;22c", true},
+      {"cell size from its report", {}, "\x1b[6;16;8t\x1b[?62;4;22c", true},
+      {"cell size from the text area", {}, "\x1b[4;416;640t\x1b[?62;4;22c", true},
+      {"cell size unknown", {}, "\x1b[?62;4;22c", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalRun run("gainphase", sixel_window(c.window_pixels));
     size_t graphics_start = 0;
     ASSERT_TRUE(reach_question(run, graphics_start));
-    EXPECT_EQ(run.sent("\x1b[16t\x1b[c", graphics_start), c.asks_cell_size);
+    // The terminal's own figures are asked for even where the window gives one.
+    EXPECT_TRUE(run.sent("\x1b[16t\x1b[14t", graphics_start));
     // Keys typed while the answer comes stay typed: a step before it and one after.
     run.pty.type(std::string(kStep) + std::string(c.answer) + std::string(kStep));
     const Raster plot = picture_of(steps(2));
@@ -463,13 +464,14 @@ std::string kitty_problem(const TerminalRun& run, size_t from, std::string_view 
                           int columns = kTextColumns) {
   KittyScreen screen;
   screen.feed(std::string_view(run.pty.output()).substr(from));
-  const std::optional<Raster> shown = screen.picture(rows, columns, kCell.width, kCell.height);
+  // Each image holds a cell's 8 x 8 points, scaled by the terminal to the cell.
+  const std::optional<Raster> shown = screen.picture(rows, columns, 8, 8);
   if (!shown) return screen.error();
   if (!screen.error().empty()) return screen.error();
   const Raster snapshot = raster_of(model_screen(run_gainphase, script));
   for (int y = 0; y < shown->height; ++y) {
     for (int x = 0; x < shown->width; ++x) {
-      if (shown->point(x, y) != snapshot.point(x, y / 2)) {
+      if (shown->point(x, y) != snapshot.point(x, y)) {
         return "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " differs";
       }
     }
@@ -488,6 +490,132 @@ size_t count_of(std::string_view bytes, std::string_view part) {
   return count;
 }
 
+// Sixel colours go in whole percent.
+bool same_in_sixel_percent(Colour a, Colour b) {
+  const auto percent = [](std::uint8_t level) { return (level * 100 + 127) / 255; };
+  return percent(a.red) == percent(b.red) && percent(a.green) == percent(b.green) && percent(a.blue) == percent(b.blue);
+}
+
+// Scripted terminals that answer the program's queries about their cells,
+// their limit, their colours and synchronized output: the plot and a step
+// shown at the cell size they state, no image above the limit they state,
+// every pixel in their colours, braille where the window's pixels cannot
+// show the plot, and synchronized output only where reported.
+TEST(SixelPty, PicturesFitWhatTheTerminalSaysOfItself) {
+  struct Case {
+    const char* name;
+    PtyWindow window;  // cells, and a cell's pixels as the window's size tells them
+    std::string_view answers;
+    CellSize cell;  // the terminal's real cell
+    PictureColours colours;
+    std::optional<PixelSize> limit;
+    int scale;
+    bool braille;
+    bool synchronized;
+  };
+  const PictureColours dark;
+  const PictureColours light{{0, 0, 0}, {255, 255, 255}};
+  const Case cases[] = {
+      {"the window's figure a pixel too short, the cell size stated",
+       {kRows, 80, 8, 15},
+       "\x1b[6;16;8t\x1b[?62;4c",
+       kCell,
+       dark,
+       std::nullopt,
+       1,
+       false,
+       false},
+      {"a light theme",
+       {kRows, 80, 8, 16},
+       "\x1b]10;rgb:0000/0000/0000\x1b\\\x1b]11;rgb:ffff/ffff/ffff\a\x1b[?62;4c",
+       kCell,
+       light,
+       std::nullopt,
+       1,
+       false,
+       false},
+      {"a wide window and a limit of 1000 x 1000",
+       {60, 200, 8, 16},
+       "\x1b[?2;0;1000;1000S\x1b[?62;4c",
+       kCell,
+       dark,
+       PixelSize{1000, 1000},
+       1,
+       false,
+       false},
+      {"a wide window and no limit stated",
+       {60, 200, 8, 16},
+       "\x1b[?62;4c",
+       kCell,
+       dark,
+       std::nullopt,
+       2,
+       false,
+       false},
+      {"cells of 6 x 13 pixels, 80 x 25", {25, 80, 6, 13}, "\x1b[?62;4c", {6, 13}, dark, std::nullopt, 1, true, false},
+      {"synchronized output reported",
+       {kRows, 80, 8, 16},
+       "\x1b[?2026;2$y\x1b[?62;4c",
+       kCell,
+       dark,
+       std::nullopt,
+       1,
+       false,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options = sixel_window();
+    options.window = c.window;
+    TerminalRun run("gainphase", options);
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type(c.answers);
+    const std::string script = steps(1);
+    run.pty.type(kStep);
+    if (c.braille) {
+      ASSERT_TRUE(run.wait_for_model(model_screen(run_gainphase, script), true));
+      EXPECT_FALSE(run.sent("\x1bP", graphics_start)) << "a sixel image";
+    } else {
+      const Raster plot = sixel_picture(raster_of(model_screen(run_gainphase, script)));
+      // Every pixel of the picture at its scale, in the terminal's colours.
+      const auto problem = [&] {
+        SixelCanvas canvas(c.window.rows, c.window.columns, c.cell);
+        canvas.feed(std::string_view(run.pty.output()).substr(graphics_start));
+        if (!canvas.error().empty()) return canvas.error();
+        for (int y = 0; y < plot.height * c.scale; ++y) {
+          for (int x = 0; x < plot.width * c.scale; ++x) {
+            const Colour expected = plot.point(x / c.scale, y / c.scale) ? c.colours.foreground : c.colours.background;
+            if (!canvas.pixel(x, y) || !same_in_sixel_percent(*canvas.pixel(x, y), expected)) {
+              const std::optional<Colour> shown = canvas.pixel(x, y);
+              return "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                     (shown ? std::to_string(shown->red) + " " + std::to_string(shown->green) + " " +
+                                  std::to_string(shown->blue)
+                            : std::string("unpainted")) +
+                     " of " + std::to_string(canvas.images().size()) + " images";
+            }
+          }
+        }
+        for (const SixelImagePlace& image : canvas.images()) {
+          if (c.limit && (image.width > c.limit->width || image.height > c.limit->height)) {
+            return std::string("an image above the limit");
+          }
+          if ((image.row - 1) * c.cell.height % kPixelsPerSixel != 0) return std::string("a band off its row");
+        }
+        return std::string();
+      };
+      ASSERT_TRUE(run.pty.wait_until([&] { return problem().empty(); })) << problem();
+      EXPECT_FALSE(run.sent("\xe2\xa0", graphics_start)) << "braille cells beside the picture";
+    }
+    EXPECT_EQ(run.sent("\x1b[?2026h", graphics_start), c.synchronized);
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    expect_terminal_restored(run);
+    EXPECT_FALSE(run.kept("rgb:")) << "an answer shown as text";
+  }
+}
+
 // A terminal that takes the kitty query image and draws sixel images too
 // (as WezTerm and Konsole do) gets kitty images: the whole screen at first,
 // then for a step only the rows it changed; leaving deletes them all.
@@ -495,8 +623,8 @@ TEST(KittyPty, ATerminalThatTakesTheQueryGetsKittyImagesAndAStepResendsOnlyItsRo
   TerminalRun run("gainphase", sixel_window());
   size_t graphics_start = 0;
   ASSERT_TRUE(reach_question(run, graphics_start));
-  EXPECT_TRUE(run.sent(std::string(kitty_query()) + std::string(kAskDeviceAttributes), graphics_start))
-      << "the kitty query goes with the device attributes, before them";
+  EXPECT_TRUE(run.sent(std::string(kitty_query()) + "\x1b[16t", graphics_start)) << "the kitty query goes first";
+  EXPECT_TRUE(run.sent(kAskDeviceAttributes, graphics_start));
   run.pty.type(std::string(kStep) + std::string(kKittyYes) + "\x1b[?62;4;22c" + std::string(kStep));
   ASSERT_TRUE(shows_kitty_picture(run, graphics_start, steps(2))) << kitty_problem(run, graphics_start, steps(2));
   EXPECT_TRUE(run.terminal.alternate_screen());
@@ -523,6 +651,34 @@ TEST(KittyPty, ATerminalThatTakesTheQueryGetsKittyImagesAndAStepResendsOnlyItsRo
       << "every row's image deleted before the normal screen comes back";
   expect_terminal_restored(run);
   EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
+}
+
+// iTerm2 answers the kitty query and lists sixel graphics: it gets sixel
+// images. Elsewhere the same answers get kitty images.
+TEST(KittyPty, ITermThatDrawsBothGetsSixelImages) {
+  for (const bool iterm : {true, false}) {
+    SCOPED_TRACE(iterm ? "iTerm2" : "another terminal");
+    PtyOptions options = sixel_window();
+    options.environment = {{"TERM_PROGRAM", iterm ? "iTerm.app" : "WezTerm"}};
+    TerminalRun run("gainphase", options);
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    EXPECT_TRUE(run.sent(kitty_query(), graphics_start)) << "the kitty query is asked all the same";
+    run.pty.type(std::string(kKittyYes) + "\x1b[?62;4;22c");
+    if (iterm) {
+      const Raster plot = picture_of(kAnswers);
+      ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, plot))
+          << picture_problem(run, graphics_start, kRows, 80, plot);
+      EXPECT_FALSE(run.sent(kKittyImage, graphics_start)) << "a kitty image";
+    } else {
+      ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
+      EXPECT_FALSE(run.sent("\x1bP", graphics_start)) << "a sixel image";
+    }
+    run.pty.type("\x1b");
+    run.pty.type("N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    expect_terminal_restored(run);
+  }
 }
 
 // Any other answer to the query leaves the choice to the attributes, and
@@ -581,8 +737,9 @@ TEST(KittyPty, ANoALateOrAGarbledAnswerKeepsSixelOrBrailleAsTheAttributesSay) {
   }
 }
 
-// Named in the setting, the pictures are drawn without the query.
-TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutAsking) {
+// Named in the setting, the pictures are drawn without the query image,
+// and without asking the cell size, which kitty images do not need.
+TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutTheQueryImage) {
   PtyOptions options = sixel_window();
   options.environment = {{"SPLANE_GRAPHICS", "kitty"}};
   TerminalRun run("gainphase", options);
@@ -590,7 +747,7 @@ TEST(KittyPty, KittyImagesAskedForAreDrawnWithoutAsking) {
   const size_t graphics_start = run.pty.output().size();
   run.pty.type("Probe\r");
   ASSERT_TRUE(shows_kitty_picture(run, graphics_start, kAnswers)) << kitty_problem(run, graphics_start, kAnswers);
-  EXPECT_FALSE(run.sent(kAskDeviceAttributes));
+  EXPECT_FALSE(run.sent("\x1b[16t"));
   EXPECT_FALSE(run.sent(kitty_query()));
 
   // A smaller window: the images placed are deleted and the rows that fit

@@ -23,14 +23,21 @@ namespace {
 // show them. The setting keeps such a user on braille cells, or names the
 // pictures a terminal draws that does not answer the queries; any other
 // value leaves the choice to the answers.
+// iTerm2 answers the kitty query, but its kitty images have been found
+// unreliable by other programs; it draws sixel images well, so where it
+// says it draws both, it gets those.
 GraphicsChoice graphics_choice() {
+  const char* program = std::getenv("TERM_PROGRAM");
+  const GraphicsChoice open = program != nullptr && std::string_view(program) == "iTerm.app"
+                                  ? GraphicsChoice::automatic_sixel_first
+                                  : GraphicsChoice::automatic;
   const char* setting = std::getenv("SPLANE_GRAPHICS");
-  if (setting == nullptr) return GraphicsChoice::automatic;
+  if (setting == nullptr) return open;
   const std::string_view named(setting);
   if (named == "braille") return GraphicsChoice::braille;
   if (named == "sixel") return GraphicsChoice::sixel;
   if (named == "kitty") return GraphicsChoice::kitty;
-  return GraphicsChoice::automatic;
+  return open;
 }
 
 // Whether the two descriptors are one terminal device.

@@ -75,10 +75,17 @@ bool is_numbered_key_end(char final_byte) {
 }
 
 // The terminal's answers to our queries: the device attributes
-// ("ESC [ ? 6 2 ; 4 c") and the window reports that end in 't'.
+// ("ESC [ ? 6 2 ; 4 c"), the window reports that end in 't', the graphics
+// attributes ("ESC [ ? 2 ; 0 ; 1000 ; 1000 S"), a private mode's state
+// ("ESC [ ? 2026 ; 2 $ y") and the theme's report ("ESC [ ? 997 ; 1 n").
 bool is_answer(std::string_view parameters, char final_byte) {
   if (final_byte == 't') return true;
-  return final_byte == 'c' && !parameters.empty() && (parameters[0] == '?' || parameters[0] == '>');
+  if (parameters.empty() || (parameters[0] != '?' && parameters[0] != '>')) return false;
+  if (final_byte == 'c') return true;
+  if (parameters[0] != '?') return false;
+  if (final_byte == 'S') return true;
+  if (final_byte == 'y') return parameters.ends_with('$');
+  return final_byte == 'n' && parameters.starts_with("?997;");
 }
 
 DecodedKey named(KeyName name, size_t length) { return {Key::named(name), length, false}; }
@@ -137,8 +144,8 @@ size_t end_of_string_text(std::string_view bytes, size_t from) {
   return end == std::string_view::npos ? bytes.size() : end;
 }
 
-// The terminal's answer as a string (the kitty graphics protocol answers
-// so), taken whole to its terminator, garbled or not. A string broken off
+// The terminal's answer as a string (the kitty graphics protocol and the
+// colour reports answer so), taken whole to its terminator, garbled or not. A string broken off
 // by another ESC ends before it, so the keys after it are not lost; one
 // whose end has not come within the wait is taken as far as it came. The
 // search stops at kLongestString, so a string still growing is never

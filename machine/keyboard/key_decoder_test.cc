@@ -152,6 +152,14 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {kStringTooLongEnded, false, Key{}, kLongestString, false, true, true},
       {"\x1b", false, std::nullopt, 0},  // the rest may still come
       {"\x1b", true, kEsc, 1},           // nothing came: ESC alone
+      {"\x1b[?2;0;1000;1000S", false, Key{}, 17, true},
+      {"\x1b[?2026;2$y", false, Key{}, 11, true},
+      {"\x1b[2026;2$y", false, kUnknown, 10},  // not a private mode's report
+      {"\x1b[?997;1n", false, Key{}, 9, true},
+      {"\x1b[?6n", false, kUnknown, 5},
+      {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\", false, Key{}, 25, true},
+      {"\x1b]10;rgb:00/00/00\ax", false, Key{}, 18, true},  // BEL ends a colour report too
+      {"\x1b]10;rgb:00", false, std::nullopt, 0},
       {"\x1b[", false, std::nullopt, 0},
       {"\x1b[1;5", false, std::nullopt, 0},
       // The start of a sequence whose rest did not come is taken whole, so

@@ -24,17 +24,19 @@ void append_colour(std::string& pixels, Colour colour) {
   pixels.push_back(static_cast<char>(colour.blue));
 }
 
-std::string rgb_pixels(const Raster& picture, PictureRows rows) {
+std::string rgb_pixels(const Raster& picture, PictureRows rows, const PictureColours& colours) {
   std::string pixels;
   pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(rows.bottom - rows.top) * 3);
   for (int row = rows.top; row < rows.bottom; ++row) {
     for (int column = 0; column < picture.width; ++column) {
-      append_colour(pixels, picture.point(column, row) ? kForegroundColour : kBackgroundColour);
+      append_colour(pixels, picture.point(column, row) ? colours.foreground : colours.background);
     }
   }
   return pixels;
 }
 
+// zlib's default level: its best compression took four times the CPU of a
+// cursor step for a tenth fewer bytes.
 std::string compressed(std::string_view bytes) {
   std::string why;
   const ZlibLibrary* zlib = zlib_library(why);
@@ -42,7 +44,7 @@ std::string compressed(std::string_view bytes) {
   uLongf size = zlib->compress_bound(static_cast<uLong>(bytes.size()));
   std::string out(size, '\0');
   if (zlib->compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                     static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
+                     static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
     throw std::runtime_error("zlib could not compress a picture");
   }
   out.resize(size);
@@ -93,12 +95,13 @@ std::string kitty_query() {
   return out;
 }
 
-void append_kitty_image(std::string& out, const Raster& picture, PictureRows rows, int image_id, CellSpan cells) {
+void append_kitty_image(std::string& out, const Raster& picture, PictureRows rows, int image_id, CellSpan cells,
+                        const PictureColours& colours) {
   const std::string keys = "a=T,q=2,C=1,f=24,o=z,t=d,s=" + std::to_string(picture.width) +
                            ",v=" + std::to_string(rows.bottom - rows.top) + ",i=" + std::to_string(image_id) +
                            ",p=" + std::to_string(kPlacementId) + ",c=" + std::to_string(cells.columns) +
                            ",r=" + std::to_string(cells.rows);
-  append_chunked(out, keys, base64(compressed(rgb_pixels(picture, rows))));
+  append_chunked(out, keys, base64(compressed(rgb_pixels(picture, rows, colours))));
 }
 
 void append_kitty_delete(std::string& out, int image_id) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/pictures/png_snapshot.h"
 #include "machine/pictures/raster.h"
 
 namespace splane {
@@ -39,7 +40,8 @@ std::string kitty_query();
 
 // Appends the rows of the picture as image `image_id`, shown at the cursor
 // (which does not move) over `cells`. No answer is asked for.
-void append_kitty_image(std::string& out, const Raster& picture, PictureRows rows, int image_id, CellSpan cells);
+void append_kitty_image(std::string& out, const Raster& picture, PictureRows rows, int image_id, CellSpan cells,
+                        const PictureColours& colours = {});
 
 // Appends the command that takes image `image_id` off the screen and frees it.
 void append_kitty_delete(std::string& out, int image_id);

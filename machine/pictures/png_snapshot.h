@@ -26,6 +26,13 @@ struct Colour {
 inline constexpr Colour kBackgroundColour{16, 16, 16};
 inline constexpr Colour kForegroundColour{232, 232, 232};
 
+// The two colours a picture is drawn in: its points, and the rest.
+struct PictureColours {
+  Colour foreground = kForegroundColour;
+  Colour background = kBackgroundColour;
+  friend bool operator==(const PictureColours&, const PictureColours&) = default;
+};
+
 // Writes the picture as the new file DIRECTORY/STEM-N.png by
 // save_numbered_file: N the first number from `first` whose name nothing in
 // the directory takes yet (a file, a link, a directory), nor, given a

@@ -75,10 +75,11 @@ Raster sixel_picture(const Raster& raster) {
   return picture;
 }
 
-void append_sixel_data(std::string& out, const Raster& picture, int top, int bottom, int width) {
+void append_sixel_data(std::string& out, const Raster& picture, int top, int bottom, int width,
+                       const PictureColours& colours) {
   out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(bottom - top);
-  append_colour(out, kBackgroundRegister, kBackgroundColour);
-  append_colour(out, kForegroundRegister, kForegroundColour);
+  append_colour(out, kBackgroundRegister, colours.background);
+  append_colour(out, kForegroundRegister, colours.foreground);
   for (int row = top; row < bottom; row += kPixelsPerSixel) {
     if (row > top) out += '-';
     append_sixel_row(out, picture, row, bottom, width);

@@ -1,13 +1,14 @@
 // The sixel encoding of the graphics screen, for terminals that draw sixel
 // images: the screen as a picture of its points (the raster, characters
 // drawn from our own font), each point 1 pixel wide and 2 tall, so the
-// 640 x 200 points make 640 x 400 pixels, in the two colours of the PNG
-// pictures. A sixel is one column of 6 pixels; an image is sent as rows of
+// 640 x 200 points make 640 x 400 pixels, in two colours: the PNG
+// pictures' own, or the terminal's. A sixel is one column of 6 pixels; an image is sent as rows of
 // sixels.
 #pragma once
 
 #include <string>
 
+#include "machine/pictures/png_snapshot.h"
 #include "machine/pictures/raster.h"
 
 namespace splane {
@@ -27,6 +28,7 @@ Raster sixel_picture(const Raster& raster);
 // a sixel image and the ST that ends it): its size, the two colour
 // registers, and every pixel painted in one of them, so nothing shown
 // before shows through.
-void append_sixel_data(std::string& out, const Raster& picture, int top, int bottom, int width);
+void append_sixel_data(std::string& out, const Raster& picture, int top, int bottom, int width,
+                       const PictureColours& colours = {});
 
 }  // namespace splane

@@ -41,6 +41,18 @@ inline constexpr std::string_view kSetSixelCursorRightOfImage = "\x1b[?8452h";
 inline constexpr std::string_view kResetSixelCursorRightOfImage = "\x1b[?8452l";
 inline constexpr std::string_view kRequestPrimaryDeviceAttributes = "\x1b[c";  // DA1
 inline constexpr std::string_view kRequestCellSizeInPixels = "\x1b[16t";       // XTWINOPS 16
+inline constexpr std::string_view kRequestTextAreaInPixels = "\x1b[14t";       // XTWINOPS 14
+// XTSMGRAPHICS: the largest sixel image the terminal draws (item 2, read
+// its largest, 4).
+inline constexpr std::string_view kRequestSixelLimit = "\x1b[?2;4;0S";
+// OSC 10 and OSC 11 with "?": the colours of text and of the background.
+inline constexpr std::string_view kRequestForegroundColour = "\x1b]10;?\x1b\\";
+inline constexpr std::string_view kRequestBackgroundColour = "\x1b]11;?\x1b\\";
+// DECRQM of private mode 2026, and the mode itself: while it is set the
+// terminal holds what it is sent and shows it at once when it is reset.
+inline constexpr std::string_view kRequestSynchronizedOutputMode = "\x1b[?2026$p";
+inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
+inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
 // The kitty graphics protocol's command that deletes every image on the
 // screen and frees its data, without an answer: APC G keys ST.
 inline constexpr std::string_view kDeleteAllKittyImages = "\x1b_Ga=d,d=A,q=2\x1b\\";

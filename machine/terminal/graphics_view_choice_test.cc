@@ -6,7 +6,7 @@
 
 #include "machine/terminal/braille_view.h"
 #include "machine/terminal/kitty_view.h"
-#include "machine/terminal/sixel_view.h"
+#include "machine/terminal/sixel_or_braille_view.h"
 
 namespace splane {
 namespace {
@@ -15,15 +15,16 @@ enum class Shown { braille, sixel, kitty };
 
 Shown kind_of(const GraphicsView& view) {
   if (dynamic_cast<const KittyView*>(&view) != nullptr) return Shown::kitty;
-  if (dynamic_cast<const SixelView*>(&view) != nullptr) return Shown::sixel;
+  if (dynamic_cast<const SixelOrBrailleView*>(&view) != nullptr) return Shown::sixel;
   EXPECT_NE(dynamic_cast<const BrailleView*>(&view), nullptr);
   return Shown::braille;
 }
 
 TEST(ChooseGraphicsView, TheTerminalsAnswersDecideOnlyAnOpenChoice) {
   const TerminalAnswers none;
-  const TerminalAnswers sixel{true, true, CellSize{8, 16}, false};
-  const TerminalAnswers kitty_and_sixel{true, true, CellSize{8, 16}, true};
+  const TerminalAnswers sixel{.device_attributes = true, .sixel = true, .cell = CellSize{8, 16}};
+  const TerminalAnswers kitty_and_sixel{
+      .device_attributes = true, .sixel = true, .cell = CellSize{8, 16}, .kitty = true};
   struct Case {
     const char* name;
     GraphicsChoice choice;
@@ -38,6 +39,10 @@ TEST(ChooseGraphicsView, TheTerminalsAnswersDecideOnlyAnOpenChoice) {
       {"sixel named", GraphicsChoice::sixel, none, Shown::sixel},
       {"sixel named, kitty answered", GraphicsChoice::sixel, kitty_and_sixel, Shown::sixel},
       {"kitty named", GraphicsChoice::kitty, none, Shown::kitty},
+      {"sixel first, both answered", GraphicsChoice::automatic_sixel_first, kitty_and_sixel, Shown::sixel},
+      {"sixel first, kitty alone", GraphicsChoice::automatic_sixel_first,
+       TerminalAnswers{.device_attributes = true, .kitty = true}, Shown::kitty},
+      {"sixel first, no answer", GraphicsChoice::automatic_sixel_first, none, Shown::braille},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,17 +14,20 @@ namespace {
 constexpr int kCellPixelWidth = 8 * kSixelPointWidth;
 constexpr int kCellPixelHeight = 8 * kSixelPointHeight;
 
-bool row_differs(const Raster& a, const Raster& b, int row) {
-  const auto begin = static_cast<std::ptrdiff_t>(row - 1) * kCellPixelHeight * a.width;
-  const auto end = begin + static_cast<std::ptrdiff_t>(kCellPixelHeight * a.width);
-  return !std::equal(a.points.begin() + begin, a.points.begin() + end, b.points.begin() + begin);
+bool row_changed(const PixelPicture& picture, int row) {
+  for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; ++y) {
+    if (picture.row_changed(y, kSixelPictureWidth)) return true;
+  }
+  return false;
 }
 
-// The first `width` pixels of the text row's pixel rows, as an image of its own.
+// The first `width` pixels of the text row's rows of points, one pixel row
+// a row of points, as an image of its own: the terminal scales it to the
+// cells anyway, and half the rows are half the work to compress.
 Raster row_picture(const Raster& picture, int row, int width) {
-  Raster part{width, kCellPixelHeight, {}};
-  part.points.reserve(static_cast<size_t>(width) * kCellPixelHeight);
-  for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; ++y) {
+  Raster part{width, 8, {}};
+  part.points.reserve(static_cast<size_t>(width) * 8);
+  for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; y += kSixelPointHeight) {
     const auto start = picture.points.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
     part.points.insert(part.points.end(), start, start + width);
   }
@@ -38,12 +41,10 @@ void append_cursor_position(std::string& out, int row, int column) {
 
 }  // namespace
 
-// The picture shown is made at the first reset, update or redraw, so a
-// view that is never used costs nothing.
-KittyView::KittyView() = default;
+KittyView::KittyView(PictureColours colours) : colours_(colours) {}
 
 void KittyView::reset() {
-  shown_ = blank_pixel_picture();
+  painted_ = false;
   line_cursor_.reset();
   held_ = {};
   place_ = {};
@@ -64,35 +65,34 @@ void KittyView::append_row(std::string& out, int row) {
   const int k = place_.scale.across;
   append_cursor_position(out, (row - place_.first_row) * k + 1, 1);
   const int columns = shown_columns();
-  const Raster part = row_picture(shown_, row, columns * kCellPixelWidth);
-  append_kitty_image(out, part, {0, part.height}, kFirstRowImage + row, {columns * k, k});
+  const Raster part = row_picture(picture_->picture(), row, columns * kCellPixelWidth);
+  append_kitty_image(out, part, {0, part.height}, kFirstRowImage + row, {columns * k, k}, colours_);
   placed_[static_cast<size_t>(row)] = true;
 }
 
 void KittyView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
-  if (shown_.points.empty()) reset();
-  Raster next = pixel_picture(screen, line_cursor);
+  if (!picture_) picture_.emplace();
+  const bool changed = picture_->follow(screen, line_cursor);
   line_cursor_ = line_cursor;
   held_ = held_cells(screen, line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
-  if (place_for() != place_) {
-    shown_ = std::move(next);
+  if (!painted_ || place_for() != place_) {
+    painted_ = true;
     redraw(out);
     return;
   }
-  std::array<bool, kTextRows + 1> changed{};
   const int last_row = place_.first_row + place_.rows;
-  for (int row = place_.first_row; row < last_row; ++row) changed[row] = row_differs(shown_, next, row);
-  shown_ = std::move(next);
   for (int row = place_.first_row; row < last_row; ++row) {
-    if (changed[static_cast<size_t>(row)] || !placed_[static_cast<size_t>(row)]) append_row(out, row);
+    if ((changed && row_changed(*picture_, row)) || !placed_[static_cast<size_t>(row)]) append_row(out, row);
   }
 }
 
 void KittyView::redraw(std::string& out) {
-  if (shown_.points.empty()) reset();
   remove_images(out);
   place_ = place_for();
   append_clear_terminal(out);
+  // Before the first update since the terminal was cleared there is no
+  // picture to place: that update places every row, once.
+  if (!painted_) return;
   if (shown_columns() > 0) {
     for (int row = place_.first_row; row < place_.first_row + place_.rows; ++row) append_row(out, row);
   }

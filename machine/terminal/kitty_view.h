@@ -1,6 +1,7 @@
-// The graphics screen as kitty graphics images: the 640 x 400 picture the
-// sixel view sends, cut into one image per text row, each placed at its
-// row's first cell and scaled by the terminal to the cells it covers. The
+// The graphics screen as kitty graphics images: the 640 x 200 points of the
+// screen, one pixel a point, cut into one image of 640 x 8 per text row,
+// each placed at its row's first cell and scaled by the terminal to the
+// cells it covers. The
 // picture therefore lines up with the text grid whatever size a cell has,
 // and a big window shows it at a whole-number scale: k terminal cells for
 // each cell of the screen, as many as fit.
@@ -30,17 +31,19 @@ inline constexpr int kFirstRowImage = 100;
 
 class KittyView : public GraphicsView {
  public:
-  KittyView();
+  explicit KittyView(PictureColours colours = {});
   void enter(std::string&) override {}
   // The terminal has just been cleared: it shows no image.
   void reset() override;
   void resize(TerminalSize size) { size_ = size; }
   void resize(TerminalSize size, std::optional<CellSize>) override { resize(size); }
   // Appends the bytes that bring the terminal up to the screen: the rows
-  // that changed, or, where the rows shown have moved, all of them again.
+  // that changed, or, where the rows shown have moved, all of them again;
+  // nothing where nothing changed.
   void update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) override;
   // Appends the bytes that clear the terminal and place every row shown
-  // again, and the hint when the window is too small.
+  // again, and the hint when the window is too small; before the first
+  // update since a reset, only the clear.
   void redraw(std::string& out) override;
   // The line cursor is part of the picture, gone at the next update.
   void end_line(std::string&) override {}
@@ -61,7 +64,12 @@ class KittyView : public GraphicsView {
   int shown_columns() const;
   void append_row(std::string& out, int row);
 
-  Raster shown_;
+  // The picture as shown; made at the first update, so a view that is
+  // never used costs nothing.
+  std::optional<PixelPicture> picture_;
+  PictureColours colours_;
+  // Since the last reset the picture has been placed.
+  bool painted_ = false;
   TerminalSize size_;
   std::optional<LineCursor> line_cursor_;
   HeldCells held_;

@@ -26,10 +26,11 @@ void expect_shows(const KittyScreen& terminal, const Raster& picture, int first_
     EXPECT_EQ(image.columns, columns * k);
     EXPECT_EQ(image.rows, k);
     ASSERT_EQ(image.points.width, columns * 8);
-    ASSERT_EQ(image.points.height, 16);
-    for (int y = 0; y < 16; ++y) {
+    // One pixel a point: the picture's pixel rows come two to a point.
+    ASSERT_EQ(image.points.height, 8);
+    for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < columns * 8; ++x) {
-        ASSERT_EQ(image.points.point(x, y), picture.point(x, (row - 1) * 16 + y)) << row << " " << x << "," << y;
+        ASSERT_EQ(image.points.point(x, y), picture.point(x, (row - 1) * 16 + 2 * y)) << row << " " << x << "," << y;
       }
     }
   }
@@ -121,6 +122,31 @@ TEST(KittyView, RemovingTheImagesDeletesEveryOnePlaced) {
   out.clear();
   view.remove_images(out);
   EXPECT_EQ(out, "");
+}
+
+// A redraw before the first update places nothing; the first update
+// places each row once, in the terminal's colours (a terminal expecting
+// them rejects an image of any other colour).
+TEST(KittyView, EachRowIsPlacedOnceInTheTerminalsColoursAndNoBlankOneBeforeIt) {
+  const PictureColours colours{{20, 20, 20}, {250, 250, 250}};
+  PlotScreen plot;
+  KittyView view(colours);
+  view.resize({25, 80});
+  for (int entry = 1; entry <= 2; ++entry) {
+    SCOPED_TRACE(entry == 1 ? "first graphics screen" : "graphics screen entered again");
+    view.reset();
+    std::string out;
+    view.redraw(out);
+    EXPECT_TRUE(decode_kitty_commands(out).empty()) << "an image before the screen was seen";
+    view.update(plot.screen, std::nullopt, out);
+    KittyScreen terminal(colours);
+    take_bytes(terminal, out);
+    EXPECT_EQ(decode_kitty_commands(out).size(), 25u);
+    expect_shows(terminal, pixel_picture(plot.screen, std::nullopt), 1, 25, 80, 1);
+    out.clear();
+    view.leave(out);
+    plot.step_right(1);
+  }
 }
 
 }  // namespace

@@ -1,26 +1,92 @@
 #include "machine/terminal/pixel_picture.h"
 
-#include <cstdint>
-#include <vector>
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "machine/pictures/font8x8.h"
 
 namespace splane {
+namespace {
 
-Raster blank_pixel_picture() {
-  return Raster{kSixelPictureWidth, kSixelPictureHeight,
-                std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)};
+constexpr int kBytesPerRow = kBitmapWidth / 8;
+
+// The screen's points eight to a byte, as raster_of draws them: a cell
+// that holds a character shows its glyph and nothing else; on the text
+// screen only the characters show.
+std::vector<std::uint8_t> packed_points(const Screen& screen, std::optional<LineCursor> line_cursor) {
+  std::vector<std::uint8_t> packed(static_cast<size_t>(kBytesPerRow) * kBitmapHeight, 0);
+  const bool graphics = screen.mode() == ScreenMode::graphics;
+  for (int text_row = 1; text_row <= kTextRows; ++text_row) {
+    for (int text_column = 1; text_column <= kTextColumns; ++text_column) {
+      const char32_t c = screen.cell(text_row, text_column);
+      std::array<std::uint8_t, 8> cell{};
+      if (c != 0) {
+        cell = glyph_of(c);
+      } else if (graphics) {
+        cell = screen.bitmap().cell_points(text_row, text_column);
+      }
+      for (int r = 0; r < 8; ++r) {
+        packed[static_cast<size_t>((8 * (text_row - 1) + r) * kBytesPerRow + text_column - 1)] =
+            cell[static_cast<size_t>(r)];
+      }
+    }
+  }
+  if (line_cursor) {
+    packed[static_cast<size_t>((8 * line_cursor->row - 1) * kBytesPerRow + line_cursor->column - 1)] = 0xFF;
+  }
+  return packed;
+}
+
+// The first point column where two rows of packed points differ, or
+// kBitmapWidth.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
+  for (int k = 0; k < kBytesPerRow; ++k) {
+    const auto differs = static_cast<std::uint8_t>(a[k] ^ b[k]);
+    if (differs != 0) return 8 * k + std::countl_zero(differs);
+  }
+  return kBitmapWidth;
+}
+
+}  // namespace
+
+PixelPicture::PixelPicture()
+    : packed_(static_cast<size_t>(kBytesPerRow) * kBitmapHeight, 0),
+      first_changed_(kBitmapHeight, kBitmapWidth),
+      picture_{kSixelPictureWidth, kSixelPictureHeight,
+               std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)} {}
+
+bool PixelPicture::follow(const Screen& screen, std::optional<LineCursor> line_cursor) {
+  const std::vector<std::uint8_t> next = packed_points(screen, line_cursor);
+  bool changed = false;
+  for (int row = 0; row < kBitmapHeight; ++row) {
+    const size_t start = static_cast<size_t>(row) * kBytesPerRow;
+    first_changed_[static_cast<size_t>(row)] = first_difference(&packed_[start], &next[start]);
+    if (first_changed_[static_cast<size_t>(row)] == kBitmapWidth) continue;
+    changed = true;
+    // The row of points, each kSixelPointWidth x kSixelPointHeight pixels.
+    std::uint8_t* pixels = &picture_.points[static_cast<size_t>(row) * kSixelPointHeight * kSixelPictureWidth];
+    for (int column = 0; column < kBitmapWidth; ++column) {
+      const auto on =
+          static_cast<std::uint8_t>((next[start + static_cast<size_t>(column / 8)] >> (7 - column % 8)) & 1u);
+      std::fill_n(pixels + static_cast<std::ptrdiff_t>(column) * kSixelPointWidth, kSixelPointWidth, on);
+    }
+    for (int k = 1; k < kSixelPointHeight; ++k) {
+      std::copy_n(pixels, kSixelPictureWidth, pixels + static_cast<std::ptrdiff_t>(k) * kSixelPictureWidth);
+    }
+  }
+  packed_ = next;
+  return changed;
+}
+
+bool PixelPicture::row_changed(int row, int width) const {
+  return first_changed_[static_cast<size_t>(row / kSixelPointHeight)] * kSixelPointWidth < width;
 }
 
 Raster pixel_picture(const Screen& screen, std::optional<LineCursor> line_cursor) {
-  Raster picture = sixel_picture(raster_of(screen));
-  if (!line_cursor) return picture;
-  const int top = (8 * line_cursor->row - 1) * kSixelPointHeight;
-  const int left = 8 * (line_cursor->column - 1) * kSixelPointWidth;
-  for (int row = top; row < top + kSixelPointHeight; ++row) {
-    for (int column = left; column < left + 8 * kSixelPointWidth; ++column) {
-      picture.points[static_cast<size_t>(row) * static_cast<size_t>(picture.width) + static_cast<size_t>(column)] = 1;
-    }
-  }
-  return picture;
+  PixelPicture picture;
+  picture.follow(screen, line_cursor);
+  return picture.picture();
 }
 
 }  // namespace splane

@@ -31,17 +31,11 @@ void append_sixel_image(std::string& out, const Raster& picture, int top, int bo
   out += kStringTerminator;
 }
 
-std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, PixelBand rows) {
+std::vector<PixelBand> changed_bands(const std::vector<bool>& changed, int unit, PixelBand rows) {
   std::vector<PixelBand> bands;
   for (int top = rows.top; top < rows.bottom; top += unit) {
     const int bottom = std::min(top + unit, rows.bottom);
-    bool changed = false;
-    for (int row = top; row < bottom && !changed; ++row) {
-      for (int column = 0; column < width && !changed; ++column) {
-        changed = shown.point(column, row) != next.point(column, row);
-      }
-    }
-    if (!changed) continue;
+    if (std::none_of(changed.begin() + top, changed.begin() + bottom, [](bool row) { return row; })) continue;
     if (!bands.empty() && bands.back().bottom == top) {
       bands.back().bottom = bottom;
     } else {
@@ -74,16 +68,14 @@ Raster scaled_rows(const Raster& picture, PixelBand band, int width, int scale) 
 
 }  // namespace
 
-// The picture shown is made at the first reset, update or redraw, so a
-// view that is never used costs nothing.
-SixelView::SixelView() = default;
+SixelView::SixelView(PictureColours colours, std::optional<PixelSize> limit) : colours_(colours), limit_(limit) {}
 
 void SixelView::enter(std::string& out) { out += kSetSixelCursorRightOfImage; }
 
 void SixelView::leave(std::string& out) { append_leave_graphics(out, true); }
 
 void SixelView::reset() {
-  shown_ = blank_pixel_picture();
+  painted_ = false;
   line_cursor_.reset();
   held_ = {};
   layout_ = layout_for();
@@ -94,33 +86,54 @@ void SixelView::resize(TerminalSize size, std::optional<CellSize> cell) {
   cell_ = cell;
 }
 
+int SixelView::drawable_width() const {
+  const int window = size_.columns * cell_->width;
+  return limit_ ? std::min(window, limit_->width) : window;
+}
+
+int SixelView::drawable_height(int rows) const {
+  const int window = rows * cell_->height;
+  return limit_ ? std::min(window, limit_->height) : window;
+}
+
 int SixelView::picture_rows(int scale) const {
   // A row of sixels that reached past the bottom of the window would
   // scroll the picture up.
   const int step = std::lcm(kPixelsPerSixel, scale);
-  return size_.rows * cell_->height / step * step / scale;
+  return drawable_height(size_.rows) / step * step / scale;
+}
+
+Placement SixelView::placement_for(HeldCells held, std::optional<int> typing_row) const {
+  const int window_width = drawable_width();
+  std::vector<ScaleRoom> rooms;
+  // A picture larger than the terminal's limit would not be drawn at all.
+  int largest = std::max(window_width / kSixelPictureWidth, 1);
+  if (limit_) largest = std::min(largest, std::max(limit_->height / kSixelPictureHeight, 1));
+  for (int scale = largest; scale >= 1; --scale) {
+    rooms.push_back({{scale, scale}, picture_rows(scale) / kTextRowHeight, window_width / (scale * kTextColumnWidth)});
+  }
+  return place_screen(held, typing_row, rooms, drawable_height(size_.rows) / kTextRowHeight);
+}
+
+bool SixelView::would_fit(HeldCells held, std::optional<int> typing_row) const {
+  return !cell_ || !placement_for(held, typing_row).hint;
 }
 
 SixelView::Layout SixelView::layout_for() const {
   if (!cell_) return {};
-  const int window_width = size_.columns * cell_->width;
-  std::vector<ScaleRoom> rooms;
-  for (int scale = std::max(window_width / kSixelPictureWidth, 1); scale >= 1; --scale) {
-    rooms.push_back({{scale, scale}, picture_rows(scale) / kTextRowHeight, window_width / (scale * kTextColumnWidth)});
-  }
   const std::optional<int> typing_row = line_cursor_ ? std::optional<int>(line_cursor_->row) : std::nullopt;
-  const Placement placement = place_screen(held_, typing_row, rooms, size_.rows * cell_->height / kTextRowHeight);
+  const Placement placement = placement_for(held_, typing_row);
   if (placement.hint) return hinted_layout();
   const int scale = placement.scale.across;
   const int top = (placement.first_row - 1) * kTextRowHeight;
   return {scale, top, std::min(picture_rows(scale), kSixelPictureHeight - top),
-          std::min(window_width / scale, kSixelPictureWidth), false};
+          std::min(drawable_width() / scale, kSixelPictureWidth), false};
 }
 
 SixelView::Layout SixelView::hinted_layout() const {
-  const int above_hint = std::max(size_.rows - 1, 0) * cell_->height;
+  const int above_hint = drawable_height(std::max(size_.rows - 1, 0));
   const int height = std::min(above_hint / kPixelsPerSixel * kPixelsPerSixel, kSixelPictureHeight);
-  Layout layout{1, 0, height, std::clamp(size_.columns * cell_->width, 0, kSixelPictureWidth), true};
+  Layout layout{1, 0, height, std::clamp(drawable_width(), 0, kSixelPictureWidth), true};
   // Only a window too short for the picture moves it; one that is only too
   // narrow keeps the top, as does one without room for a single text row.
   if (!line_cursor_ || size_.rows * cell_->height >= kPictureSixelHeight) return layout;
@@ -141,38 +154,47 @@ void SixelView::append_band(std::string& out, const Raster& picture, PixelBand b
   const int scale = layout_.scale;
   append_cursor_to_row(out, cell_ ? 1 + (band.top - layout_.top) * scale / cell_->height : 1);
   const Raster scaled = scaled_rows(picture, band, layout_.width, scale);
-  append_sixel_image(out, scaled, 0, scaled.height, scaled.width);
+  out += kSixelImageStart;
+  append_sixel_data(out, scaled, 0, scaled.height, scaled.width, colours_);
+  out += kStringTerminator;
 }
 
 void SixelView::update(const Screen& screen, std::optional<LineCursor> line_cursor, std::string& out) {
-  if (shown_.points.empty()) reset();
-  Raster next = pixel_picture(screen, line_cursor);
+  if (!picture_) picture_.emplace();
+  const bool changed = picture_->follow(screen, line_cursor);
   line_cursor_ = line_cursor;
   held_ = held_cells(screen, line_cursor ? std::optional<int>(line_cursor->row) : std::nullopt);
   const Layout layout = layout_for();
-  if (layout != layout_) {
-    shown_ = std::move(next);
+  if (layout != layout_ || !painted_) {
     layout_ = layout;
     paint(out);
     return;
   }
+  if (!changed) return;
+  std::vector<bool> rows_changed(kSixelPictureHeight);
+  for (int row = 0; row < kSixelPictureHeight; ++row) rows_changed[row] = picture_->row_changed(row, layout_.width);
   const PixelBand rows{layout_.top, layout_.top + layout_.height};
-  for (const PixelBand& band : changed_bands(shown_, next, band_unit() / layout_.scale, layout_.width, rows)) {
-    append_band(out, next, band);
+  for (const PixelBand& band : changed_bands(rows_changed, band_unit() / layout_.scale, rows)) {
+    append_band(out, picture_->picture(), band);
   }
-  shown_ = std::move(next);
 }
 
 void SixelView::redraw(std::string& out) {
-  if (shown_.points.empty()) reset();
   layout_ = layout_for();
+  // Before the first update since the terminal was cleared there is
+  // nothing to show: that update paints the picture, once.
+  if (!painted_) {
+    append_clear_terminal(out);
+    return;
+  }
   paint(out);
 }
 
-void SixelView::paint(std::string& out) const {
+void SixelView::paint(std::string& out) {
+  painted_ = true;
   append_clear_terminal(out);
   if (layout_.height > 0 && layout_.width > 0) {
-    append_band(out, shown_, {layout_.top, layout_.top + layout_.height});
+    append_band(out, picture_->picture(), {layout_.top, layout_.top + layout_.height});
   }
   if (!layout_.hint || size_.rows < 1) return;
   append_control_sequence(out, kCursorPosition, {size_.rows});

@@ -9,7 +9,8 @@
 // of the picture). Where the cell size is not known, every update resends
 // the whole picture. A window with room for the picture two or more times
 // over shows it at the largest whole-number scale that fits, each pixel a
-// square of scale x scale pixels. The rows shown are placed as
+// square of scale x scale pixels, and no image is larger than the largest
+// the terminal says it draws. The rows shown are placed as
 // screen_placement.h says; where what the screen holds does not fit, a
 // line typed below what fits is kept in sight by showing the picture from
 // a later terminal row on, so the bands still start on terminal rows.
@@ -41,19 +42,21 @@ struct PixelBand {
   friend bool operator==(const PixelBand&, const PixelBand&) = default;
 };
 
-// Where two pictures of the same size differ within their first `width`
-// columns and the pixel rows of `rows`: whole units of `unit` rows from
-// its top (the last one cut at its bottom), neighbouring units joined into
-// one band.
-std::vector<PixelBand> changed_bands(const Raster& shown, const Raster& next, int unit, int width, PixelBand rows);
+// Where a picture changed, by pixel row (`changed`), within the pixel rows
+// of `rows`: whole units of `unit` rows from its top (the last one cut at
+// its bottom), neighbouring units joined into one band.
+std::vector<PixelBand> changed_bands(const std::vector<bool>& changed, int unit, PixelBand rows);
 
 class SixelView : public GraphicsView {
  public:
-  SixelView();
+  // Drawn in `colours`; `limit`, where the terminal states it, the largest
+  // image it draws.
+  explicit SixelView(PictureColours colours = {}, std::optional<PixelSize> limit = std::nullopt);
   // After an image the cursor stands to its right: a picture down to the
   // window's last row then scrolls nothing.
   void enter(std::string& out) override;
-  // The terminal has just been cleared: it shows a blank picture.
+  // The terminal has just been cleared: it shows nothing of the picture,
+  // which the next update paints whole.
   void reset() override;
   void resize(TerminalSize size, std::optional<CellSize> cell) override;
   // Appends the bytes that bring the terminal up to the screen: the bands
@@ -68,6 +71,10 @@ class SixelView : public GraphicsView {
   // Whether the window shows all that the screen holds (assumed so while
   // the cell size is not known).
   bool fits() const { return !layout_.hint; }
+  // Whether the window would show all that a screen holding `held` holds,
+  // with a line typed on `typing_row` (assumed so while the cell size is
+  // not known).
+  bool would_fit(HeldCells held, std::optional<int> typing_row) const;
   // Pixels on the terminal per pixel of the picture, across and down.
   int scale() const { return layout_.scale; }
   // Rows of terminal pixels in one band update.
@@ -85,15 +92,25 @@ class SixelView : public GraphicsView {
     friend bool operator==(const Layout&, const Layout&) = default;
   };
   Layout layout_for() const;
+  Placement placement_for(HeldCells held, std::optional<int> typing_row) const;
   // Rows of the picture the window holds at a scale: whole rows of sixels,
   // and whole pixel rows of the picture at the scale.
   int picture_rows(int scale) const;
+  // The window's pixels an image may cover, within the terminal's limit.
+  int drawable_width() const;
+  int drawable_height(int rows) const;
   // The layout of a window too small for what the screen holds.
   Layout hinted_layout() const;
   void append_band(std::string& out, const Raster& picture, PixelBand band) const;
-  void paint(std::string& out) const;
+  void paint(std::string& out);
 
-  Raster shown_;  // the picture as shown, before scaling
+  // The picture as shown, before scaling; made at the first update, so a
+  // view that is never used costs nothing.
+  std::optional<PixelPicture> picture_;
+  PictureColours colours_;
+  std::optional<PixelSize> limit_;
+  // Since the last reset the picture has been painted.
+  bool painted_ = false;
   TerminalSize size_;
   std::optional<CellSize> cell_;
   std::optional<LineCursor> line_cursor_;

@@ -83,37 +83,29 @@ TEST(SixelImage, BlankPictureIsRunLengthEncoded) {
 }
 
 TEST(ChangedBands, WholeUnitsOfRowsJoinedWhereTheyMeet) {
-  const int width = 20;
   const int height = 100;
   struct Case {
     const char* name;
-    std::vector<std::pair<int, int>> changed;  // x, y
+    std::vector<int> changed;  // pixel rows
+    PixelBand rows;            // the rows shown
     std::vector<PixelBand> bands;
   };
   const Case cases[] = {
-      {"nothing changed", {}, {}},
-      {"one pixel", {{3, 50}}, {{48, 96}}},
-      {"first and last row of a unit", {{0, 0}, {19, 47}}, {{0, 48}}},
-      {"neighbouring units join", {{5, 10}, {5, 60}}, {{0, 96}}},
-      {"units apart stay apart", {{5, 10}, {5, 99}}, {{0, 48}, {96, 100}}},
-      {"the last unit is cut at the height", {{0, 97}}, {{96, 100}}},
+      {"nothing changed", {}, {0, height}, {}},
+      {"one row", {50}, {0, height}, {{48, 96}}},
+      {"first and last row of a unit", {0, 47}, {0, height}, {{0, 48}}},
+      {"neighbouring units join", {10, 60}, {0, height}, {{0, 96}}},
+      {"units apart stay apart", {10, 99}, {0, height}, {{0, 48}, {96, 100}}},
+      {"the last unit is cut at the height", {97}, {0, height}, {{96, 100}}},
+      {"below the rows shown", {105}, {0, height}, {}},
+      {"rows shown from further down: the units run from there", {70}, {20, height}, {{68, 100}}},
   };
-  const Raster shown{width, height + 10, std::vector<std::uint8_t>(static_cast<size_t>(width) * (height + 10), 0)};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Raster next = shown;
-    for (const auto& [x, y] : c.changed) next.points[static_cast<size_t>(y * width + x)] = 1;
-    EXPECT_EQ(changed_bands(shown, next, 48, width, {0, height}), c.bands);
+    std::vector<bool> changed(height + 10);
+    for (const int row : c.changed) changed[static_cast<size_t>(row)] = true;
+    EXPECT_EQ(changed_bands(changed, 48, c.rows), c.bands);
   }
-  // Changes outside the part shown are not sent.
-  Raster outside = shown;
-  outside.points[static_cast<size_t>(105 * width + 1)] = 1;
-  outside.points[static_cast<size_t>(10 * width + 19)] = 1;
-  EXPECT_TRUE(changed_bands(shown, outside, 48, 19, {0, height}).empty());
-  // Rows shown from further down: the units run from there.
-  Raster below = shown;
-  below.points[static_cast<size_t>(70 * width + 1)] = 1;
-  EXPECT_EQ(changed_bands(shown, below, 48, width, {20, height}), (std::vector<PixelBand>{{68, 100}}));
 }
 
 // What a terminal of the given size shows after a redraw and an update of
@@ -428,6 +420,74 @@ TEST(SixelView, LineTypedOnTheGraphicsScreenShowsItsCursorUnderTheCell) {
   view.update(plot.screen, std::nullopt, bytes);
   canvas.feed(bytes);
   EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen)), "");
+}
+
+// A wide window would show the picture at scale 2, 1280 x 800 pixels; a
+// terminal that draws no image above 1000 x 1000 gets it at scale 1, one
+// that draws up to 2000 x 2000 at scale 2. In the terminal's own colours.
+TEST(SixelView, NoImageAboveTheTerminalsLimitAndEveryPixelInItsColours) {
+  struct Case {
+    const char* name;
+    std::optional<PixelSize> limit;
+    int scale;
+  };
+  const CellSize cell{9, 18};
+  const PictureColours colours{{0, 0, 0}, {255, 255, 240}};
+  for (const Case& c :
+       {Case{"no limit stated", std::nullopt, 2}, Case{"xterm's default", PixelSize{1000, 1000}, 1},
+        Case{"a larger limit", PixelSize{2000, 2000}, 2}, Case{"too short for scale 2", PixelSize{2000, 700}, 1}}) {
+    SCOPED_TRACE(c.name);
+    PlotScreen plot;
+    SixelView view(colours, c.limit);
+    view.resize({60, 160}, cell);
+    view.reset();
+    SixelCanvas canvas(60, 160, cell);
+    std::string bytes;
+    view.redraw(bytes);
+    view.update(plot.screen, std::nullopt, bytes);
+    plot.step_right(1);
+    view.update(plot.screen, std::nullopt, bytes);
+    canvas.feed(bytes);
+    ASSERT_EQ(canvas.error(), "");
+    EXPECT_EQ(view.scale(), c.scale);
+    ASSERT_FALSE(canvas.images().empty());
+    for (const SixelImagePlace& image : canvas.images()) {
+      if (!c.limit) continue;
+      EXPECT_LE(image.width, c.limit->width);
+      EXPECT_LE(image.height, c.limit->height);
+    }
+    const Raster picture = picture_of(plot.screen);
+    for (int y = 0; y < kSixelPictureHeight * c.scale; ++y) {
+      for (int x = 0; x < kSixelPictureWidth * c.scale; ++x) {
+        const std::optional<Colour> pixel = canvas.pixel(x, y);
+        ASSERT_TRUE(pixel.has_value()) << x << "," << y;
+        const bool on = picture.point(x / c.scale, y / c.scale);
+        ASSERT_EQ(*pixel, on ? colours.foreground : colours.background) << x << "," << y;
+      }
+    }
+  }
+}
+
+// The terminal was just cleared: a redraw before the first update sends no
+// picture, and the first update sends the whole picture once.
+TEST(SixelView, TheFirstPictureIsSentOnceAndNoBlankOneBeforeIt) {
+  PlotScreen plot;
+  SixelView view;
+  view.resize({26, 80}, kCellOf8By16);
+  for (int entry = 1; entry <= 2; ++entry) {
+    SCOPED_TRACE(entry == 1 ? "first graphics screen" : "graphics screen entered again");
+    view.reset();
+    std::string bytes;
+    view.redraw(bytes);
+    EXPECT_EQ(bytes.find("\x1bP"), std::string::npos) << "a picture before the screen was seen";
+    view.update(plot.screen, std::nullopt, bytes);
+    SixelCanvas canvas(26, 80, kCellOf8By16);
+    canvas.feed(bytes);
+    EXPECT_EQ(canvas.error(), "");
+    ASSERT_EQ(canvas.images().size(), 1u);
+    EXPECT_EQ(first_mismatch(canvas, picture_of(plot.screen)), "");
+    plot.step_right(1);
+  }
 }
 
 }  // namespace

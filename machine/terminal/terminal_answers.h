@@ -1,6 +1,8 @@
 // The terminal's answers to the queries about what it can draw: its
-// primary device attributes, its cell size in pixels and its answer to the
-// query image of the kitty graphics protocol. They arrive among
+// primary device attributes, its cell size in pixels or the size of its
+// text area, the largest sixel image it draws, its foreground and
+// background colours, whether it keeps synchronized updates, and its
+// answer to the query image of the kitty graphics protocol. They arrive among
 // the keys typed meanwhile; the key decoder knows them for answers, so no
 // key is made of them, and they are taken out here.
 #pragma once
@@ -8,15 +10,21 @@
 #include <optional>
 #include <string>
 
+#include "machine/pictures/png_snapshot.h"
 #include "machine/terminal/terminal_size.h"
 
 namespace splane {
 
 struct TerminalAnswers {
-  bool device_attributes = false;  // the primary device attributes came
-  bool sixel = false;              // and they list attribute 4, sixel graphics
-  std::optional<CellSize> cell;    // a reported character cell size in pixels
-  bool kitty = false;              // the kitty graphics query image was taken
+  bool device_attributes = false;          // the primary device attributes came
+  bool sixel = false;                      // and they list attribute 4, sixel graphics
+  std::optional<CellSize> cell{};          // a reported character cell size in pixels
+  bool kitty = false;                      // the kitty graphics query image was taken
+  std::optional<PixelSize> text_area{};    // the reported text area in pixels
+  std::optional<PixelSize> sixel_limit{};  // the largest sixel image drawn
+  std::optional<Colour> foreground{};      // the colours text is drawn in
+  std::optional<Colour> background{};
+  bool synchronized_output = false;  // updates held and shown at once (mode 2026)
 };
 
 // Takes the terminal's answers out of the bytes read so far, noting them in

@@ -65,5 +65,56 @@ TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
   }
 }
 
+TEST(TakeTerminalAnswers, LimitsAreaColoursAndSynchronizedOutputAreReadOrLeftUnknown) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    std::optional<PixelSize> sixel_limit;
+    std::optional<PixelSize> text_area;
+    std::optional<Colour> foreground;
+    std::optional<Colour> background;
+    bool synchronized_output = false;
+  };
+  constexpr Colour kWhite{255, 255, 255};
+  const Case cases[] = {
+      {"xterm's default limit", "\x1b[?2;0;1000;1000S", PixelSize{1000, 1000}, {}, {}, {}},
+      {"limit refused", "\x1b[?2;3;0S", {}, {}, {}, {}},
+      {"another item's answer", "\x1b[?1;0;256S", {}, {}, {}, {}},
+      {"text area", "\x1b[4;380;720t", {}, PixelSize{720, 380}, {}, {}},
+      {"empty text area", "\x1b[4;0;720t", {}, {}, {}, {}},
+      {"colours, four digits, ST",
+       "\x1b]10;rgb:0000/8080/ffff\x1b\\\x1b]11;rgb:ffff/ffff/ffff\x1b\\",
+       {},
+       {},
+       Colour{0, 128, 255},
+       kWhite},
+      {"colours, two and one digits, BEL",
+       "\x1b]11;rgb:10/20/30\a\x1b]10;rgb:f/0/8\a",
+       {},
+       {},
+       Colour{255, 0, 136},
+       Colour{16, 32, 48}},
+      {"a colour by name is not read", "\x1b]11;white\a", {}, {}, {}, {}},
+      {"a garbled colour", "\x1b]10;rgb:12345/0/0\a\x1b]11;rgb:00/00\a", {}, {}, {}, {}},
+      {"synchronized output reset", "\x1b[?2026;2$y", {}, {}, {}, {}, true},
+      {"synchronized output set", "\x1b[?2026;1$y", {}, {}, {}, {}, true},
+      {"synchronized output unknown", "\x1b[?2026;0$y", {}, {}, {}, {}, false},
+      {"another mode's report", "\x1b[?2027;2$y", {}, {}, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string input = std::string(c.bytes) + "k\x1b[?62;4c";
+    TerminalAnswers answers;
+    take_terminal_answers(input, answers);
+    EXPECT_EQ(input, "k");
+    EXPECT_TRUE(answers.device_attributes);
+    EXPECT_EQ(answers.sixel_limit, c.sixel_limit);
+    EXPECT_EQ(answers.text_area, c.text_area);
+    EXPECT_EQ(answers.foreground, c.foreground);
+    EXPECT_EQ(answers.background, c.background);
+    EXPECT_EQ(answers.synchronized_output, c.synchronized_output);
+  }
+}
+
 }  // namespace
 }  // namespace splane

@@ -42,6 +42,10 @@ TerminalDisplay::~TerminalDisplay() {
 void TerminalDisplay::send() {
   if (pending_.empty()) return;
   if (mode_ == ScreenMode::graphics) {
+    if (synchronized_) {
+      pending_.insert(0, kBeginSynchronizedUpdate);
+      pending_ += kEndSynchronizedUpdate;
+    }
     session_.send_graphics(pending_);
   } else {
     session_.send(pending_);
@@ -131,16 +135,22 @@ void TerminalDisplay::show_graphics(const Screen& screen) {
 
 TerminalAnswers TerminalDisplay::ask_for_pictures() {
   // The device attributes go last: every terminal answers them, and answers
-  // in order, so the answers to the kitty query and the cell size come
-  // before them or not at all. A terminal that does not know the query
-  // image ignores it, as it does every string it does not know. Braille
-  // and kitty pictures named need no answer, sixel pictures named only the
-  // cell size.
-  const bool open_choice = choice_ == GraphicsChoice::automatic;
-  if (choice_ == GraphicsChoice::braille || choice_ == GraphicsChoice::kitty) return {};
-  if (!open_choice && session_.modes().cell_size()) return {};
+  // in order, so the other answers come before them or not at all. A
+  // terminal that does not know a query ignores it, as it does every
+  // string and private sequence it does not know. Braille named needs no
+  // answer; kitty named needs no cell size, no sixel limit and no query.
+  if (choice_ == GraphicsChoice::braille) return {};
+  const bool open_choice = choice_ == GraphicsChoice::automatic || choice_ == GraphicsChoice::automatic_sixel_first;
+  const bool may_draw_sixel = open_choice || choice_ == GraphicsChoice::sixel;
   if (open_choice) pending_ += kitty_query();
-  if (!session_.modes().cell_size()) pending_ += kRequestCellSizeInPixels;
+  if (may_draw_sixel) {
+    pending_ += kRequestCellSizeInPixels;
+    pending_ += kRequestTextAreaInPixels;
+    pending_ += kRequestSixelLimit;
+  }
+  pending_ += kRequestForegroundColour;
+  pending_ += kRequestBackgroundColour;
+  pending_ += kRequestSynchronizedOutputMode;
   pending_ += kRequestPrimaryDeviceAttributes;
   send();
   TerminalAnswers answers;
@@ -154,12 +164,18 @@ TerminalAnswers TerminalDisplay::ask_for_pictures() {
     session_.fill(static_cast<int>(left));
   }
   reported_cell_ = answers.cell;
+  // The text area holds the window's cells and nothing else; the window's
+  // own figure may include its border and slack.
+  if (!reported_cell_ && answers.text_area && size_.rows > 0 && size_.columns > 0) {
+    const CellSize from_area{answers.text_area->width / size_.columns, answers.text_area->height / size_.rows};
+    if (from_area.width >= 1 && from_area.height >= 1) reported_cell_ = from_area;
+  }
+  synchronized_ = answers.synchronized_output;
   return answers;
 }
 
 std::optional<CellSize> TerminalDisplay::cell_size() const {
-  const std::optional<CellSize> from_window = session_.modes().cell_size();
-  return from_window ? from_window : reported_cell_;
+  return reported_cell_ ? reported_cell_ : session_.modes().cell_size();
 }
 
 void TerminalDisplay::follow_window_change() {
@@ -214,7 +230,7 @@ void TerminalDisplay::enter_graphics() {
   view_->enter(pending_);
   view_->reset();
   view_->redraw(pending_);
-  send();
+  // Sent with the first picture, at the end of the present, in one update.
 }
 
 void TerminalDisplay::leave_graphics(const Screen& screen) {

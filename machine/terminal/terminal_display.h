@@ -46,10 +46,14 @@ class TerminalDisplay : public Device {
   void enter_graphics();
   void leave_graphics(const Screen& screen);
   // Asks what the terminal draws (the kitty query image, where the choice
-  // is open, the cell size, where the window does not tell it, and the
-  // device attributes) and waits a short time for the answers, which it
-  // returns; the keys typed meanwhile stay in the input.
+  // is open; the cell size and the text area in pixels, the largest sixel
+  // image, where sixel images may be drawn; its colours and whether it
+  // keeps synchronized updates; and the device attributes) and waits a
+  // short time for the answers, which it returns; the keys typed meanwhile
+  // stay in the input.
   TerminalAnswers ask_for_pictures();
+  // The cell size the terminal reported, else the one its text area gives,
+  // else the window's figure.
   std::optional<CellSize> cell_size() const;
   void follow_window_change();
   // After a stop: the terminal shows again what it showed before.
@@ -65,6 +69,9 @@ class TerminalDisplay : public Device {
   // shows is a quarter of a megabyte).
   std::unique_ptr<GraphicsView> view_;
   std::optional<CellSize> reported_cell_;
+  // The terminal keeps synchronized updates: each update on the graphics
+  // screen is shown at once.
+  bool synchronized_ = false;
   ScreenMode mode_ = ScreenMode::text;
   std::string pending_;
   bool at_line_start_ = true;

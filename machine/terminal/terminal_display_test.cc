@@ -193,7 +193,12 @@ void expect_pictures(std::string_view bytes, Shown shown) {
 }
 
 TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAroundThem) {
-  const std::string kitty_and_sixel_query = std::string(kKittyQuery) + "\x1b[c";
+  // The cell size, the text area and the largest sixel image where sixel
+  // images may be drawn; the colours and synchronized output for any
+  // pixel picture; the device attributes last.
+  const std::string sixel_queries = "\x1b[16t\x1b[14t\x1b[?2;4;0S";
+  const std::string pixel_queries = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c";
+  const std::string kitty_and_sixel_query = std::string(kKittyQuery) + sixel_queries + pixel_queries;
   struct Case {
     const char* name;
     std::string_view answer;  // typed between two keys while graphics begin
@@ -210,7 +215,7 @@ TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAro
        "\x1b[6;16;8t\x1b[?62;4c",
        GraphicsChoice::automatic,
        {0, 0},
-       std::string(kKittyQuery) + "\x1b[16t\x1b[c",
+       kitty_and_sixel_query,
        Shown::sixel},
       {"kitty query taken",
        "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c",
@@ -243,13 +248,13 @@ TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAro
        kitty_and_sixel_query,
        Shown::braille},
       {"braille asked for", "\x1b[?62;4c", GraphicsChoice::braille, {8, 16}, "", Shown::braille},
-      {"kitty asked for", "", GraphicsChoice::kitty, {8, 16}, "", Shown::kitty},
-      {"sixel asked for", "", GraphicsChoice::sixel, {8, 16}, "", Shown::sixel},
-      {"sixel asked for, cell size asked",
+      {"kitty asked for", "", GraphicsChoice::kitty, {8, 16}, pixel_queries, Shown::kitty},
+      {"sixel asked for", "", GraphicsChoice::sixel, {8, 16}, sixel_queries + pixel_queries, Shown::sixel},
+      {"sixel asked for, cell size answered",
        "\x1b[6;16;8t\x1b[?62c",
        GraphicsChoice::sixel,
        {0, 0},
-       "\x1b[16t\x1b[c",
+       sixel_queries + pixel_queries,
        Shown::sixel},
   };
   for (const Case& c : cases) {
@@ -327,10 +332,44 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
     EXPECT_EQ(before_graphics(graphics), "");
-    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) + "\x1b[c");
+    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) +
+                                   "\x1b[16t\x1b[14t\x1b[?2;4;0S\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c");
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
               std::string::npos);
+  }
+}
+
+// Where the terminal reports mode 2026, each update of the graphics screen
+// is held and shown at once: the first picture and a step each come
+// whole between the mode's set and reset. Elsewhere the mode is never sent.
+TEST(TerminalDisplay, UpdatesAreSynchronizedOnlyWhereTheTerminalReportsTheMode) {
+  constexpr std::string_view kBegin = "\x1b[?2026h";
+  constexpr std::string_view kEnd = "\x1b[?2026l";
+  for (const std::string_view report : {"\x1b[?2026;2$y", "\x1b[?2026;1$y", "\x1b[?2026;0$y", ""}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(report)));
+    const bool synchronized = report == "\x1b[?2026;2$y" || report == "\x1b[?2026;1$y";
+    TerminalOnPty pty("", GraphicsChoice::automatic);
+    Screen& screen = pty.machine->screen();
+    pty.type(std::string(report) + "\x1b[?62;4c");
+    screen.set_mode(ScreenMode::graphics);
+    screen.bitmap().draw_line({0, 0}, {639, 199});
+    pty.machine->present();
+    const std::string entered = pty.take_output();
+    screen.bitmap().draw_line({0, 199}, {639, 0});
+    pty.machine->present();
+    const std::string step = pty.take_output();
+    const size_t asked = entered.find("\x1b[c");
+    ASSERT_NE(asked, std::string::npos);
+    const std::string_view drawn = std::string_view(entered).substr(asked + 3);
+    ASSERT_NE(drawn.find("\x1bP"), std::string_view::npos) << "no sixel picture";
+    ASSERT_NE(step.find("\x1bP"), std::string::npos) << "no sixel band for the step";
+    for (const std::string_view update : {drawn, std::string_view(step)}) {
+      EXPECT_EQ(update.starts_with(kBegin), synchronized);
+      EXPECT_EQ(update.ends_with(kEnd), synchronized);
+      EXPECT_EQ(update.find(kBegin, 1), std::string_view::npos) << "an update split in two";
+    }
+    EXPECT_EQ(entered.substr(0, asked).find(kBegin), std::string::npos) << "the queries wait for no answer";
   }
 }
 

@@ -18,4 +18,12 @@ struct CellSize {
   friend bool operator==(const CellSize&, const CellSize&) = default;
 };
 
+// A size in pixels: of a terminal's text area, or of the largest sixel
+// image it draws.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
 }  // namespace splane

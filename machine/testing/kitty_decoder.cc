@@ -145,7 +145,7 @@ int key_number(const KittyCommand& command, const std::string& key) {
   return found == command.keys.end() ? 0 : std::atoi(found->second.c_str());
 }
 
-std::optional<Raster> kitty_image_points(const KittyCommand& command) {
+std::optional<Raster> kitty_image_points(const KittyCommand& command, const PictureColours& colours) {
   const int width = key_number(command, "s");
   const int height = key_number(command, "v");
   if (key_number(command, "f") != 24 || width <= 0 || height <= 0) return std::nullopt;
@@ -155,9 +155,9 @@ std::optional<Raster> kitty_image_points(const KittyCommand& command) {
     const Colour colour{static_cast<std::uint8_t>(command.data[3 * i]),
                         static_cast<std::uint8_t>(command.data[3 * i + 1]),
                         static_cast<std::uint8_t>(command.data[3 * i + 2])};
-    if (colour == kForegroundColour) {
+    if (colour == colours.foreground) {
       points.points[i] = 1;
-    } else if (!(colour == kBackgroundColour)) {
+    } else if (!(colour == colours.background)) {
       return std::nullopt;
     }
   }
@@ -178,7 +178,7 @@ void KittyScreen::feed(std::string_view bytes) {
       continue;
     }
     if (action->second == "q") continue;
-    const std::optional<Raster> points = kitty_image_points(command);
+    const std::optional<Raster> points = kitty_image_points(command, colours_);
     if (action->second != "T" || !points) {
       error_ = "no image of two colours placed under id " + std::to_string(id);
       return;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/pictures/png_snapshot.h"
 #include "machine/pictures/raster.h"
 
 namespace splane {
@@ -29,7 +30,7 @@ std::vector<KittyCommand> decode_kitty_commands(std::string_view bytes);
 
 // The points of a transmitted RGB image, or nullopt if its keys and data
 // do not describe one (wrong size, a colour that is neither of the two).
-std::optional<Raster> kitty_image_points(const KittyCommand& command);
+std::optional<Raster> kitty_image_points(const KittyCommand& command, const PictureColours& colours = {});
 
 int key_number(const KittyCommand& command, const std::string& key);
 
@@ -51,6 +52,8 @@ struct PlacedKittyImage {
 // error, and nothing after it is read.
 class KittyScreen {
  public:
+  // A terminal whose images are to be in `colours`.
+  explicit KittyScreen(PictureColours colours = {}) : colours_(colours) {}
   void feed(std::string_view bytes);
   const std::map<int, PlacedKittyImage>& images() const { return images_; }
   const std::string& error() const { return error_; }
@@ -60,6 +63,7 @@ class KittyScreen {
   std::optional<Raster> picture(int rows, int columns, int cell_width, int cell_height);
 
  private:
+  PictureColours colours_;
   std::map<int, PlacedKittyImage> images_;
   std::string error_;
 };
