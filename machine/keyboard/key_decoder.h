@@ -5,7 +5,9 @@
 // of a key without a name here is the unknown key). ESC on its own is the
 // escape key, and every other byte is a one-character key. The terminal's
 // answers to our queries are no keys: CSI reports, and the strings
-// ESC _ ... ESC \ of the kitty graphics protocol. A sequence is
+// ESC _ ... ESC \ of the kitty graphics protocol. Nor is a report of the
+// mouse (SGR form, "ESC [ < button ; x ; y" and M for a press, m for a
+// release), which is handed over as it came, for the keyboard to place. A sequence is
 // always taken whole, so no part of one ever reaches a line as typed text.
 // A sequence longer than any key or answer sends (pasted junk) is cut off
 // after its first kLongestSequence bytes and dropped, with its rest, so a
@@ -21,6 +23,19 @@
 
 namespace splane {
 
+// A report of the mouse as the terminal sent it: the button code (0 to 2
+// the buttons, 32 added while the pointer moves with one held, 64 and 65
+// the wheel, 4, 8 and 16 for Shift, Alt and Ctrl), and the place, counted
+// from 1 at the top left, in cells or, where the terminal was asked for
+// them, in pixels.
+struct MouseReport {
+  int button = 0;
+  int x = 1;
+  int y = 1;
+  bool release = false;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+
 struct DecodedKey {
   Key key;
   size_t length = 0;  // bytes of the input it took
@@ -32,6 +47,8 @@ struct DecodedKey {
   // is its first kLongestSequence bytes, and its rest, which may still be
   // on its way, is to be dropped with rest_of_cut_sequence.
   bool cut = false;
+  // A report of the mouse: the key is empty.
+  std::optional<MouseReport> mouse;
 };
 
 // Longer than any sequence of a key or of an answer to our queries.
