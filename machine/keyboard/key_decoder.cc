@@ -118,19 +118,36 @@ bool is_numbered_key_end(char final_byte) {
   return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
 }
 
+// The state of a private mode, "ESC [ ? mode ; state $ y" (DECRPM).
+std::optional<ModeReport> mode_report(std::string_view parameters, char final_byte) {
+  if (final_byte != 'y' || parameters.size() < 4 || parameters[0] != '?' || parameters.back() != '$') {
+    return std::nullopt;
+  }
+  const std::string_view numbers = parameters.substr(1, parameters.size() - 2);
+  const size_t semicolon = numbers.find(';');
+  if (semicolon == std::string_view::npos) return std::nullopt;
+  const std::optional<int> mode = report_number(numbers.substr(0, semicolon));
+  const std::optional<int> state = report_number(numbers.substr(semicolon + 1));
+  if (!mode || !state) return std::nullopt;
+  return ModeReport{*mode, *state};
+}
+
 // The terminal's answers to our queries: the device attributes
-// ("ESC [ ? 6 2 ; 4 c") and the window reports that end in 't'.
+// ("ESC [ ? 6 2 ; 4 c"), the window reports that end in 't' and the
+// reports of a mode's state.
 bool is_answer(std::string_view parameters, char final_byte) {
-  if (final_byte == 't') return true;
+  if (final_byte == 't' || mode_report(parameters, final_byte)) return true;
   return final_byte == 'c' && !parameters.empty() && (parameters[0] == '?' || parameters[0] == '>');
 }
 
-DecodedKey named(KeyName name, size_t length) { return {Key::named(name), length, false, false, std::nullopt}; }
-DecodedKey answer_of(size_t length) { return {Key{}, length, true, false, std::nullopt}; }
+DecodedKey named(KeyName name, size_t length) {
+  return {Key::named(name), length, false, false, std::nullopt, std::nullopt};
+}
+DecodedKey answer_of(size_t length) { return {Key{}, length, true, false, std::nullopt, std::nullopt}; }
 DecodedKey escape_alone() { return named(KeyName::escape, 1); }
 
 // The first bytes of a sequence too long for any key, dropped.
-DecodedKey cut_off() { return {Key{}, kLongestSequence, false, true, std::nullopt}; }
+DecodedKey cut_off() { return {Key{}, kLongestSequence, false, true, std::nullopt, std::nullopt}; }
 
 // Where the parameters of a CSI sequence end: at the first byte that is
 // not a parameter or intermediate byte, or at rxvt's '$' after a key number.
@@ -160,9 +177,13 @@ std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
   // is left for the next key.
   if (!is_final_byte(static_cast<unsigned char>(final_byte)) && final_byte != '$') return named(KeyName::unknown, i);
   const std::string_view parameters = bytes.substr(2, i - 2);
-  if (is_answer(parameters, final_byte)) return answer_of(i + 1);
+  if (is_answer(parameters, final_byte)) {
+    DecodedKey answer = answer_of(i + 1);
+    answer.mode = mode_report(parameters, final_byte);
+    return answer;
+  }
   if (const std::optional<MouseReport> mouse = mouse_report(parameters, final_byte)) {
-    return DecodedKey{Key{}, i + 1, false, false, mouse};
+    return DecodedKey{Key{}, i + 1, false, false, mouse, std::nullopt};
   }
   if (is_numbered_key_end(final_byte)) return named(key_of_number(parameters), i + 1);
   const KeyName name = key_of_letter(final_byte);
@@ -199,7 +220,7 @@ std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool comp
 
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
   if (bytes[0] != kEscape)
-    return DecodedKey{Key::of(static_cast<unsigned char>(bytes[0])), 1, false, false, std::nullopt};
+    return DecodedKey{Key::of(static_cast<unsigned char>(bytes[0])), 1, false, false, std::nullopt, std::nullopt};
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);

@@ -36,6 +36,14 @@ struct MouseReport {
   friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
 
+// The terminal's answer to DECRQM about a private mode: its number and
+// state (0 not known, 1 set, 2 reset, 3 always set, 4 always reset).
+struct ModeReport {
+  int mode = 0;
+  int state = 0;
+  friend bool operator==(const ModeReport&, const ModeReport&) = default;
+};
+
 struct DecodedKey {
   Key key;
   size_t length = 0;  // bytes of the input it took
@@ -49,6 +57,8 @@ struct DecodedKey {
   bool cut = false;
   // A report of the mouse: the key is empty.
   std::optional<MouseReport> mouse;
+  // With `answer`: a report of a mode's state.
+  std::optional<ModeReport> mode;
 };
 
 // Longer than any sequence of a key or of an answer to our queries.

@@ -51,6 +51,9 @@ class TerminalDisplay : public Device {
   // returns; the keys typed meanwhile stay in the input.
   TerminalAnswers ask_for_pictures();
   std::optional<CellSize> cell_size() const;
+  // The point of the graphics screen a report of the mouse falls on, while
+  // it is shown.
+  std::optional<ScreenPoint> point_of(const MouseReport& report) const;
   void follow_window_change();
   // After a stop: the terminal shows again what it showed before.
   void follow_continue();
