@@ -58,7 +58,7 @@ Screen model_screen(Program program, std::string_view script);
 Screen graphics_model(Program program, std::string_view script);
 
 // The terminal as it was before the program: normal screen, cursor shown,
-// the same modes, no window title set.
+// no mouse reports, the same modes, no window title set.
 void expect_terminal_restored(const TerminalRun& run);
 
 // gainphase on T(s) = 1/(s + 1): a Bode sweep from 0.1 to 10 rad/s, the
