@@ -66,6 +66,18 @@ std::string environment_text(const ProgramAbout& about) {
 
 }  // namespace
 
+// The keys of the plot cursor, for the programs that plot.
+std::string plot_keys_text(const ProgramAbout& about) {
+  if (!about.plots) return "";
+  return "Keys on a plot:\n"
+         "  Right, Left   step the cursor one point (so does the mouse wheel)\n"
+         "  PgDn, PgUp    step ten points (so do Ctrl-Right and Ctrl-Left)\n"
+         "  Home, End     go to the first or the last point\n"
+         "  a click       on a terminal, go to the point nearest it\n"
+         "  ESC           leave the cursor for the question after the plot\n"
+         "\n";
+}
+
 std::string version_text(std::string_view program) { return std::string(program) + " (splane) " SPLANE_VERSION "\n"; }
 
 std::string help_text(const ProgramAbout& about) {
@@ -80,7 +92,7 @@ std::string help_text(const ProgramAbout& about) {
          "  -h, --help  show this help and exit\n"
          "  --version   show the version and exit\n"
          "\n" +
-         environment_text(about) +
+         plot_keys_text(about) + environment_text(about) +
          "\n"
          "Exit status:\n"
          "  0    the dialogue ended normally\n"
