@@ -1,6 +1,9 @@
 // The plot cursor: a small cross, the marker, that the left and right arrow
-// keys step from point to point along the plotted data, with the values of
-// the point under it read out beside the plot after every key until ESC.
+// keys (and the mouse wheel) step from point to point along the plotted
+// data, the page keys and Ctrl with an arrow ten points at once, Home and
+// End to the first and the last point, and a click to the point nearest
+// it, with the values of the point under it read out beside the plot after
+// every key until ESC.
 #pragma once
 
 #include <optional>
@@ -21,10 +24,19 @@ struct PlotCursor {
 // Draws the sample cross below the plot area and takes its image.
 PointBlock make_marker(Bitmap& graphics);
 
-// Takes the marker away from its point and sets it on the next point in the
-// direction of `step` (+1 or -1); at either end a short tone, and the marker
-// stays on the end point.
+// Takes the marker away from its point and sets it on point `wanted`; a
+// point beyond either end gives a short tone, and the marker stays on the
+// end point.
+void move_cursor_to(Console& console, PlotCursor& cursor, const ScaledPoints& points, int count, int wanted);
+
+// The same, `step` points on (negative: back).
 void move_cursor(Console& console, PlotCursor& cursor, const ScaledPoints& points, int count, int step);
+
+// The point a click on the screen means: the nearest across for a framed
+// plot (the nearest on the screen among points equally near across), the
+// nearest on the screen in the complex plane; the first of equally near
+// ones.
+int nearest_point(const Bitmap& graphics, PlotStyle style, const ScaledPoints& points, int count, ScreenPoint at);
 
 // x and y of the point as the program computed them, under the x label of
 // the request and "Y = ", in the fixed width of "##.###^^^^".

@@ -111,6 +111,132 @@ TEST(PlotCursor, ArrowsStepTheOneMarkerAndEveryKeyShowsTheReadout) {
   }
 }
 
+// 25 points along a line, x = 1 .. 25: the read-out names the point.
+PlotRequest line_of_points(PlotStyle style) {
+  std::vector<std::pair<double, double>> points;
+  for (int i = 1; i <= 25; ++i) points.emplace_back(i, style == PlotStyle::framed ? i % 7 : i * i % 11 - 5);
+  return request_of(style, points);
+}
+
+// "X = " and x = index in the form of "##.###^^^^".
+std::string x_readout(int index) {
+  const std::string digits = std::to_string(index);
+  if (index < 10) return "X =   " + digits + ".000E+00";
+  return "X =   " + digits.substr(0, 1) + "." + digits.substr(1) + "00E+01";
+}
+
+// The keys beyond the arrows, as a script sends them, each from both ends
+// and from the middle: where the marker ends, and how often it ran into an
+// end. The picture holds the one marker on that point.
+TEST(PlotCursor, HomeEndAndTheTenPointStepsStopAtTheEndsWithTheEndTone) {
+  const std::string home = "\x1b[H\n", end = "\x1b[F\n", page_up = "\x1b[5~\n", page_down = "\x1b[6~\n";
+  const std::string ctrl_left = "\x1b[1;5D\n", ctrl_right = "\x1b[1;5C\n", ten_right = [] {
+    std::string keys;
+    for (int i = 0; i < 12; ++i) keys += kRightKey;
+    return keys;
+  }();
+  struct Case {
+    const char* name;
+    std::string keys;
+    int index;
+    int endTones;
+  };
+  const Case cases[] = {
+      {"End from the first point", end, 25, 0},
+      {"End on the last point", end + end, 25, 1},
+      {"End from the middle", ten_right + end, 25, 0},
+      {"Home on the first point", home, 1, 1},
+      {"Home from the last point", end + home, 1, 0},
+      {"Home from the middle", ten_right + home, 1, 0},
+      {"Page Down from the first point", page_down, 11, 0},
+      {"Page Down from the middle", ten_right + page_down, 23, 0},
+      {"Page Down short of the end", ten_right + page_down + page_down, 25, 1},
+      {"Page Down on the last point", end + page_down, 25, 1},
+      {"Page Up from the middle", ten_right + page_up, 3, 0},
+      {"Page Up short of the start", ten_right + page_up + page_up, 1, 1},
+      {"Page Up on the first point", page_up, 1, 1},
+      {"Ctrl-Right from the first point", ctrl_right, 11, 0},
+      {"Ctrl-Right on the last point", end + ctrl_right, 25, 1},
+      {"Ctrl-Left from the middle", ten_right + ctrl_left, 3, 0},
+      {"Ctrl-Left on the first point", ctrl_left, 1, 1},
+      {"Page Down, then an arrow", page_down + kLeftKey, 10, 0},
+  };
+
+  PlotRun reference(kEscKey + "n\n");
+  PlotRequest request = line_of_points(PlotStyle::framed);
+  reference.show(request);
+  const ScaledPoints points = scale_point(request, find_ranges(request));
+  const PointBlock marker = reference.picture().bitmap().get_block({-144, 241}, {-128, 251});
+  Bitmap bare = reference.picture().bitmap();
+  bare.put_block_xor(marker_corner(points, 1), marker);
+
+  for (const Case& c : cases) {
+    PlotRun run(c.keys + kEscKey + "n\n");
+    PlotRequest walked = line_of_points(PlotStyle::framed);
+    run.show(walked);
+    Bitmap expected = bare;
+    expected.put_block_xor(marker_corner(points, c.index), marker);
+    EXPECT_EQ(first_difference(run.picture().bitmap(), expected), "") << c.name;
+    std::vector<Tone> tones(static_cast<size_t>(c.endTones), kEndTone);
+    tones.push_back(kEscTone);
+    EXPECT_EQ(run.tones(), tones) << c.name;
+    EXPECT_EQ(screen_text(run.picture(), 15, 1, 15), x_readout(c.index)) << c.name;
+  }
+}
+
+TEST(PlotCursor, KeyHelpNamesTheNewKeysBelowThePlotLeftOfTheSampleCross) {
+  PlotRun run(kEscKey + "n\n");
+  PlotRequest request = four_points();
+  run.show(request);
+  EXPECT_EQ(screen_text(run.picture(), 23, 1, 25), ": Home End  first, last  ");
+  EXPECT_EQ(screen_text(run.picture(), 24, 1, 39), ": PgUp PgDn Ctrl-arrow  10 points      ");
+  // The landmarks' line stands here on a plot that has them; these points have none.
+  EXPECT_EQ(screen_text(run.picture(), 25, 1, 39), std::string(39, ' '));
+}
+
+// The points a click and the wheel lead to, as the read-out is called with
+// them; each click is exactly as an arrow key, tones and all.
+std::vector<int> readouts_after(PlotRequest& request, const std::vector<Key>& keys, std::vector<Tone>* tones);
+
+TEST(PlotCursor, AClickPutsTheMarkerOnTheNearestPointAndTheWheelStepsIt) {
+  for (const PlotStyle style : {PlotStyle::framed, PlotStyle::complex_plane}) {
+    SCOPED_TRACE(style == PlotStyle::framed ? "framed" : "complex plane");
+    PlotRequest request = line_of_points(style);
+    const ScaledPoints points = scale_point(request, find_ranges(request));
+    Bitmap window;
+    window.set_window(-399, -299, 400, 300);
+    auto at = [&](int index, int right, int down) {
+      return Key::click_at(
+          {window.column_of(points.sx[index].value()) + right, window.row_of(points.sy[index].value()) + down});
+    };
+    std::vector<Tone> tones;
+    const std::vector<int> shown =
+        readouts_after(request,
+                       {at(25, 0, 0), at(1, 0, 0), at(13, 0, 0), at(13, 1, 3), Key::named(KeyName::wheel_down),
+                        Key::named(KeyName::wheel_up), Key::named(KeyName::wheel_up), at(1, -40, 0),
+                        Key::named(KeyName::wheel_up), at(25, 40, -10), Key::named(KeyName::wheel_down)},
+                       &tones);
+    EXPECT_EQ(shown, (std::vector<int>{25, 1, 13, 13, 14, 13, 12, 1, 1, 25, 25}));
+    EXPECT_EQ(tones, (std::vector<Tone>{kEndTone, kEndTone, kEscTone}));
+  }
+}
+
+// In a framed plot only the distance across counts: a click high above a
+// point, or far below, still takes that point.
+TEST(PlotCursor, AFramedPlotTakesTheNearestPointAcrossTheComplexPlaneTheNearestOnTheScreen) {
+  PlotRequest framed = request_of(PlotStyle::framed, {{1, 0}, {2, 10}, {3, 0}});
+  PlotRequest plane = request_of(PlotStyle::complex_plane, {{1, 0}, {2, 10}, {3, 0}});
+  Bitmap window;
+  window.set_window(-399, -299, 400, 300);
+  const ScaledPoints on_frame = scale_point(framed, find_ranges(framed));
+  const ScaledPoints on_plane = scale_point(plane, find_ranges(plane));
+  // Just right of point 2 across, level with points 1 and 3.
+  const ScreenPoint framed_click{window.column_of(on_frame.sx[2].value()) + 5, window.row_of(on_frame.sy[1].value())};
+  const ScreenPoint plane_click{window.column_of(on_plane.sx[2].value()) + 5, window.row_of(on_plane.sy[1].value())};
+  EXPECT_EQ(nearest_point(window, PlotStyle::framed, on_frame, 3, framed_click), 2);
+  EXPECT_EQ(nearest_point(window, PlotStyle::complex_plane, on_plane, 3, plane_click), 3);
+}
+
 TEST(PlotCursor, ProgramsOwnReadoutIsCalledWithThePointAfterEveryKey) {
   PlotRun run(kRightKey + "M\n" + kLeftKey + kLeftKey + kLeavePlot);
   PlotRequest request = four_points();
@@ -184,6 +310,22 @@ TEST(PlotCursor, KeyLoopWaitsBeforeEveryPoll) {
   EXPECT_EQ(keyboard.waits, 4);
   machine.finish(RunEnding::normal);
   EXPECT_EQ(heard.tones, std::vector<Tone>{kEscTone});
+}
+
+std::vector<int> readouts_after(PlotRequest& request, const std::vector<Key>& keys, std::vector<Tone>* tones) {
+  std::vector<Key> script = keys;
+  script.push_back(Key::named(KeyName::escape));
+  WaitingKeys keyboard(script);
+  Machine machine(keyboard);
+  ToneLog heard;
+  machine.add_device(heard);
+  Console console(machine);
+  std::vector<int> shown;
+  request.readout = [&shown](Console&, int index) { shown.push_back(index); };
+  show_plot(console, request);
+  machine.finish(RunEnding::normal);
+  *tones = heard.tones;
+  return shown;
 }
 
 int plot_four_points(Console& console) {

@@ -12,13 +12,10 @@ namespace {
 // closed-loop line from row 2, above the range labels and left of the
 // title (row 1 stays empty, so a window of 24 rows still shows the whole
 // plot; the fourth line, row 5, is needed only where poles lie both in the
-// right half-plane and on the imaginary axis). The key help for Tab stands
-// below the plot, left of the others.
+// right half-plane and on the imaginary axis).
 constexpr int kLandmarkFirstRow = 17;
 constexpr int kLandmarkLastRow = 22;
 constexpr int kClosedLoopFirstRow = 2;
-constexpr int kKeyHelpRow = 24;
-constexpr int kKeyHelpColumn = 1;
 
 // The plotted values are single-precision: a landmark at the end of the
 // range may lie a few units in their last place beyond the end point.
@@ -87,11 +84,6 @@ std::vector<std::string> wrapped(std::string_view text, int width) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
-}
-
-void show_landmark_key_help(Console& console) {
-  console.locate(kKeyHelpRow, kKeyHelpColumn);
-  console.print_text("Tab, Shift-Tab: landmarks", LineEnding::none);
 }
 
 std::optional<int> show_next_landmark(Console& console, const PlotLandmarks& landmarks, LandmarkTour& tour, int step) {

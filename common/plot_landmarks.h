@@ -52,9 +52,6 @@ struct LandmarkTour {
   int current = -1;
 };
 
-// The key help line below the plot, for a plot with landmarks.
-void show_landmark_key_help(Console& console);
-
 // Steps the tour by `step` (+1 or -1, round from the last landmark to the
 // first and back), shows that landmark (and, at the first Tab, the
 // closed-loop line) and returns the point the marker goes to: none where

@@ -135,7 +135,7 @@ TEST(PlotLandmarks, TabStepsTheMarkerToEachLandmarkAndShowsItsFigures) {
     // The read-out of the point under the marker, as after an arrow key.
     EXPECT_EQ(screen_text(screen, 15, 1, 15), "X =  " + format_picture("##.###^^^^", request.data.x[c.index]));
     EXPECT_EQ(run.tones(), std::vector<Tone>{kEscTone});
-    EXPECT_EQ(screen_text(screen, 24, 1, 25), "Tab, Shift-Tab: landmarks");
+    EXPECT_EQ(screen_text(screen, 25, 1, 26), ": Tab Shift-Tab  landmarks");
   }
 }
 
@@ -147,7 +147,7 @@ TEST(PlotLandmarks, APlotWithoutLandmarksTakesTabAsAnyOtherKey) {
   tab.show(request);
   other.show(same);
   EXPECT_EQ(tab.transcript(), other.transcript());
-  EXPECT_EQ(screen_text(tab.picture(), 24, 1, 25), std::string(25, ' '));
+  EXPECT_EQ(screen_text(tab.picture(), 25, 1, 26), std::string(26, ' '));
   EXPECT_EQ(screen_text(tab.picture(), 15, 1, 15), "X =   5.000E-01");
 }
 

@@ -64,16 +64,22 @@ std::string environment_text(const ProgramAbout& about) {
   return text;
 }
 
+}  // namespace
+
+// The keys of the plot cursor, for the programs that plot.
 std::string plot_keys_text(const ProgramAbout& about) {
   if (!about.plots) return "";
-  return "At a plot, the arrow keys step the cursor from point to point; Tab and\n"
-         "Shift-Tab step it to the landmarks read off the plot in turn (crossovers\n"
-         "and margins, peak, settling time ...), their exact figures shown beside\n"
-         "the plot; ESC leaves the plot.\n"
+  return "Keys on a plot:\n"
+         "  Right, Left   step the cursor one point (so does the mouse wheel)\n"
+         "  PgDn, PgUp    step ten points (so do Ctrl-Right and Ctrl-Left)\n"
+         "  Home, End     go to the first or the last point\n"
+         "  a click       on a terminal, go to the point nearest it\n"
+         "  Tab           step to the next landmark read off the plot (crossovers,\n"
+         "                margins, peak, settling time ...), its exact figures beside it\n"
+         "  Shift-Tab     step to the landmark before\n"
+         "  ESC           leave the cursor for the question after the plot\n"
          "\n";
 }
-
-}  // namespace
 
 std::string version_text(std::string_view program) { return std::string(program) + " (splane) " SPLANE_VERSION "\n"; }
 
@@ -84,13 +90,12 @@ std::string help_text(const ProgramAbout& about) {
          "terminal over: type each answer and press Enter; Ctrl-D at an empty answer\n"
          "ends the program, Ctrl-C interrupts it. Otherwise it reads the answers line\n"
          "by line from standard input and writes a transcript to standard output.\n"
-         "\n" +
-         plot_keys_text(about) +
+         "\n"
          "Options:\n"
          "  -h, --help  show this help and exit\n"
          "  --version   show the version and exit\n"
          "\n" +
-         environment_text(about) +
+         plot_keys_text(about) + environment_text(about) +
          "\n"
          "Exit status:\n"
          "  0    the dialogue ended normally\n"

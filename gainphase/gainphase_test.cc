@@ -72,7 +72,8 @@ TEST(GainPhaseDialogue, BodeGainIsPlottedInDbOverTheIndexWithTheFrequencyReadOut
     EXPECT_EQ(row_from(plot, "Xmax = ", 13), "Xmax =  1000 ");
     EXPECT_EQ(row_from(plot, "Xmin = ", 10), "Xmin =  1 ");
     EXPECT_EQ(row_from(plot, "Y : ", 16), "Y :  Gain in dB ");
-    EXPECT_TRUE(shows(plot, std::string(39, ' ') + "Redrawing ? Type Y if yes ? n"));
+    // At column 40 of the last row; the key help for Tab stands left of it.
+    EXPECT_EQ(screen_text(plot, 25, 40, 29), "Redrawing ? Type Y if yes ? n");
     EXPECT_EQ(session.transcript().find("(N)ormal or (d)B"), std::string::npos);
 
     std::vector<Tone> tones = {{400, 7}, {400, 7}, {400, 7},            // title, CN, CD

@@ -157,7 +157,14 @@ TEST(HelpAndManual, EachProgramOffersTheSettingsAndPlotKeysItActsOn) {
     // The keys of a plot's cursor where there is a plot, and only there.
     EXPECT_EQ(holds(page, "plot, *Right arrow* and *Left arrow* step the cursor and *ESC* leaves it"), plots);
     EXPECT_EQ(holds(page, "*Tab* and *Shift-Tab* step the cursor to the landmarks of the plot"), plots);
-    EXPECT_EQ(holds(help, "Shift-Tab step it to the landmarks"), plots) << help;
+    EXPECT_EQ(holds(help, "  Tab           step to the next landmark read off the plot"), plots) << help;
+    EXPECT_EQ(holds(help, "  Shift-Tab     step to the landmark before"), plots) << help;
+    EXPECT_EQ(holds(page, "*Page Down* and *Page Up* (or *Ctrl-Right* and *Ctrl-Left*) step ten points"), plots);
+    EXPECT_EQ(holds(page, "*Home* and *End* go to the first and the last point, a click"), plots);
+    EXPECT_EQ(holds(help, "Keys on a plot:"), plots) << help;
+    EXPECT_EQ(holds(help, "  PgDn, PgUp    step ten points (so do Ctrl-Right and Ctrl-Left)"), plots);
+    EXPECT_EQ(holds(help, "  Home, End     go to the first or the last point"), plots);
+    EXPECT_EQ(holds(help, "  a click       on a terminal, go to the point nearest it"), plots);
 
     // The history, with its folder when XDG_STATE_HOME is not set.
     const std::string history = "splane/" + session.program + ".history";

@@ -94,10 +94,16 @@ TEST(ProgramPty, ComplexOnTerminalsOfOtherSizesShowsThePlotTheRedrawQuestionAndT
     run.pty.type("nx\x7f");
     const Screen answered = graphics_model(run_complex, kAnswers + "\x1b\nn\n");
     const auto [question_row, question_column] = place(25, 40);
-    const std::string question =
-        std::string(static_cast<size_t>(question_column - 1), ' ') + std::string(kRedrawQuestion) + "n";
+    // The key help for the landmarks stands at the row's start, the
+    // question from its scaled column.
+    const std::string question = std::string(kRedrawQuestion) + "n";
+    const auto question_shown = [&] {
+      const std::string row = run.terminal.row_text(question_row);
+      return row.starts_with(": Tab Shift-Tab  landmarks") && row.size() >= static_cast<size_t>(question_column) &&
+             row.substr(static_cast<size_t>(question_column - 1)) == question;
+    };
     ASSERT_TRUE(run.pty.wait_until([&] {
-      return run.terminal.row_text(question_row) == question &&
+      return question_shown() &&
              (c.scale > 1 || run.terminal.differences(answered, c.rows, kTextColumns, c.first_row).empty());
     })) << run.terminal.differences(answered, c.rows, kTextColumns, c.first_row);
     EXPECT_FALSE(run.terminal.shows("Enlarge"));

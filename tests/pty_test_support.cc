@@ -74,6 +74,7 @@ Screen graphics_model(Program program, std::string_view script) {
 void expect_terminal_restored(const TerminalRun& run) {
   EXPECT_FALSE(run.terminal.alternate_screen());
   EXPECT_TRUE(run.terminal.cursor_visible());
+  EXPECT_FALSE(run.terminal.mouse_reports());
   EXPECT_TRUE(same_modes(run.pty.modes(), run.pty.modes_before()));
   EXPECT_TRUE(run.terminal.titles().empty()) << "a window title was set";
 }

@@ -58,7 +58,7 @@ Screen model_screen(Program program, std::string_view script);
 Screen graphics_model(Program program, std::string_view script);
 
 // The terminal as it was before the program: normal screen, cursor shown,
-// the same modes, no window title set.
+// no mouse reports, the same modes, no window title set.
 void expect_terminal_restored(const TerminalRun& run);
 
 // gainphase on T(s) = 1/(s + 1): a Bode sweep from 0.1 to 10 rad/s, the
@@ -66,6 +66,13 @@ void expect_terminal_restored(const TerminalRun& run);
 inline constexpr std::string_view kGainphaseToTitle = "0\n1\n1\n1\n1\nB\n1\n0.1\n10\n\nG\n";
 inline constexpr std::string_view kGainphaseTitlePrompt = " Title of Plot : ? ";
 inline constexpr std::string_view kRedrawQuestion = "Redrawing ? Type Y if yes ? ";
+// The plot's last row at that question: the key help for the landmarks at
+// its left, the question from column 40.
+inline std::string redraw_row() {
+  std::string row(": Tab Shift-Tab  landmarks");
+  row.resize(39, ' ');
+  return row + std::string(kRedrawQuestion);
+}
 // gainphase on T(s) = 1/D(s) with D(s) = 0: it stops before its plot.
 inline constexpr std::string_view kGainphaseDivisionByZero = "0\n0\n1\n0\nN\n1\n1\n10\n\n";
 inline constexpr std::string_view kGainphaseStop = "Division by zero in gain and phase computation";

@@ -92,7 +92,7 @@ TEST(TerminalPty, SessionThroughGraphicsShowsTheModelAndEndsWithTheTerminalResto
   // A lone ESC ends the cursor; the question is answered on the graphics
   // screen, echoed in place with the cursor shown, a slip taken back.
   run.pty.type("\x1b");
-  const std::string question = std::string(39, ' ') + std::string(kRedrawQuestion);
+  const std::string question = redraw_row();
   ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.row_text(25) + " " == question; }));
   run.pty.type("Nx\x7f");
   ASSERT_TRUE(run.pty.wait_until([&] {
@@ -222,7 +222,7 @@ TEST(TerminalPty, StopGivesTheShellTheTerminalAndFgShowsTheScreenAgainAsItWas) {
   const Screen plot = graphics_model(run_gainphase, kAnswers);
   const Screen probe_plot = graphics_model(run_gainphase, probe_answers);
   const Screen answered = graphics_model(run_gainphase, kAnswers + "\x1b\nN\n");
-  const std::string question = std::string(39, ' ') + std::string(kRedrawQuestion);
+  const std::string question = redraw_row();
   const auto end_at_question = [](TerminalRun& run) {
     run.pty.type("\x1b");
     ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));

@@ -44,9 +44,9 @@ std::optional<Key> StreamKeyboard::poll_key() {
   SourceBytes bytes(input_);
   const DecodedKey decoded = take_decoded_key(bytes);
   if (decoded.cut) return Key{};
-  // A script holds no answers of a terminal: such a sequence is a key
-  // without a name.
-  return decoded.answer ? Key::named(KeyName::unknown) : decoded.key;
+  // A script holds no answers of a terminal and no mouse: such a sequence
+  // is a key without a name.
+  return decoded.answer || decoded.mouse ? Key::named(KeyName::unknown) : decoded.key;
 }
 
 }  // namespace splane

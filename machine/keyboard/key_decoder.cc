@@ -46,6 +46,54 @@ KeyName key_of_letter(char final_byte) {
   }
 }
 
+// The arrows with Ctrl held: xterm's modifier parameter ("ESC [ 1 ; 5 C",
+// 1 + the sum of 1 Shift, 2 Alt, 4 Ctrl), early xterm's digit in SS3 form
+// ("ESC O 5 C"), and rxvt's small letters after SS3 ("ESC O d").
+KeyName with_ctrl(KeyName name) {
+  if (name == KeyName::left) return KeyName::ctrl_left;
+  if (name == KeyName::right) return KeyName::ctrl_right;
+  return name;
+}
+
+bool modifier_has_ctrl(std::string_view digits) {
+  int modifier = 0;
+  for (const char c : digits) {
+    if (!is_digit(c) || modifier > 99) return false;
+    modifier = modifier * 10 + (c - '0');
+  }
+  return modifier >= 1 && ((modifier - 1) & 4) != 0;
+}
+
+// The modifier is the last parameter, after a ';' in CSI form; SS3 form
+// carries it alone.
+bool ctrl_held(std::string_view parameters) {
+  const size_t semicolon = parameters.rfind(';');
+  return modifier_has_ctrl(semicolon == std::string_view::npos ? parameters : parameters.substr(semicolon + 1));
+}
+
+// A number of a mouse report, at most five digits.
+std::optional<int> report_number(std::string_view text) {
+  if (text.empty() || text.size() > 5 || !all_digits(text)) return std::nullopt;
+  int number = 0;
+  for (const char c : text) number = number * 10 + (c - '0');
+  return number;
+}
+
+// "ESC [ < button ; x ; y" then M or m; nullopt where the parameters are
+// not three numbers.
+std::optional<MouseReport> mouse_report(std::string_view parameters, char final_byte) {
+  if (parameters.empty() || parameters[0] != '<' || (final_byte != 'M' && final_byte != 'm')) return std::nullopt;
+  const std::string_view numbers = parameters.substr(1);
+  const size_t first = numbers.find(';');
+  const size_t second = first == std::string_view::npos ? first : numbers.find(';', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const std::optional<int> button = report_number(numbers.substr(0, first));
+  const std::optional<int> x = report_number(numbers.substr(first + 1, second - first - 1));
+  const std::optional<int> y = report_number(numbers.substr(second + 1));
+  if (!button || !x || !y) return std::nullopt;
+  return MouseReport{*button, *x, *y, final_byte == 'm'};
+}
+
 // "ESC [ n ~": the editing and function keys by number (the VT220 and
 // xterm codes), with or without modifiers after a semicolon. rxvt ends the
 // same numbers with '$', '^' or '@' for Shift, Ctrl and both.
@@ -74,6 +122,20 @@ bool is_numbered_key_end(char final_byte) {
   return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
 }
 
+// The state of a private mode, "ESC [ ? mode ; state $ y" (DECRPM).
+std::optional<ModeReport> mode_report(std::string_view parameters, char final_byte) {
+  if (final_byte != 'y' || parameters.size() < 4 || parameters[0] != '?' || parameters.back() != '$') {
+    return std::nullopt;
+  }
+  const std::string_view numbers = parameters.substr(1, parameters.size() - 2);
+  const size_t semicolon = numbers.find(';');
+  if (semicolon == std::string_view::npos) return std::nullopt;
+  const std::optional<int> mode = report_number(numbers.substr(0, semicolon));
+  const std::optional<int> state = report_number(numbers.substr(semicolon + 1));
+  if (!mode || !state) return std::nullopt;
+  return ModeReport{*mode, *state};
+}
+
 // The terminal's answers to our queries: the device attributes
 // ("ESC [ ? 6 2 ; 4 c"), the window reports that end in 't', the graphics
 // attributes ("ESC [ ? 2 ; 0 ; 1000 ; 1000 S"), a private mode's state
@@ -88,11 +150,14 @@ bool is_answer(std::string_view parameters, char final_byte) {
   return final_byte == 'n' && parameters.starts_with("?997;");
 }
 
-DecodedKey named(KeyName name, size_t length) { return {Key::named(name), length, false}; }
+DecodedKey named(KeyName name, size_t length) {
+  return {Key::named(name), length, false, false, false, std::nullopt, std::nullopt};
+}
+DecodedKey answer_of(size_t length) { return {Key{}, length, true, false, false, std::nullopt, std::nullopt}; }
 DecodedKey escape_alone() { return named(KeyName::escape, 1); }
 
 // The first bytes of a sequence too long for any key, dropped.
-DecodedKey cut_off() { return {Key{}, kLongestSequence, false, true}; }
+DecodedKey cut_off() { return {Key{}, kLongestSequence, false, true, false, std::nullopt, std::nullopt}; }
 
 // Where the parameters of a CSI sequence end: at the first byte that is
 // not a parameter or intermediate byte, or at rxvt's '$' after a key number.
@@ -122,8 +187,17 @@ std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
   // is left for the next key.
   if (!is_final_byte(static_cast<unsigned char>(final_byte)) && final_byte != '$') return named(KeyName::unknown, i);
   const std::string_view parameters = bytes.substr(2, i - 2);
-  if (is_answer(parameters, final_byte)) return DecodedKey{Key{}, i + 1, true};
-  return named(is_numbered_key_end(final_byte) ? key_of_number(parameters) : key_of_letter(final_byte), i + 1);
+  if (is_answer(parameters, final_byte)) {
+    DecodedKey answer = answer_of(i + 1);
+    answer.mode = mode_report(parameters, final_byte);
+    return answer;
+  }
+  if (const std::optional<MouseReport> mouse = mouse_report(parameters, final_byte)) {
+    return DecodedKey{Key{}, i + 1, false, false, false, mouse, std::nullopt};
+  }
+  if (is_numbered_key_end(final_byte)) return named(key_of_number(parameters), i + 1);
+  const KeyName name = key_of_letter(final_byte);
+  return named(ctrl_held(parameters) ? with_ctrl(name) : name, i + 1);
 }
 
 // SS3 keys may carry a modifier digit before the final letter ("ESC O 5 C").
@@ -134,7 +208,9 @@ std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
   if (i == kLongestSequence) return cut_off();
   if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
   if (!is_final_byte(static_cast<unsigned char>(bytes[i]))) return named(KeyName::unknown, i);
-  return named(key_of_letter(bytes[i]), i + 1);
+  const bool rxvt_ctrl = bytes[i] == 'c' || bytes[i] == 'd';
+  const KeyName name = key_of_letter(bytes[i]);
+  return named(rxvt_ctrl || ctrl_held(bytes.substr(2, i - 2)) ? with_ctrl(name) : name, i + 1);
 }
 
 // Where a string's text ends: at the first ESC or BEL, or at the end of
@@ -153,17 +229,20 @@ size_t end_of_string_text(std::string_view bytes, size_t from) {
 std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool complete) {
   const std::string_view scanned = bytes.substr(0, std::min(bytes.size(), kLongestString));
   const size_t i = end_of_string_text(scanned, 2);
-  if (i == kLongestString) return DecodedKey{Key{}, kLongestString, false, true, true};
-  if (i == bytes.size()) return complete ? std::optional(DecodedKey{Key{}, i, true}) : std::nullopt;
-  if (bytes[i] == kBell) return DecodedKey{Key{}, i + 1, true};
-  if (i + 1 == bytes.size()) return complete ? std::optional(DecodedKey{Key{}, i, true}) : std::nullopt;
-  return DecodedKey{Key{}, bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i, true};
+  if (i == kLongestString) return DecodedKey{Key{}, kLongestString, false, true, true, std::nullopt, std::nullopt};
+  if (i == bytes.size()) return complete ? std::optional(answer_of(i)) : std::nullopt;
+  if (bytes[i] == kBell) return answer_of(i + 1);
+  if (i + 1 == bytes.size()) return complete ? std::optional(answer_of(i)) : std::nullopt;
+  return answer_of(bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i);
 }
 
 }  // namespace
 
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
-  if (bytes[0] != kEscape) return DecodedKey{Key::of(static_cast<unsigned char>(bytes[0])), 1, false};
+  if (bytes[0] != kEscape) {
+    return DecodedKey{
+        Key::of(static_cast<unsigned char>(bytes[0])), 1, false, false, false, std::nullopt, std::nullopt};
+  }
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);

@@ -6,8 +6,10 @@
 // escape key, and every other byte is a one-character key. The terminal's
 // answers to our queries are no keys: CSI reports, and the strings a
 // terminal sends (DCS, SOS, OSC, PM and APC: ESC P, X, ], ^ or _, up to
-// ESC \ or BEL), such as those of the kitty graphics protocol and the colour reports. A sequence
-// is always taken whole, so no part of one ever reaches a line as typed
+// ESC \ or BEL), such as those of the kitty graphics protocol and the colour reports. Nor
+// is a report of the mouse (SGR form, "ESC [ < button ; x ; y" and M for a
+// press, m for a release), which is handed over as it came, for the
+// keyboard to place. A sequence is always taken whole, so no part of one ever reaches a line as typed
 // text. A sequence longer than any key or answer sends (pasted junk) is
 // cut off after its first kLongestSequence bytes (a string after
 // kLongestString) and dropped, with its rest, so a paste of any length
@@ -23,6 +25,27 @@
 
 namespace splane {
 
+// A report of the mouse as the terminal sent it: the button code (0 to 2
+// the buttons, 32 added while the pointer moves with one held, 64 and 65
+// the wheel, 4, 8 and 16 for Shift, Alt and Ctrl), and the place, counted
+// from 1 at the top left, in cells or, where the terminal was asked for
+// them, in pixels.
+struct MouseReport {
+  int button = 0;
+  int x = 1;
+  int y = 1;
+  bool release = false;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+
+// The terminal's answer to DECRQM about a private mode: its number and
+// state (0 not known, 1 set, 2 reset, 3 always set, 4 always reset).
+struct ModeReport {
+  int mode = 0;
+  int state = 0;
+  friend bool operator==(const ModeReport&, const ModeReport&) = default;
+};
+
 struct DecodedKey {
   Key key;
   size_t length = 0;  // bytes of the input it took
@@ -37,6 +60,10 @@ struct DecodedKey {
   // The cut sequence is a string: `length` is its first kLongestString
   // bytes, and its rest is to be dropped with rest_of_cut_string.
   bool string = false;
+  // A report of the mouse: the key is empty.
+  std::optional<MouseReport> mouse;
+  // With `answer`: a report of a mode's state.
+  std::optional<ModeReport> mode;
 };
 
 // Longer than any sequence of a key or of an answer to our queries.

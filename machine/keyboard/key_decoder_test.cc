@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace splane {
 namespace {
@@ -58,7 +59,7 @@ TEST(DecodeKey, EditingKeysInEachTerminalsForms) {
       {"rxvt", "\x1b[A", KeyName::up},           {"rxvt", "\x1b[a", KeyName::up},
       {"rxvt", "\x1bOa", KeyName::up},           {"rxvt", "\x1b[b", KeyName::down},
       {"rxvt", "\x1bOb", KeyName::down},         {"rxvt", "\x1b[c", KeyName::right},
-      {"rxvt", "\x1bOd", KeyName::left},         {"linux", "\x1b[1~", KeyName::home},
+      {"rxvt", "\x1bOd", KeyName::ctrl_left},    {"linux", "\x1b[1~", KeyName::home},
       {"linux", "\x1b[4~", KeyName::end},        {"linux", "\x1b[3~", KeyName::delete_key},
       {"linux", "\x1b[A", KeyName::up},          {"linux", "\x1b[B", KeyName::down},
       {"linux", "\x1b[D", KeyName::left},        {"linux", "\x1b[C", KeyName::right},
@@ -73,6 +74,56 @@ TEST(DecodeKey, EditingKeysInEachTerminalsForms) {
     EXPECT_FALSE(decoded->answer);
     // Arrived a byte at a time, each start waits for the rest.
     for (size_t n = 1; n < k.bytes.size(); ++n) EXPECT_FALSE(decode_key(k.bytes.substr(0, n), false)) << n;
+  }
+}
+
+// The arrows with Ctrl held are keys of their own (the plot cursor steps
+// ten points with them); with Shift or Alt alone they stay the arrows.
+TEST(DecodeKey, ArrowsWithCtrlInEachTerminalsForms) {
+  const std::pair<std::string_view, KeyName> keys[] = {
+      {"\x1b[1;5D", KeyName::ctrl_left}, {"\x1b[1;5C", KeyName::ctrl_right}, {"\x1b[1;6C", KeyName::ctrl_right},
+      {"\x1b[1;7D", KeyName::ctrl_left}, {"\x1b[1;8D", KeyName::ctrl_left},  {"\x1bO5D", KeyName::ctrl_left},
+      {"\x1bOc", KeyName::ctrl_right},   {"\x1bOd", KeyName::ctrl_left},     {"\x1b[1;2C", KeyName::right},
+      {"\x1b[1;3D", KeyName::left},      {"\x1b[1;4D", KeyName::left},       {"\x1b[c", KeyName::right},
+      {"\x1b[1;5A", KeyName::up},        {"\x1b[5;5~", KeyName::page_up},    {"\x1b[1;99999C", KeyName::right},
+  };
+  for (const auto& [bytes, name] : keys) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
+    const std::optional<DecodedKey> decoded = decode_key(bytes, false);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->key, Key::named(name));
+    EXPECT_EQ(decoded->length, bytes.size());
+  }
+}
+
+// A report of the mouse in SGR form is taken whole, as no key; whatever is
+// not three numbers after '<' is an unknown key, taken whole too.
+TEST(DecodeKey, MouseReportsInSgrForm) {
+  struct MouseCase {
+    std::string_view bytes;
+    std::optional<MouseReport> mouse;
+  };
+  const MouseCase cases[] = {
+      {"\x1b[<0;12;7M", MouseReport{0, 12, 7, false}},
+      {"\x1b[<0;12;7m", MouseReport{0, 12, 7, true}},
+      {"\x1b[<32;1;1M", MouseReport{32, 1, 1, false}},
+      {"\x1b[<65;80;25M", MouseReport{65, 80, 25, false}},
+      {"\x1b[<0;1280;399M", MouseReport{0, 1280, 399, false}},
+      {"\x1b[<0;12M", std::nullopt},
+      {"\x1b[<0;12;7;1M", std::nullopt},
+      {"\x1b[<0;;7M", std::nullopt},
+      {"\x1b[<0;123456;7M", std::nullopt},
+      {"\x1b[0;12;7M", std::nullopt},
+  };
+  for (const MouseCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+    const std::string followed = std::string(c.bytes) + "x";
+    const std::optional<DecodedKey> decoded = decode_key(followed, false);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->length, c.bytes.size());
+    EXPECT_EQ(decoded->mouse, c.mouse);
+    EXPECT_EQ(decoded->key, c.mouse ? Key{} : Key::named(KeyName::unknown));
+    EXPECT_FALSE(decoded->answer);
   }
 }
 
@@ -98,8 +149,8 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1bOC", false, named(KeyName::right), 3},
       {"\x1b[D", false, named(KeyName::left), 3},
       {"\x1bOD", false, named(KeyName::left), 3},
-      {"\x1b[Cxyz", false, named(KeyName::right), 3},  // the next keys stay
-      {"\x1b[1;5C", false, named(KeyName::right), 6},  // with a modifier
+      {"\x1b[Cxyz", false, named(KeyName::right), 3},       // the next keys stay
+      {"\x1b[1;5C", false, named(KeyName::ctrl_right), 6},  // with Ctrl
       {"\x1b[A", false, named(KeyName::up), 3},
       {"\x1b[3~", false, named(KeyName::delete_key), 4},
       {"\x1b[2~", false, named(KeyName::insert), 4},
@@ -123,7 +174,7 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b[23~", false, kUnknown, 5},  // F11
       {"\x1b[[A", false, kUnknown, 4},   // the Linux console's F1
       {"\x1b[[", false, std::nullopt, 0},
-      {"\x1bO5C", false, named(KeyName::right), 4},  // Ctrl+right as early xterm sent it
+      {"\x1bO5C", false, named(KeyName::ctrl_right), 4},  // Ctrl+right as early xterm sent it
       {"\x1bO2P", false, kUnknown, 4},
       // The terminal's answers, which no key sends.
       {"\x1b[?62;4;22c", false, Key{}, 11, true},

@@ -82,8 +82,10 @@ LineEditor::Action LineEditor::action_of_character(char32_t c) {
 LineEditor::Action LineEditor::action_of(Key key) {
   switch (key.name) {
     case KeyName::character: return action_of_character(key.character);
-    case KeyName::left: return Action::left;
-    case KeyName::right: return Action::right;
+    case KeyName::left:
+    case KeyName::ctrl_left: return Action::left;
+    case KeyName::right:
+    case KeyName::ctrl_right: return Action::right;
     case KeyName::home: return Action::to_start;
     case KeyName::end: return Action::to_end;
     case KeyName::delete_key: return Action::erase_under;

@@ -43,6 +43,7 @@ class BrailleView : public GraphicsView {
   void end_line(std::string& out) override;
   void leave(std::string& out) override;
   bool places_images() const override { return false; }
+  std::optional<ScreenPoint> point_at(PointerSpot spot) const override { return point_in_cells(spot, place_); }
   // Whether the window shows all that the screen holds.
   bool fits() const { return !place_.hint; }
   BrailleScale scale() const { return {place_.scale.across, place_.scale.down}; }

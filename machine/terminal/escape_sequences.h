@@ -39,6 +39,18 @@ inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";       /
 // its last row instead of below it.
 inline constexpr std::string_view kSetSixelCursorRightOfImage = "\x1b[?8452h";
 inline constexpr std::string_view kResetSixelCursorRightOfImage = "\x1b[?8452l";
+// Reports of the mouse: presses and releases (1000), moves with a button
+// held (1002), in SGR form (1006), with the place in pixels (1016, where
+// the terminal has it; it answers DECRQM for it with 1 or 3 when set).
+inline constexpr std::string_view kSetMouseButtonReports = "\x1b[?1000h";
+inline constexpr std::string_view kResetMouseButtonReports = "\x1b[?1000l";
+inline constexpr std::string_view kSetMouseDragReports = "\x1b[?1002h";
+inline constexpr std::string_view kResetMouseDragReports = "\x1b[?1002l";
+inline constexpr std::string_view kSetSgrMouseReports = "\x1b[?1006h";
+inline constexpr std::string_view kResetSgrMouseReports = "\x1b[?1006l";
+inline constexpr std::string_view kSetSgrPixelMouseReports = "\x1b[?1016h";
+inline constexpr std::string_view kResetSgrPixelMouseReports = "\x1b[?1016l";
+inline constexpr std::string_view kRequestSgrPixelMouseMode = "\x1b[?1016$p";  // DECRQM
 inline constexpr std::string_view kRequestPrimaryDeviceAttributes = "\x1b[c";  // DA1
 inline constexpr std::string_view kRequestCellSizeInPixels = "\x1b[16t";       // XTWINOPS 16
 inline constexpr std::string_view kRequestTextAreaInPixels = "\x1b[14t";       // XTWINOPS 14
@@ -81,10 +93,30 @@ inline void append_clear_terminal(std::string& out) {
   out += kEraseInDisplayAll;
 }
 
-// From the graphics screen back to the normal screen: plain attributes,
+// Mouse reports in SGR form, and in pixels where `pixels` (the cell size is
+// known), with the question whether the terminal took that mode.
+inline void append_mouse_reports_on(std::string& out, bool pixels) {
+  out += kSetMouseButtonReports;
+  out += kSetMouseDragReports;
+  out += kSetSgrMouseReports;
+  if (!pixels) return;
+  out += kSetSgrPixelMouseReports;
+  out += kRequestSgrPixelMouseMode;
+}
+
+inline void append_mouse_reports_off(std::string& out) {
+  out += kResetSgrPixelMouseReports;
+  out += kResetSgrMouseReports;
+  out += kResetMouseDragReports;
+  out += kResetMouseButtonReports;
+}
+
+// From the graphics screen back to the normal screen: no mouse reports,
+// plain attributes,
 // sixel images back to moving the cursor below them (where they were
 // drawn), the normal screen, the cursor shown.
 inline void append_leave_graphics(std::string& out, bool sixel) {
+  append_mouse_reports_off(out);
   out += kSelectGraphicRenditionReset;
   if (sixel) out += kResetSixelCursorRightOfImage;
   out += kLeaveAlternateScreen;

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "machine/keyboard/key.h"
 #include "machine/model/screen.h"
+#include "machine/terminal/pointer_spot.h"
 #include "machine/terminal/terminal_size.h"
 
 namespace splane {
@@ -49,6 +51,9 @@ class GraphicsView {
   // Whether the terminal keeps the view's pictures apart from its text, so
   // that a signal ending the program must delete them.
   virtual bool places_images() const = 0;
+  // The point of the screen the window shows at a spot, as last updated;
+  // nullopt where it shows none there (the hint, the window beyond it).
+  virtual std::optional<ScreenPoint> point_at(PointerSpot spot) const = 0;
 };
 
 }  // namespace splane

@@ -27,6 +27,9 @@ class SixelOrBrailleView : public GraphicsView {
   void end_line(std::string& out) override;
   void leave(std::string& out) override { sixel_.leave(out); }
   bool places_images() const override { return false; }
+  std::optional<ScreenPoint> point_at(PointerSpot spot) const override {
+    return braille_ ? braille_view_.point_at(spot) : sixel_.point_at(spot);
+  }
   // Whether the screen is shown in braille now.
   bool braille() const { return braille_; }
 

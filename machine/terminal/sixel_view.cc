@@ -1,6 +1,7 @@
 #include "machine/terminal/sixel_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "machine/terminal/escape_sequences.h"
@@ -199,6 +200,15 @@ void SixelView::paint(std::string& out) {
   if (!layout_.hint || size_.rows < 1) return;
   append_control_sequence(out, kCursorPosition, {size_.rows});
   append_hint(out, sixel_enlarge_hint(*cell_), size_.columns);
+}
+
+std::optional<ScreenPoint> SixelView::point_at(PointerSpot spot) const {
+  if (!cell_) return std::nullopt;
+  const double across = spot.column * cell_->width / layout_.scale;
+  const double down = spot.row * cell_->height / layout_.scale;
+  if (across < 0 || down < 0 || across >= layout_.width || down >= layout_.height) return std::nullopt;
+  return ScreenPoint{static_cast<int>(std::floor(across / kSixelPointWidth)),
+                     static_cast<int>(std::floor((layout_.top + down) / kSixelPointHeight))};
 }
 
 std::string sixel_enlarge_hint(CellSize cell) {

@@ -68,6 +68,8 @@ class SixelView : public GraphicsView {
   void end_line(std::string&) override {}
   void leave(std::string& out) override;
   bool places_images() const override { return false; }
+  // Only where the cell size is known: the picture is placed in pixels.
+  std::optional<ScreenPoint> point_at(PointerSpot spot) const override;
   // Whether the window shows all that the screen holds (assumed so while
   // the cell size is not known).
   bool fits() const { return !layout_.hint; }

@@ -23,11 +23,13 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session, GraphicsChoice graphi
     : session_(session), size_(session.modes().size()), choice_(graphics) {
   session_.set_window_change_action([this] { follow_window_change(); });
   session_.set_continue_action([this] { follow_continue(); });
+  session_.set_pointer_map([this](const MouseReport& report) { return point_of(report); });
 }
 
 TerminalDisplay::~TerminalDisplay() {
   session_.set_window_change_action(nullptr);
   session_.set_continue_action(nullptr);
+  session_.set_pointer_map(nullptr);
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
     view_->leave(pending_);
@@ -178,6 +180,15 @@ std::optional<CellSize> TerminalDisplay::cell_size() const {
   return reported_cell_ ? reported_cell_ : session_.modes().cell_size();
 }
 
+std::optional<ScreenPoint> TerminalDisplay::point_of(const MouseReport& report) const {
+  if (mode_ != ScreenMode::graphics || !view_) return std::nullopt;
+  const std::optional<CellSize> cell = cell_size();
+  const PointerSpot spot = session_.pixel_mouse_reports() && cell
+                               ? spot_of_pixel(report.x, report.y, cell->width, cell->height)
+                               : spot_of_cell(report.x, report.y);
+  return view_->point_at(spot);
+}
+
 void TerminalDisplay::follow_window_change() {
   size_ = session_.modes().size();
   if (!view_) return;
@@ -197,6 +208,7 @@ void TerminalDisplay::follow_continue() {
     pending_ += kEnterAlternateScreen;
     pending_ += kHideCursor;
     view_->enter(pending_);
+    append_mouse_reports_on(pending_, cell_size().has_value());
   } else {
     pending_ += kCarriageReturn;
     pending_ += kEraseInLineAll;
@@ -230,6 +242,9 @@ void TerminalDisplay::enter_graphics() {
   view_->enter(pending_);
   view_->reset();
   view_->redraw(pending_);
+  // Only while the graphics screen is shown: a click on the text screen
+  // reaches nobody.
+  append_mouse_reports_on(pending_, cell_size().has_value());
   // Sent with the first picture, at the end of the present, in one update.
 }
 

@@ -55,6 +55,9 @@ class TerminalDisplay : public Device {
   // The cell size the terminal reported, else the one its text area gives,
   // else the window's figure.
   std::optional<CellSize> cell_size() const;
+  // The point of the graphics screen a report of the mouse falls on, while
+  // it is shown.
+  std::optional<ScreenPoint> point_of(const MouseReport& report) const;
   void follow_window_change();
   // After a stop: the terminal shows again what it showed before.
   void follow_continue();

@@ -37,12 +37,45 @@ class SessionBytes : public ArrivingBytes {
   TerminalSession& session_;
 };
 
+// The mode of the mouse reports in pixels, as the terminal answers for it.
+constexpr int kSgrPixelMouseMode = 1016;
+
+// What a report of the mouse does, where it falls on the graphics screen:
+// a press of the left button, or a move with it held, is a click; the
+// wheel steps. Releases, the other buttons, and reports off the graphics
+// screen do nothing.
+Key key_of_mouse(const MouseReport& report, std::optional<ScreenPoint> point) {
+  constexpr int kModifierBits = 4 | 8 | 16;
+  constexpr int kLeftButton = 0, kLeftButtonDragged = 32, kWheelUp = 64, kWheelDown = 65;
+  if (!point || report.release) return Key{};
+  switch (report.button & ~kModifierBits) {
+    case kLeftButton:
+    case kLeftButtonDragged: return Key::click_at(*point);
+    case kWheelUp: return Key::named(KeyName::wheel_up);
+    case kWheelDown: return Key::named(KeyName::wheel_down);
+    default: return Key{};
+  }
+}
+
 }  // namespace
 
-Key TerminalKeyboard::take_key() {
+DecodedKey TerminalKeyboard::take_decoded() {
   SessionBytes input(session_);
   const DecodedKey decoded = take_decoded_key(input);
-  if (decoded.cut || decoded.answer) return Key{};
+  if (decoded.mode && decoded.mode->mode == kSgrPixelMouseMode) {
+    session_.set_pixel_mouse_reports(decoded.mode->state == 1 || decoded.mode->state == 3);
+  }
+  return decoded;
+}
+
+Key TerminalKeyboard::take_key() {
+  const DecodedKey decoded = take_decoded();
+  if (decoded.mouse) return key_of_mouse(*decoded.mouse, session_.point_of(*decoded.mouse));
+  return line_key_of(decoded);
+}
+
+Key TerminalKeyboard::line_key_of(const DecodedKey& decoded) {
+  if (decoded.cut || decoded.answer || decoded.mouse) return Key{};
   if (decoded.key.name == KeyName::f12) {
     if (snapshot_key_) snapshot_key_();
     return Key{};
@@ -78,7 +111,8 @@ std::string TerminalKeyboard::take_character() {
 Key TerminalKeyboard::take_line_key() {
   std::string& input = session_.input();
   const char byte = input[0];
-  if (byte == kEscape) return take_key();
+  // No report of the mouse reaches a typed answer.
+  if (byte == kEscape) return line_key_of(take_decoded());
   if (byte == kCarriageReturn || byte == kLineFeed) {
     input.erase(0, 1);
     // Pasted text with CR LF line ends gives one line end per line.

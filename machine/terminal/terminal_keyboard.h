@@ -31,10 +31,18 @@ class TerminalKeyboard : public Keyboard {
   void report(std::string_view program, std::ostream& errors) const override { history_.report(program, errors); }
 
  private:
-  // Takes one key off the input, waiting a short time for the rest of an
-  // escape sequence. The snapshot key and the terminal's answers are dealt
-  // with here and give the empty key.
+  // Takes one sequence or byte off the input, waiting a short time for the
+  // rest of an escape sequence; the terminal's answer about the mouse
+  // reports in pixels is noted in the session.
+  DecodedKey take_decoded();
+  // One key off the input: a report of the mouse as the cursor takes it
+  // (a click where it falls on the graphics screen, the wheel), else as
+  // line_key_of.
   Key take_key();
+  // The key of what was taken, as a typed line takes it: the snapshot key,
+  // the terminal's answers and the mouse are dealt with here and give the
+  // empty key.
+  Key line_key_of(const DecodedKey& decoded);
   // The next key of a line being typed: a whole character (UTF-8
   // assembled; a byte that starts none is the replacement character),
   // Enter for a line end (CR LF pasted counts once), or a decoded key.

@@ -20,7 +20,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The bytes a signal handler sends, kept where it can reach them.
 struct SignalBytes {
-  char bytes[64]{};
+  char bytes[128]{};
   size_t length = 0;
 };
 

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "machine/keyboard/key.h"
+#include "machine/keyboard/key_decoder.h"
 #include "machine/terminal/terminal_modes.h"
 
 namespace splane {
@@ -39,6 +42,17 @@ class TerminalSession {
   // raw modes put back, and the action given for it.
   void follow_signals();
 
+  // Where a report of the mouse falls on the graphics screen, as the
+  // display shows it: nullopt while it shows none there.
+  using PointerMap = std::function<std::optional<ScreenPoint>(const MouseReport&)>;
+  void set_pointer_map(PointerMap map) { pointer_map_ = std::move(map); }
+  std::optional<ScreenPoint> point_of(const MouseReport& report) const {
+    return pointer_map_ ? pointer_map_(report) : std::nullopt;
+  }
+  // Whether the terminal has said it reports the mouse in pixels.
+  bool pixel_mouse_reports() const { return pixel_mouse_reports_; }
+  void set_pixel_mouse_reports(bool pixels) { pixel_mouse_reports_ = pixels; }
+
   // Writes the bytes to the terminal, all of them.
   void send(std::string_view bytes) const;
   // Writes bytes of the graphics screen: all of them, unless the program
@@ -56,6 +70,8 @@ class TerminalSession {
   bool input_ended_ = false;
   std::function<void()> window_changed_;
   std::function<void()> continued_;
+  PointerMap pointer_map_;
+  bool pixel_mouse_reports_ = false;
 };
 
 }  // namespace splane

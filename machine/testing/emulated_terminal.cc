@@ -22,6 +22,7 @@ int on_property(VTermProp property, VTermValue* value, void* user) {
   switch (property) {
     case VTERM_PROP_ALTSCREEN: terminal->note_alternate_screen(value->boolean != 0); break;
     case VTERM_PROP_CURSORVISIBLE: terminal->note_cursor_visible(value->boolean != 0); break;
+    case VTERM_PROP_MOUSE: terminal->note_mouse_reports(value->number != VTERM_PROP_MOUSE_NONE); break;
     case VTERM_PROP_TITLE:
     case VTERM_PROP_ICONNAME: terminal->note_title(value->string ? value->string : ""); break;
     default: break;
@@ -57,10 +58,20 @@ void EmulatedTerminal::feed(std::string_view bytes) {
 }
 
 std::string EmulatedTerminal::take_answers() {
-  std::string answers;
+  std::string answers = std::move(pending_answers_);
+  pending_answers_.clear();
   char chunk[256];
   for (size_t got; (got = vterm_output_read(vterm_, chunk, sizeof chunk)) > 0;) answers.append(chunk, got);
   return answers;
+}
+
+std::string EmulatedTerminal::mouse(int row, int column, int button, bool pressed) {
+  const std::string earlier = take_answers();
+  vterm_mouse_move(vterm_, row - 1, column - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vterm_, button, pressed, VTERM_MOD_NONE);
+  const std::string report = take_answers();
+  pending_answers_ += earlier;
+  return report;
 }
 
 void EmulatedTerminal::resize(int rows, int columns) {

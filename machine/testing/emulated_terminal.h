@@ -48,6 +48,13 @@ class EmulatedTerminal : public PtyDisplay {
 
   bool alternate_screen() const { return alternate_screen_; }
   bool cursor_visible() const { return cursor_visible_; }
+  // Whether the terminal reports the mouse, in any form.
+  bool mouse_reports() const { return mouse_reports_; }
+  // What the terminal sends for a press (or release) of a mouse button
+  // (1 the left one, 4 and 5 the wheel) at a cell (1-based): nothing
+  // where it does not report the mouse, the SGR form where it was asked
+  // for that.
+  std::string mouse(int row, int column, int button, bool pressed);
   // Every window title the bytes asked for.
   const std::vector<std::string>& titles() const { return titles_; }
   // Rows pushed off the top of the normal screen, oldest first.
@@ -62,6 +69,7 @@ class EmulatedTerminal : public PtyDisplay {
   // For libvterm's callbacks.
   void note_alternate_screen(bool on) { alternate_screen_ = on; }
   void note_cursor_visible(bool on) { cursor_visible_ = on; }
+  void note_mouse_reports(bool on) { mouse_reports_ = on; }
   void note_title(std::string title) { titles_.push_back(std::move(title)); }
   void note_scrolled_off(std::string line) { scrollback_.push_back(std::move(line)); }
 
@@ -72,6 +80,8 @@ class EmulatedTerminal : public PtyDisplay {
   int columns_;
   bool alternate_screen_ = false;
   bool cursor_visible_ = true;
+  bool mouse_reports_ = false;
+  std::string pending_answers_;  // answers read out with a mouse report, not yet taken
   std::vector<std::string> titles_;
   std::vector<std::string> scrollback_;
 };
