@@ -7,18 +7,32 @@
 
 namespace splane {
 
-void Screen::log(ScreenEventKind kind, char32_t character) {
+void Screen::log(ScreenEventKind kind) {
   ScreenEvent event;
   event.kind = kind;
-  event.character = character;
   event.mode = mode_;
   events_.push_back(std::move(event));
 }
 
+void Screen::log_character(char32_t c) {
+  // The characters written one after another along a row are one event:
+  // the log grows by the row, not by the character.
+  if (events_.empty() || events_.back().kind != ScreenEventKind::text) log(ScreenEventKind::text);
+  std::string& run = events_.back().text;
+  if (c < 0x80) {
+    run.push_back(static_cast<char>(c));
+  } else {
+    append_utf8(run, c);
+  }
+}
+
 void Screen::log_graphics_left() {
+  // The picture keeps no log: it is set aside, not copied with the screen.
+  std::vector<ScreenEvent> log = std::move(events_);
+  events_.clear();
   auto picture = std::make_shared<Screen>(*this);
+  events_ = std::move(log);
   picture->answer_.reset();
-  picture->events_.clear();
   ScreenEvent event;
   event.kind = ScreenEventKind::graphics_left;
   event.mode = ScreenMode::graphics;
@@ -81,7 +95,11 @@ void Screen::put_character(char32_t c) {
   const bool wrapped = write(c);
   if (mode_ != ScreenMode::text) return;
   if (wrapped) log(ScreenEventKind::wrap);
-  log(ScreenEventKind::character, c);
+  log_character(c);
+}
+
+void Screen::put_text(std::string_view text) {
+  for_each_character(text, [&](char32_t c) { put_character(c); });
 }
 
 void Screen::line_end() {

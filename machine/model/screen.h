@@ -37,6 +37,9 @@ class Screen {
   void locate(int row, int column);
   // Writes one character at the cursor; past column 80 the line wraps first.
   void put_character(char32_t c);
+  // Writes the characters of `text` (UTF-8) one after another, as
+  // put_character does.
+  void put_text(std::string_view text);
   void line_end();
 
   // An answer begins at the cursor; until it is ended, the screen shows it
@@ -72,7 +75,8 @@ class Screen {
   // Empties a cell the answer had written.
   void take_back(CellPlace place);
   void next_row();
-  void log(ScreenEventKind kind, char32_t character = 0);
+  void log(ScreenEventKind kind);
+  void log_character(char32_t c);
   void log_graphics_left();
 
   std::array<std::array<char32_t, kTextColumns>, kTextRows> cells_{};
