@@ -72,19 +72,19 @@ void Screen::next_row() {
   // The picture stays where it was drawn: on the graphics screen the last
   // row takes a line end by going back to its own start.
   if (mode_ == ScreenMode::graphics) return;
-  for (int r = 1; r < kTextRows; ++r) cells_[r - 1] = cells_[r];
+  first_line_ = (first_line_ + 1) % kTextRows;
   // The answer being typed moves up with its rows.
   if (answer_) {
     --answer_start_.row;
     for (AnswerCell& cell : answer_->cells) --cell.place.row;
   }
-  cells_[kTextRows - 1].fill(0);
+  line(kTextRows).fill(0);
 }
 
 bool Screen::write(char32_t c) {
   const bool wrapped = column_ > kTextColumns;
   if (wrapped) next_row();
-  cells_[row_ - 1][column_ - 1] = c;
+  line(row_)[column_ - 1] = c;
   if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
   ++column_;
   return wrapped;
@@ -108,7 +108,7 @@ void Screen::line_end() {
 }
 
 void Screen::take_back(CellPlace place) {
-  cells_[place.row - 1][place.column - 1] = 0;
+  line(place.row)[place.column - 1] = 0;
   if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(place.row, place.column);
 }
 

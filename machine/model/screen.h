@@ -26,7 +26,7 @@ class Screen {
   int row() const { return row_; }        // 1 to 25
   int column() const { return column_; }  // 1 to 80, 81 just after writing column 80
   // The character of a cell, 0 where none was written.
-  char32_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  char32_t cell(int row, int column) const { return line(row)[column - 1]; }
   Bitmap& bitmap() { return bitmap_; }
   const Bitmap& bitmap() const { return bitmap_; }
   // Columns left on the current line from the cursor.
@@ -75,11 +75,17 @@ class Screen {
   // Empties a cell the answer had written.
   void take_back(CellPlace place);
   void next_row();
+  // The cells of a row (1 to 25) of the grid as it is shown.
+  std::array<char32_t, kTextColumns>& line(int row) { return cells_[(first_line_ + row - 1) % kTextRows]; }
+  const std::array<char32_t, kTextColumns>& line(int row) const { return cells_[(first_line_ + row - 1) % kTextRows]; }
   void log(ScreenEventKind kind);
   void log_character(char32_t c);
   void log_graphics_left();
 
+  // The rows go round: a scroll moves the first row shown on by one
+  // instead of moving every row's cells up.
   std::array<std::array<char32_t, kTextColumns>, kTextRows> cells_{};
+  int first_line_ = 0;
   Bitmap bitmap_;
   ScreenMode mode_ = ScreenMode::text;
   int row_ = 1;
