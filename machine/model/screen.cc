@@ -14,11 +14,15 @@ void Screen::log(ScreenEventKind kind) {
   events_.push_back(std::move(event));
 }
 
-void Screen::log_character(char32_t c) {
+std::string& Screen::text_run() {
   // The characters written one after another along a row are one event:
   // the log grows by the row, not by the character.
   if (events_.empty() || events_.back().kind != ScreenEventKind::text) log(ScreenEventKind::text);
-  std::string& run = events_.back().text;
+  return events_.back().text;
+}
+
+void Screen::log_character(char32_t c) {
+  std::string& run = text_run();
   if (c < 0x80) {
     run.push_back(static_cast<char>(c));
   } else {
@@ -98,8 +102,41 @@ void Screen::put_character(char32_t c) {
   log_character(c);
 }
 
+namespace {
+
+// The bytes at the start of `text`, at most `most`, that are printable
+// ASCII: each is one character, and is itself on the screen.
+size_t printable_ascii_prefix(std::string_view text, size_t most) {
+  size_t n = 0;
+  while (n < most && n < text.size() && text[n] >= 0x20 && text[n] < 0x7F) ++n;
+  return n;
+}
+
+}  // namespace
+
+void Screen::write_ascii_run(std::string_view run) {
+  std::array<char32_t, kTextColumns>& cells = line(row_);
+  for (const char c : run) {
+    cells[column_ - 1] = static_cast<char32_t>(c);
+    if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
+    ++column_;
+  }
+  if (mode_ == ScreenMode::text) text_run() += run;
+}
+
 void Screen::put_text(std::string_view text) {
-  for_each_character(text, [&](char32_t c) { put_character(c); });
+  while (!text.empty()) {
+    // Most of what is printed is printable ASCII along a row.
+    const size_t run = printable_ascii_prefix(text, static_cast<size_t>(columns_left()));
+    if (run > 0) {
+      write_ascii_run(text.substr(0, run));
+      text.remove_prefix(run);
+      continue;
+    }
+    const DecodedCharacter decoded = decode_character(text);
+    put_character(decoded.character);
+    text.remove_prefix(decoded.length);
+  }
 }
 
 void Screen::line_end() {

@@ -78,7 +78,11 @@ class Screen {
   // The cells of a row (1 to 25) of the grid as it is shown.
   std::array<char32_t, kTextColumns>& line(int row) { return cells_[(first_line_ + row - 1) % kTextRows]; }
   const std::array<char32_t, kTextColumns>& line(int row) const { return cells_[(first_line_ + row - 1) % kTextRows]; }
+  // Writes printable ASCII that fits in the rest of the row, in one go.
+  void write_ascii_run(std::string_view run);
   void log(ScreenEventKind kind);
+  // The text event the next characters written go into.
+  std::string& text_run();
   void log_character(char32_t c);
   void log_graphics_left();
 

@@ -142,6 +142,27 @@ TEST(ScreenLog, TextAlongOneRowIsOneEvent) {
   EXPECT_EQ(screen.cell(4, 4), U'e');
 }
 
+TEST(Screen, TextOnTheGraphicsScreenClearsThePointsUnderItsCells) {
+  Screen screen;
+  screen.set_mode(ScreenMode::graphics);
+  // A point in each of the cells (1, 1), (1, 2), (1, 3), (1, 80) and (2, 1).
+  for (const auto& [x, y] : {std::pair{3, 4}, {8 + 7, 0}, {16, 7}, {8 * 79 + 5, 5}, {1, 8 + 1}}) {
+    screen.bitmap().set_point(x, y, true);
+  }
+  screen.locate(1, 1);
+  screen.put_text("ab");
+  screen.locate(1, 80);
+  screen.put_text("yz");  // z wraps onto row 2
+  EXPECT_FALSE(screen.bitmap().point(3, 4));
+  EXPECT_FALSE(screen.bitmap().point(8 + 7, 0));
+  EXPECT_TRUE(screen.bitmap().point(16, 7));  // no text in (1, 3)
+  EXPECT_FALSE(screen.bitmap().point(8 * 79 + 5, 5));
+  EXPECT_FALSE(screen.bitmap().point(1, 8 + 1));
+  EXPECT_EQ(screen.cell(1, 2), U'b');
+  EXPECT_EQ(screen.cell(2, 1), U'z');
+  EXPECT_EQ(log_of(screen), "[G]");  // text on the graphics screen is not in the log
+}
+
 TEST(ScreenLog, GraphicsScreenLeftCarriesTheScreenAsItWas) {
   Screen screen;
   write_text(screen, "x");
