@@ -9,6 +9,11 @@
 namespace splane {
 namespace {
 
+// Presents are merged while the input already holds the next answer, up to
+// a log of this many events (some sixteen screens of text), so what a long
+// script leaves for a later present stays small.
+constexpr size_t kMergedEvents = 1024;
+
 // The answer being typed goes onto the screen, and to the user as the
 // keyboard waits for the next key.
 class AnswerEcho : public LineEcho {
@@ -30,7 +35,7 @@ void Console::print_item(std::string_view text) {
   if (screen.column() > 1 && character_count(text) > static_cast<size_t>(screen.columns_left())) {
     screen.line_end();
   }
-  for_each_character(text, [&](char32_t c) { screen.put_character(c); });
+  screen.put_text(text);
 }
 
 void Console::next_zone() {
@@ -94,8 +99,12 @@ void Console::tone(int hertz, Real ticks) { machine_.speaker().play(Tone{hertz, 
 
 void Console::locate(int row, int column) { machine_.screen().locate(row, column); }
 
+void Console::present_unless(bool waiting) {
+  if (!waiting || machine_.screen().events().size() >= kMergedEvents) machine_.present();
+}
+
 std::optional<std::string> Console::read_answer() {
-  machine_.present();
+  present_unless(machine_.keyboard().line_waiting());
   Screen& screen = machine_.screen();
   screen.begin_answer();
   AnswerEcho echo(machine_);
@@ -105,14 +114,14 @@ std::optional<std::string> Console::read_answer() {
 }
 
 Key Console::read_key() {
-  machine_.present();
+  present_unless(machine_.keyboard().key_waiting());
   const std::optional<Key> key = machine_.keyboard().poll_key();
   if (!key) throw EndOfInput{};
   return *key;
 }
 
 void Console::wait_for_key() {
-  machine_.present();
+  present_unless(machine_.keyboard().key_waiting());
   machine_.keyboard().wait_for_key();
 }
 

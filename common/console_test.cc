@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/scripted_session.h"
+#include "machine/io/stream_display.h"
+#include "machine/testing/string_bytes.h"
 
 namespace splane {
 namespace {
@@ -150,6 +152,64 @@ TEST(Console, TonesAreQueuedInOrder) {
   ASSERT_EQ(session.tones().size(), 2u);
   EXPECT_EQ(session.tones()[0], (Tone{350, 5.0f}));
   EXPECT_EQ(session.tones()[1], (Tone{250, 0.7f}));
+}
+
+// A keyboard that says a line or a key is waiting as it is told, and notes
+// what the transcript held each time it was asked for one.
+struct TellingKeyboard : Keyboard {
+  explicit TellingKeyboard(const StringSink& shown_on) : sink(shown_on) {}
+  std::optional<std::string> read_line(LineEcho& echo) override {
+    shown.push_back(sink.text());
+    echo.show("7", 1);
+    return "7";
+  }
+  std::optional<Key> poll_key() override {
+    shown.push_back(sink.text());
+    return Key::of(U'k');
+  }
+  void wait_for_key() override { shown.push_back(sink.text()); }
+  bool line_waiting() override { return waiting; }
+  bool key_waiting() override { return waiting; }
+  const StringSink& sink;
+  bool waiting = false;
+  std::vector<std::string> shown;
+};
+
+struct TellingFixture {
+  explicit TellingFixture(bool waiting) : display(sink), keyboard(sink), machine(keyboard), console(machine) {
+    keyboard.waiting = waiting;
+    machine.add_device(display);
+  }
+  StringSink sink;
+  StreamDisplay display;
+  TellingKeyboard keyboard;
+  Machine machine;
+  Console console;
+};
+
+TEST(Console, ShowsEverythingBeforeAWaitAndLeavesWhatIsAlreadyWaitingToOnePresent) {
+  for (const bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "the input holds the answers and keys" : "the input is waited for");
+    TellingFixture f(waiting);
+    f.console.input_real("A ");
+    f.console.print_text("B");
+    f.console.wait_for_key();
+    f.console.read_key();
+    f.console.input_real("C ");
+    f.machine.finish(RunEnding::normal);
+    const std::vector<std::string> before_wait{"A ? ", "A ? 7\nB\n", "A ? 7\nB\n", "A ? 7\nB\nC ? "};
+    EXPECT_EQ(f.keyboard.shown, waiting ? std::vector<std::string>(4, "") : before_wait);
+    EXPECT_EQ(f.sink.text(), "A ? 7\nB\nC ? 7\n");
+  }
+}
+
+TEST(Console, AScriptThatHoldsItsAnswersStillPresentsWhenTheLogGrowsLong) {
+  TellingFixture f(true);
+  for (int i = 0; i < 5000; ++i) f.console.print_text("line");
+  f.console.input_real("A ");
+  ASSERT_EQ(f.keyboard.shown.size(), 1u);
+  EXPECT_FALSE(f.keyboard.shown[0].empty());
+  EXPECT_LT(f.machine.screen().events().size(), 5000u);
 }
 
 }  // namespace

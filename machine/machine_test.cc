@@ -50,11 +50,11 @@ TEST(Machine, EveryDeviceGetsTheLogOnceInOrderAndFinishesAfterTheLastPresent) {
   machine.finish(RunEnding::input_ended);  // the graphics screen still shown counts as left
 
   using enum ScreenEventKind;
-  const std::vector<ScreenEventKind> text{character, line_end};
+  const std::vector<ScreenEventKind> text_written{text, line_end};
   const std::vector<ScreenEventKind> graphics{mode_set, graphics_left};
   EXPECT_EQ(notes, (std::vector<Note>{
-                       {"display", text, 1, std::nullopt},
-                       {"saver", text, 1, std::nullopt},
+                       {"display", text_written, 1, std::nullopt},
+                       {"saver", text_written, 1, std::nullopt},
                        {"display", {}, 0, std::nullopt},
                        {"saver", {}, 0, std::nullopt},
                        {"display", graphics, 0, std::nullopt},

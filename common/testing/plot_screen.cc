@@ -7,10 +7,9 @@
 
 #include "common/console.h"
 #include "common/plot_display.h"
-#include "common/testing/scripted_session.h"
-#include "common/testing/transcript_text.h"
-#include "common/testing/typical_answers.h"
 #include "machine/device.h"
+#include "machine/keyboard/keyboard.h"
+#include "machine/machine.h"
 
 namespace splane {
 namespace {
@@ -44,6 +43,24 @@ class GraphicsRecorder : public Device {
   }
 };
 
+// The presses, then ESC and "n" at the end question, one at a time as a
+// user gives them: no key is ever waiting, so the console shows the screen
+// before each.
+class PressesOneByOne : public Keyboard {
+ public:
+  std::optional<std::string> read_line(LineEcho& /*echo*/) override { return std::string("n"); }
+  std::optional<Key> poll_key() override {
+    ++pressed_;
+    if (pressed_ <= kPresses) return Key::named(KeyName::right);
+    if (pressed_ == kPresses + 1) return Key::named(KeyName::escape);
+    return std::nullopt;
+  }
+  void wait_for_key() override {}
+
+ private:
+  int pressed_ = 0;
+};
+
 PlotRequest damped_sine() {
   PlotRequest request;
   request.count = 100;
@@ -61,10 +78,11 @@ PlotRequest damped_sine() {
 // The screens of one run of the display, made once for all the tests of a
 // process: the run under the sanitizers takes longer than most tests.
 std::vector<Screen> shown_steps() {
-  ScriptedSession session(repeated(kRightKey, kPresses) + kLeavePlot);
+  PressesOneByOne keyboard;
+  Machine machine(keyboard);
   GraphicsRecorder recorder;
-  session.machine().add_device(recorder);
-  Console console(session.machine());
+  machine.add_device(recorder);
+  Console console(machine);
   PlotRequest request = damped_sine();
   show_plot(console, request);
   if (recorder.screens.size() != kPresses + 1) throw std::logic_error("the plot was shown other than once a key");

@@ -14,6 +14,10 @@ bool ByteSource::ready() {
   return buffered() > 0 || ended_;
 }
 
+void ByteSource::take_in_arrived() {
+  if (!ended_) receive(0);
+}
+
 void ByteSource::wait() {
   while (buffered() == 0 && !ended_) receive(-1);
 }

@@ -28,6 +28,12 @@ class ByteSource {
   std::string_view look_ahead(size_t count);
   // Takes `count` bytes that look_ahead has shown.
   void take(size_t count);
+  // Takes into the buffer what has arrived by now; never waits.
+  void take_in_arrived();
+  // The bytes that have arrived and are not yet taken; never waits.
+  std::string_view received() const { return std::string_view(buffer_).substr(start_); }
+  // True once the end of input has been seen: nothing more will arrive.
+  bool all_received() const { return ended_; }
 
  protected:
   // Appends to the buffer what has arrived within timeout_ms (-1: waits

@@ -14,8 +14,8 @@ void StreamDisplay::present(const Model&, std::span<const ScreenEvent> events) {
 
 void StreamDisplay::follow(const ScreenEvent& event) {
   switch (event.kind) {
-    case ScreenEventKind::character:
-      append_utf8(pending_, event.character);
+    case ScreenEventKind::text:
+      pending_ += event.text;
       at_line_start_ = false;
       break;
     case ScreenEventKind::line_end:

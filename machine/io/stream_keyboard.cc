@@ -36,6 +36,20 @@ std::optional<std::string> StreamKeyboard::read_line(LineEcho& echo) {
   return line;
 }
 
+bool StreamKeyboard::holds_line() const {
+  if (input_.all_received()) return true;
+  std::string_view waiting = input_.received();
+  // The line feed that ends a key's line is not the end of the next line.
+  if (skip_line_feed_ && waiting.starts_with('\n')) waiting.remove_prefix(1);
+  return waiting.find('\n') != std::string_view::npos;
+}
+
+bool StreamKeyboard::line_waiting() {
+  if (holds_line()) return true;
+  input_.take_in_arrived();
+  return holds_line();
+}
+
 std::optional<Key> StreamKeyboard::poll_key() {
   while (input_.ready() && input_.peek() == '\n') input_.get();
   if (!input_.ready()) return Key{};

@@ -20,8 +20,14 @@ class StreamKeyboard : public Keyboard {
   std::optional<std::string> read_line(LineEcho& echo) override;
   std::optional<Key> poll_key() override;
   void wait_for_key() override { input_.wait(); }
+  bool line_waiting() override;
+  bool key_waiting() override { return input_.ready(); }
 
  private:
+  // Whether the bytes already taken in hold the next line, or the input
+  // has ended.
+  bool holds_line() const;
+
   ByteSource& input_;
   bool skip_line_feed_ = false;
 };

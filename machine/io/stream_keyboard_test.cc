@@ -1,6 +1,9 @@
 #include "machine/io/stream_keyboard.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
 
 #include "machine/model/screen.h"
 #include "machine/testing/string_bytes.h"
@@ -67,6 +70,65 @@ TEST(StreamKeyboard, LineFeedRightAfterAKeyIsSkippedOnce) {
   EXPECT_EQ(f.keyboard.poll_key(), Key::named(KeyName::escape));
   EXPECT_EQ(f.read_line(), "");
   EXPECT_EQ(f.read_line(), "next");
+}
+
+// The input arrives through a pipe, a piece at a time, as a script's does.
+struct PipeFixture {
+  PipeFixture() : ends(make_pipe()), source(ends[0]), keyboard(source) {}
+  ~PipeFixture() {
+    ::close(ends[0]);
+    if (ends[1] >= 0) ::close(ends[1]);
+  }
+  PipeFixture(const PipeFixture&) = delete;
+  PipeFixture& operator=(const PipeFixture&) = delete;
+  static std::array<int, 2> make_pipe() {
+    std::array<int, 2> fds{-1, -1};
+    EXPECT_EQ(::pipe(fds.data()), 0);
+    return fds;
+  }
+  void arrive(std::string_view bytes) const {
+    ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  void end_input() {
+    ::close(ends[1]);
+    ends[1] = -1;
+  }
+  std::optional<std::string> read_line() {
+    ScreenEcho echo;
+    echo.screen.begin_answer();
+    std::optional<std::string> line = keyboard.read_line(echo);
+    echo.screen.end_answer();
+    return line;
+  }
+  std::array<int, 2> ends;
+  FdSource source;
+  StreamKeyboard keyboard;
+};
+
+TEST(StreamKeyboard, ALineIsWaitingOnceItsLineEndHasArrivedOrTheInputHasEnded) {
+  PipeFixture f;
+  EXPECT_FALSE(f.keyboard.line_waiting());  // nothing yet, and it did not wait for it
+  f.arrive("12");
+  EXPECT_FALSE(f.keyboard.line_waiting());
+  f.arrive("\n3");
+  EXPECT_TRUE(f.keyboard.line_waiting());
+  EXPECT_EQ(f.read_line(), "12");
+  EXPECT_FALSE(f.keyboard.line_waiting());
+  f.arrive("\n\x1b\n");
+  EXPECT_EQ(f.read_line(), "3");
+  EXPECT_TRUE(f.keyboard.key_waiting());
+  EXPECT_EQ(f.keyboard.poll_key(), Key::named(KeyName::escape));
+  // The line feed after a key ends the key's line, not the next answer.
+  EXPECT_FALSE(f.keyboard.line_waiting());
+  f.arrive("\nlast");
+  EXPECT_TRUE(f.keyboard.line_waiting());
+  EXPECT_EQ(f.read_line(), "");
+  EXPECT_FALSE(f.keyboard.line_waiting());
+  f.end_input();
+  EXPECT_TRUE(f.keyboard.line_waiting());
+  EXPECT_EQ(f.read_line(), "last");
+  EXPECT_TRUE(f.keyboard.line_waiting());
+  EXPECT_EQ(f.read_line(), std::nullopt);
 }
 
 }  // namespace

@@ -42,6 +42,13 @@ class Keyboard {
   // Blocks, using no processor time, until a key can be read or input has
   // ended.
   virtual void wait_for_key() = 0;
+  // True when read_line returns without waiting: the input already holds
+  // the whole next line, or has ended. A keyboard that cannot tell says
+  // false.
+  virtual bool line_waiting() { return false; }
+  // True when wait_for_key returns at once: a key, or the end of input, is
+  // already here. A keyboard that cannot tell says false.
+  virtual bool key_waiting() { return false; }
   // What the snapshot key (F12) does, where the keyboard has one: the
   // machine handles that key itself, and the program never sees it.
   // Taken by value: a keyboard that has the key keeps the action.

@@ -7,18 +7,36 @@
 
 namespace splane {
 
-void Screen::log(ScreenEventKind kind, char32_t character) {
+void Screen::log(ScreenEventKind kind) {
   ScreenEvent event;
   event.kind = kind;
-  event.character = character;
   event.mode = mode_;
   events_.push_back(std::move(event));
 }
 
+std::string& Screen::text_run() {
+  // The characters written one after another along a row are one event:
+  // the log grows by the row, not by the character.
+  if (events_.empty() || events_.back().kind != ScreenEventKind::text) log(ScreenEventKind::text);
+  return events_.back().text;
+}
+
+void Screen::log_character(char32_t c) {
+  std::string& run = text_run();
+  if (c < 0x80) {
+    run.push_back(static_cast<char>(c));
+  } else {
+    append_utf8(run, c);
+  }
+}
+
 void Screen::log_graphics_left() {
+  // The picture keeps no log: it is set aside, not copied with the screen.
+  std::vector<ScreenEvent> log = std::move(events_);
+  events_.clear();
   auto picture = std::make_shared<Screen>(*this);
+  events_ = std::move(log);
   picture->answer_.reset();
-  picture->events_.clear();
   ScreenEvent event;
   event.kind = ScreenEventKind::graphics_left;
   event.mode = ScreenMode::graphics;
@@ -58,19 +76,19 @@ void Screen::next_row() {
   // The picture stays where it was drawn: on the graphics screen the last
   // row takes a line end by going back to its own start.
   if (mode_ == ScreenMode::graphics) return;
-  for (int r = 1; r < kTextRows; ++r) cells_[r - 1] = cells_[r];
+  first_line_ = (first_line_ + 1) % kTextRows;
   // The answer being typed moves up with its rows.
   if (answer_) {
     --answer_start_.row;
     for (AnswerCell& cell : answer_->cells) --cell.place.row;
   }
-  cells_[kTextRows - 1].fill(0);
+  line(kTextRows).fill(0);
 }
 
 bool Screen::write(char32_t c) {
   const bool wrapped = column_ > kTextColumns;
   if (wrapped) next_row();
-  cells_[row_ - 1][column_ - 1] = c;
+  line(row_)[column_ - 1] = c;
   if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
   ++column_;
   return wrapped;
@@ -81,7 +99,44 @@ void Screen::put_character(char32_t c) {
   const bool wrapped = write(c);
   if (mode_ != ScreenMode::text) return;
   if (wrapped) log(ScreenEventKind::wrap);
-  log(ScreenEventKind::character, c);
+  log_character(c);
+}
+
+namespace {
+
+// The bytes at the start of `text`, at most `most`, that are printable
+// ASCII: each is one character, and is itself on the screen.
+size_t printable_ascii_prefix(std::string_view text, size_t most) {
+  size_t n = 0;
+  while (n < most && n < text.size() && text[n] >= 0x20 && text[n] < 0x7F) ++n;
+  return n;
+}
+
+}  // namespace
+
+void Screen::write_ascii_run(std::string_view run) {
+  std::array<char32_t, kTextColumns>& cells = line(row_);
+  for (const char c : run) {
+    cells[column_ - 1] = static_cast<char32_t>(c);
+    if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
+    ++column_;
+  }
+  if (mode_ == ScreenMode::text) text_run() += run;
+}
+
+void Screen::put_text(std::string_view text) {
+  while (!text.empty()) {
+    // Most of what is printed is printable ASCII along a row.
+    const size_t run = printable_ascii_prefix(text, static_cast<size_t>(columns_left()));
+    if (run > 0) {
+      write_ascii_run(text.substr(0, run));
+      text.remove_prefix(run);
+      continue;
+    }
+    const DecodedCharacter decoded = decode_character(text);
+    put_character(decoded.character);
+    text.remove_prefix(decoded.length);
+  }
 }
 
 void Screen::line_end() {
@@ -90,7 +145,7 @@ void Screen::line_end() {
 }
 
 void Screen::take_back(CellPlace place) {
-  cells_[place.row - 1][place.column - 1] = 0;
+  line(place.row)[place.column - 1] = 0;
   if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(place.row, place.column);
 }
 

@@ -26,7 +26,7 @@ class Screen {
   int row() const { return row_; }        // 1 to 25
   int column() const { return column_; }  // 1 to 80, 81 just after writing column 80
   // The character of a cell, 0 where none was written.
-  char32_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  char32_t cell(int row, int column) const { return line(row)[column - 1]; }
   Bitmap& bitmap() { return bitmap_; }
   const Bitmap& bitmap() const { return bitmap_; }
   // Columns left on the current line from the cursor.
@@ -37,6 +37,9 @@ class Screen {
   void locate(int row, int column);
   // Writes one character at the cursor; past column 80 the line wraps first.
   void put_character(char32_t c);
+  // Writes the characters of `text` (UTF-8) one after another, as
+  // put_character does.
+  void put_text(std::string_view text);
   void line_end();
 
   // An answer begins at the cursor; until it is ended, the screen shows it
@@ -72,10 +75,21 @@ class Screen {
   // Empties a cell the answer had written.
   void take_back(CellPlace place);
   void next_row();
-  void log(ScreenEventKind kind, char32_t character = 0);
+  // The cells of a row (1 to 25) of the grid as it is shown.
+  std::array<char32_t, kTextColumns>& line(int row) { return cells_[(first_line_ + row - 1) % kTextRows]; }
+  const std::array<char32_t, kTextColumns>& line(int row) const { return cells_[(first_line_ + row - 1) % kTextRows]; }
+  // Writes printable ASCII that fits in the rest of the row, in one go.
+  void write_ascii_run(std::string_view run);
+  void log(ScreenEventKind kind);
+  // The text event the next characters written go into.
+  std::string& text_run();
+  void log_character(char32_t c);
   void log_graphics_left();
 
+  // The rows go round: a scroll moves the first row shown on by one
+  // instead of moving every row's cells up.
   std::array<std::array<char32_t, kTextColumns>, kTextRows> cells_{};
+  int first_line_ = 0;
   Bitmap bitmap_;
   ScreenMode mode_ = ScreenMode::text;
   int row_ = 1;

@@ -1,5 +1,5 @@
 // What the screen's log holds, in the order it happened: what was written
-// on the text screen (characters, line ends, wraps, clears, and each answer
+// on the text screen (text, line ends, wraps, clears, and each answer
 // as it stood when it was ended), the mode switches, and each time the
 // graphics screen was left, with that screen as it was. The stream's
 // transcript is made from it, and the displays, the snapshots and the
@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "machine/model/screen_mode.h"
 #include "machine/model/typed_answer.h"
@@ -16,7 +17,7 @@ namespace splane {
 class Screen;
 
 enum class ScreenEventKind {
-  character,      // written at the cursor of the text screen: `character`
+  text,           // `text` (UTF-8, every character visible), written along one row of the text screen
   line_end,       // an explicit line end on the text screen
   wrap,           // the text screen's cursor passed column 80
   clear,          // the text screen was cleared
@@ -26,8 +27,8 @@ enum class ScreenEventKind {
 };
 
 struct ScreenEvent {
-  ScreenEventKind kind = ScreenEventKind::character;
-  char32_t character = 0;
+  ScreenEventKind kind = ScreenEventKind::text;
+  std::string text;
   ScreenMode mode = ScreenMode::text;
   std::shared_ptr<const TypedAnswer> answer;
   std::shared_ptr<const Screen> screen;

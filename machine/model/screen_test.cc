@@ -11,14 +11,14 @@ void write_text(Screen& screen, std::string_view text) {
   for_each_character(text, [&](char32_t c) { screen.put_character(c); });
 }
 
-// The screen's log in short: characters as they are, "|" a line end, "~" a
+// The screen's log in short: text as it is, "|" a line end, "~" a
 // wrap, "\f" a clear, "[T]" or "[G]" a mode set, "<left>" the graphics
 // screen left, "{...}" an answer as it was ended.
 std::string log_of(const Screen& screen) {
   std::string log;
   for (const ScreenEvent& event : screen.events()) {
     switch (event.kind) {
-      case ScreenEventKind::character: append_utf8(log, event.character); break;
+      case ScreenEventKind::text: log += event.text; break;
       case ScreenEventKind::line_end: log += '|'; break;
       case ScreenEventKind::wrap: log += '~'; break;
       case ScreenEventKind::clear: log += '\f'; break;
@@ -78,7 +78,9 @@ TEST(Screen, CharactersThatSteerOrReorderTheTextAreShownAsReplacements) {
     EXPECT_EQ(screen.cell(1, 2), shown);
     screen.end_answer();
     ASSERT_EQ(screen.events().size(), 2u);
-    EXPECT_EQ(screen.events()[0].character, shown);
+    std::string shown_text;
+    append_utf8(shown_text, shown);
+    EXPECT_EQ(screen.events()[0].text, shown_text);
     ASSERT_EQ(screen.events()[1].answer->cells.size(), 1u);
     EXPECT_EQ(screen.events()[1].answer->cells[0].character, shown);
   }
@@ -112,6 +114,53 @@ TEST(ScreenLog, HoldsWhatIsWrittenOnTheTextScreenInOrder) {
   screen.forget_events();
   EXPECT_EQ(log_of(screen), "");
   EXPECT_EQ(screen.cell(1, 1), U'é');
+}
+
+TEST(ScreenLog, TextAlongOneRowIsOneEvent) {
+  // The log grows by the row, not by the character: a line end, a wrap, a
+  // clear or an answer ends a run of text, and the next text starts one.
+  Screen screen;
+  screen.put_text("Title");
+  screen.put_character(U' ');
+  screen.put_text("é\x1b");
+  screen.line_end();
+  screen.locate(3, 79);
+  screen.put_text("abc");
+  screen.begin_answer();
+  screen.show_answer("7", 1);
+  screen.end_answer();
+  screen.put_text("de");
+  using enum ScreenEventKind;
+  std::vector<std::pair<ScreenEventKind, std::string>> events;
+  for (const ScreenEvent& event : screen.events()) events.emplace_back(event.kind, event.text);
+  const std::vector<std::pair<ScreenEventKind, std::string>> expected{
+      {text, "Title é\uFFFD"}, {line_end, ""}, {text, "ab"}, {wrap, ""}, {text, "c"}, {answer_ended, ""}, {text, "de"},
+  };
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(screen.cell(1, 8), kReplacementCharacter);
+  EXPECT_EQ(screen.cell(4, 2), U'7');
+  EXPECT_EQ(screen.cell(4, 4), U'e');
+}
+
+TEST(Screen, TextOnTheGraphicsScreenClearsThePointsUnderItsCells) {
+  Screen screen;
+  screen.set_mode(ScreenMode::graphics);
+  // A point in each of the cells (1, 1), (1, 2), (1, 3), (1, 80) and (2, 1).
+  for (const auto& [x, y] : {std::pair{3, 4}, {8 + 7, 0}, {16, 7}, {8 * 79 + 5, 5}, {1, 8 + 1}}) {
+    screen.bitmap().set_point(x, y, true);
+  }
+  screen.locate(1, 1);
+  screen.put_text("ab");
+  screen.locate(1, 80);
+  screen.put_text("yz");  // z wraps onto row 2
+  EXPECT_FALSE(screen.bitmap().point(3, 4));
+  EXPECT_FALSE(screen.bitmap().point(8 + 7, 0));
+  EXPECT_TRUE(screen.bitmap().point(16, 7));  // no text in (1, 3)
+  EXPECT_FALSE(screen.bitmap().point(8 * 79 + 5, 5));
+  EXPECT_FALSE(screen.bitmap().point(1, 8 + 1));
+  EXPECT_EQ(screen.cell(1, 2), U'b');
+  EXPECT_EQ(screen.cell(2, 1), U'z');
+  EXPECT_EQ(log_of(screen), "[G]");  // text on the graphics screen is not in the log
 }
 
 TEST(ScreenLog, GraphicsScreenLeftCarriesTheScreenAsItWas) {

@@ -19,7 +19,7 @@ bool reorders_text(char32_t c) {
 
 }  // namespace
 
-char32_t visible_character(char32_t c) {
+char32_t visible_beyond_ascii(char32_t c) {
   if (is_control(c) || !is_scalar_value(c) || breaks_line(c) || reorders_text(c)) return kReplacementCharacter;
   return c;
 }

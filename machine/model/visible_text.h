@@ -17,7 +17,15 @@ namespace splane {
 // was written; and the bidirectional marks, embeddings, overrides and
 // isolates, which reorder the text around them so that what is read
 // differs from what was typed. Every other character is itself.
-char32_t visible_character(char32_t c);
+inline char32_t visible_character(char32_t c);
+// The same rule without the shortcut for printable ASCII, which is nearly
+// every character printed and is always itself.
+char32_t visible_beyond_ascii(char32_t c);
+
+inline char32_t visible_character(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return c;
+  return visible_beyond_ascii(c);
+}
 
 // `bytes` as UTF-8 with every character made visible; a byte that is not
 // valid UTF-8 is one replacement character.

@@ -26,6 +26,13 @@ DotRows dot_rows(const Bitmap& bitmap, int text_row) {
   return dots;
 }
 
+// Most cells of a plot are blank, and a blank cell is one test.
+bool cell_has_dots(const DotRows& dots, int column) {
+  const int word = (column - 1) / 8;
+  const int shift = 56 - 8 * ((column - 1) % 8);
+  return (((dots[0][word] | dots[1][word] | dots[2][word] | dots[3][word]) >> shift) & 0xFF) != 0;
+}
+
 char32_t braille_of_dots(const DotRows& dots, int column) {
   const int word = (column - 1) / 8;
   const int shift = 56 - 8 * ((column - 1) % 8);
@@ -58,7 +65,7 @@ std::string row_text(const Screen& screen, int row) {
   line.reserve(size_t{3} * kTextColumns);  // a braille glyph is three bytes
   for (int column = 1; column <= kTextColumns; ++column) {
     char32_t glyph = screen.cell(row, column);
-    if (glyph == 0) glyph = graphics ? braille_of_dots(dots, column) : U' ';
+    if (glyph == 0) glyph = graphics && cell_has_dots(dots, column) ? braille_of_dots(dots, column) : U' ';
     if (glyph < 0x80) {
       line.push_back(static_cast<char>(glyph));
     } else {

@@ -72,9 +72,9 @@ void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> e
 
 void TerminalDisplay::follow(const ScreenEvent& event) {
   switch (event.kind) {
-    case ScreenEventKind::character:
-      append_utf8(pending_, visible_character(event.character));
-      append_utf8(line_shown_, visible_character(event.character));
+    case ScreenEventKind::text:
+      pending_ += event.text;
+      line_shown_ += event.text;
       at_line_start_ = false;
       break;
     case ScreenEventKind::line_end:
