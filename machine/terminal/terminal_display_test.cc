@@ -195,9 +195,10 @@ void expect_pictures(std::string_view bytes, Shown shown) {
 TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAroundThem) {
   // The cell size, the text area and the largest sixel image where sixel
   // images may be drawn; the colours and synchronized output for any
-  // pixel picture; the device attributes last.
+  // pixel picture, and whether it reports the changes of its colour theme;
+  // the device attributes last.
   const std::string sixel_queries = "\x1b[16t\x1b[14t\x1b[?2;4;0S";
-  const std::string pixel_queries = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c";
+  const std::string pixel_queries = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[?2031$p\x1b[c";
   const std::string kitty_and_sixel_query = std::string(kKittyQuery) + sixel_queries + pixel_queries;
   struct Case {
     const char* name;
@@ -332,8 +333,9 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
     EXPECT_EQ(before_graphics(graphics), "");
-    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) +
-                                   "\x1b[16t\x1b[14t\x1b[?2;4;0S\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c");
+    EXPECT_EQ(asked(graphics),
+              std::string(kKittyQuery) +
+                  "\x1b[16t\x1b[14t\x1b[?2;4;0S\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[?2031$p\x1b[c");
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
               std::string::npos);
