@@ -71,10 +71,16 @@ Screen graphics_model(Program program, std::string_view script) {
   return session.graphics_screens().empty() ? Screen() : session.graphics_screens().back();
 }
 
+bool theme_reports_on(std::string_view output) {
+  const size_t set = output.rfind("\x1b[?2031h");
+  return set != std::string_view::npos && output.find("\x1b[?2031l", set) == std::string_view::npos;
+}
+
 void expect_terminal_restored(const TerminalRun& run) {
   EXPECT_FALSE(run.terminal.alternate_screen());
   EXPECT_TRUE(run.terminal.cursor_visible());
   EXPECT_FALSE(run.terminal.mouse_reports());
+  EXPECT_FALSE(theme_reports_on(run.pty.output()));
   EXPECT_TRUE(same_modes(run.pty.modes(), run.pty.modes_before()));
   EXPECT_TRUE(run.terminal.titles().empty()) << "a window title was set";
 }

@@ -57,8 +57,13 @@ std::string typed(std::string_view script);
 Screen model_screen(Program program, std::string_view script);
 Screen graphics_model(Program program, std::string_view script);
 
+// Whether the bytes leave the terminal reporting the changes of its colour
+// theme: mode 2031 set, and not reset since.
+bool theme_reports_on(std::string_view output);
+
 // The terminal as it was before the program: normal screen, cursor shown,
-// no mouse reports, the same modes, no window title set.
+// no mouse reports, no reports of its colour theme, the same modes, no
+// window title set.
 void expect_terminal_restored(const TerminalRun& run);
 
 // gainphase on T(s) = 1/(s + 1): a Bode sweep from 0.1 to 10 rad/s, the

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "common/testing/csv_test_support.h"
@@ -461,8 +462,8 @@ constexpr std::string_view kDeleteImage = "\x1b_Ga=d,d=I";
 // each of its points two pixels tall, point for point), on a window of
 // `rows` x `columns` cells.
 std::string kitty_problem(const TerminalRun& run, size_t from, std::string_view script, int rows = kTextRows,
-                          int columns = kTextColumns) {
-  KittyScreen screen;
+                          int columns = kTextColumns, const PictureColours& colours = {}) {
+  KittyScreen screen(colours);
   screen.feed(std::string_view(run.pty.output()).substr(from));
   // Each image holds a cell's 8 x 8 points, scaled by the terminal to the cell.
   const std::optional<Raster> shown = screen.picture(rows, columns, 8, 8);
@@ -494,6 +495,27 @@ size_t count_of(std::string_view bytes, std::string_view part) {
 bool same_in_sixel_percent(Colour a, Colour b) {
   const auto percent = [](std::uint8_t level) { return (level * 100 + 127) / 255; };
   return percent(a.red) == percent(b.red) && percent(a.green) == percent(b.green) && percent(a.blue) == percent(b.blue);
+}
+
+// What is wrong with the sixel picture on the canvas (empty: it shows every
+// pixel of `plot` at `scale`, in `colours`).
+std::string colour_problem(const SixelCanvas& canvas, const Raster& plot, const PictureColours& colours,
+                           int scale = 1) {
+  if (!canvas.error().empty()) return canvas.error();
+  for (int y = 0; y < plot.height * scale; ++y) {
+    for (int x = 0; x < plot.width * scale; ++x) {
+      const Colour expected = plot.point(x / scale, y / scale) ? colours.foreground : colours.background;
+      const std::optional<Colour> shown = canvas.pixel(x, y);
+      if (!shown || !same_in_sixel_percent(*shown, expected)) {
+        return "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is " +
+               (shown ? std::to_string(shown->red) + " " + std::to_string(shown->green) + " " +
+                            std::to_string(shown->blue)
+                      : std::string("unpainted")) +
+               " of " + std::to_string(canvas.images().size()) + " images";
+      }
+    }
+  }
+  return "";
 }
 
 // Scripted terminals that answer the program's queries about their cells,
@@ -582,20 +604,8 @@ TEST(SixelPty, PicturesFitWhatTheTerminalSaysOfItself) {
       const auto problem = [&] {
         SixelCanvas canvas(c.window.rows, c.window.columns, c.cell);
         canvas.feed(std::string_view(run.pty.output()).substr(graphics_start));
-        if (!canvas.error().empty()) return canvas.error();
-        for (int y = 0; y < plot.height * c.scale; ++y) {
-          for (int x = 0; x < plot.width * c.scale; ++x) {
-            const Colour expected = plot.point(x / c.scale, y / c.scale) ? c.colours.foreground : c.colours.background;
-            if (!canvas.pixel(x, y) || !same_in_sixel_percent(*canvas.pixel(x, y), expected)) {
-              const std::optional<Colour> shown = canvas.pixel(x, y);
-              return "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is " +
-                     (shown ? std::to_string(shown->red) + " " + std::to_string(shown->green) + " " +
-                                  std::to_string(shown->blue)
-                            : std::string("unpainted")) +
-                     " of " + std::to_string(canvas.images().size()) + " images";
-            }
-          }
-        }
+        const std::string wrong = colour_problem(canvas, plot, c.colours, c.scale);
+        if (!wrong.empty()) return wrong;
         for (const SixelImagePlace& image : canvas.images()) {
           if (c.limit && (image.width > c.limit->width || image.height > c.limit->height)) {
             return std::string("an image above the limit");
@@ -799,6 +809,164 @@ TEST(KittyPty, CtrlCOnTheGraphicsScreenDeletesTheKittyImages) {
     }
     expect_terminal_restored(run);
   }
+}
+
+constexpr std::string_view kThemeReportsKnown = "\x1b[?2031;2$y";
+constexpr std::string_view kSetThemeReports = "\x1b[?2031h";
+// The colours asked again, with the device attributes after them.
+constexpr std::string_view kAskColours = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[c";
+constexpr std::string_view kDarkTheme = "\x1b[?997;1n";
+constexpr std::string_view kLightTheme = "\x1b[?997;2n";
+const PictureColours kLight{{0, 0, 0}, {255, 255, 255}};
+const PictureColours kDark{{200, 200, 200}, {30, 30, 30}};
+constexpr std::string_view kLightAnswers =
+    "\x1b]10;rgb:0000/0000/0000\x1b\\\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[?62;4c";
+constexpr std::string_view kDarkAnswers = "\x1b]10;rgb:c8c8/c8c8/c8c8\a\x1b]11;rgb:1e1e/1e1e/1e1e\a\x1b[?62;4c";
+
+// The first `rows` text rows of a sixel picture.
+Raster top_rows(Raster picture, int rows) {
+  picture.height = rows * kSixelPictureHeight / kTextRows;
+  picture.points.resize(static_cast<size_t>(picture.width) * picture.height);
+  return picture;
+}
+
+// What is wrong with the picture shown, in sixel images from `sixel_from`
+// on or in kitty images from `kitty_from` on (empty: it shows the screen
+// of the script in the colours, on the first `rows` text rows).
+std::string theme_problem(const TerminalRun& run, bool kitty, size_t sixel_from, size_t kitty_from,
+                          std::string_view script, const PictureColours& colours, int rows = kTextRows) {
+  if (kitty) {
+    if (rows == kTextRows) return kitty_problem(run, kitty_from, script, kTextRows, kTextColumns, colours);
+    // A line is typed on the last row: every row placed again, in the colours.
+    KittyScreen screen(colours);
+    screen.feed(std::string_view(run.pty.output()).substr(kitty_from));
+    if (!screen.error().empty()) return screen.error();
+    return screen.images().size() == static_cast<size_t>(kTextRows) ? "" : "not every row placed again";
+  }
+  const SixelCanvas canvas = canvas_of(run, sixel_from, kRows, kTextColumns);
+  return colour_problem(canvas, top_rows(picture_of(script), rows), colours);
+}
+
+// A terminal that reports the changes of its colour theme: the pictures
+// follow each change, asked its colours again, at the plot cursor and in a
+// line typed on the plot; a report is never a key, and one that gets no
+// answer leaves the picture as it is.
+TEST(ThemePty, PicturesFollowTheTerminalsThemeAsItReportsItsChanges) {
+  for (const bool kitty : {false, true}) {
+    SCOPED_TRACE(kitty ? "kitty" : "sixel");
+    TerminalRun run("gainphase", sixel_window());
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    EXPECT_TRUE(run.sent("\x1b[?2031$p\x1b[c", graphics_start));
+    run.pty.type(std::string(kThemeReportsKnown) + (kitty ? std::string(kKittyYes) : "") + std::string(kDarkAnswers));
+    const auto shows = [&](size_t kitty_from, std::string_view script, const PictureColours& colours,
+                           int rows = kTextRows) {
+      return run.pty.wait_until(
+          [&] { return theme_problem(run, kitty, graphics_start, kitty_from, script, colours, rows).empty(); });
+    };
+    ASSERT_TRUE(shows(graphics_start, kAnswers, kDark))
+        << theme_problem(run, kitty, graphics_start, graphics_start, kAnswers, kDark);
+    EXPECT_TRUE(run.sent(kSetThemeReports, graphics_start));
+
+    // Light, at the cursor: the picture painted again in the new colours,
+    // and a step after it in them too.
+    size_t changed = run.pty.output().size();
+    run.pty.type(kLightTheme);
+    ASSERT_TRUE(run.pty.wait_until([&] { return run.sent(kAskColours, changed); }));
+    run.pty.type(kLightAnswers);
+    ASSERT_TRUE(shows(changed, kAnswers, kLight))
+        << theme_problem(run, kitty, graphics_start, changed, kAnswers, kLight);
+    run.pty.type(kStep);
+    ASSERT_TRUE(shows(changed, steps(1), kLight))
+        << theme_problem(run, kitty, graphics_start, changed, steps(1), kLight);
+
+    // A report that gets no answer: asked, then nothing painted again.
+    size_t unanswered = run.pty.output().size();
+    run.pty.type(std::string(kDarkTheme) + std::string(kStep));
+    ASSERT_TRUE(shows(changed, steps(2), kLight))
+        << theme_problem(run, kitty, graphics_start, changed, steps(2), kLight);
+    EXPECT_TRUE(run.sent(kAskColours, unanswered));
+
+    // Dark again, while the question after the plot is typed on it: the
+    // report comes after the key that leaves the cursor, so the line
+    // being typed meets it.
+    changed = run.pty.output().size();
+    run.pty.type("\x1b" + std::string(kDarkTheme));
+    ASSERT_TRUE(run.pty.wait_until([&] { return run.sent(kAskColours, changed); }));
+    const size_t asked = run.pty.output().find(kAskColours, changed);
+    run.pty.type(kDarkAnswers);
+    const std::string at_question = steps(2) + "\x1b\n";
+    ASSERT_TRUE(shows(asked, at_question, kDark, kTextRows - 1))
+        << theme_problem(run, kitty, graphics_start, asked, at_question, kDark, kTextRows - 1);
+    run.pty.type(std::string(kLightTheme) + "N\r");
+    EXPECT_EQ(run.pty.wait_exit(), 0);
+    EXPECT_TRUE(run.kept(std::string(kRedrawQuestion) + "N"));
+    EXPECT_FALSE(run.kept("997")) << "a report shown as text";
+    expect_terminal_restored(run);
+  }
+}
+
+// Mode 2031 is switched off again on every way out of the plot: leaving
+// it, the ending signals, and an abort, which takes the prepared way out.
+TEST(ThemePty, TheThemeReportsAreSwitchedOffOnEveryWayOut) {
+  struct Case {
+    const char* name;
+    std::function<void(TerminalRun&)> leave;
+    int status;
+  };
+  const Case cases[] = {
+      {"the plot left", [](TerminalRun& run) { run.pty.type("\x1bN\r"); }, 0},
+      {"Ctrl-C", [](TerminalRun& run) { run.pty.type("\x03"); }, 128 + SIGINT},
+      {"SIGTERM", [](TerminalRun& run) { run.pty.send_signal(SIGTERM); }, 128 + SIGTERM},
+      {"SIGHUP", [](TerminalRun& run) { run.pty.send_signal(SIGHUP); }, 128 + SIGHUP},
+      {"an abort", [](TerminalRun& run) { run.pty.send_signal(SIGABRT); }, 128 + SIGABRT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRun run("gainphase", sixel_window());
+    size_t graphics_start = 0;
+    ASSERT_TRUE(reach_question(run, graphics_start));
+    run.pty.type(std::string(kThemeReportsKnown) + "\x1b[?62;4c");
+    ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, picture_of(kAnswers)));
+    ASSERT_TRUE(theme_reports_on(run.pty.output()));
+    c.leave(run);
+    EXPECT_EQ(run.pty.wait_exit(), c.status);
+    EXPECT_FALSE(theme_reports_on(run.pty.output()));
+    expect_terminal_restored(run);
+  }
+}
+
+// Ctrl-Z gives the terminal back without the reports; back in the
+// foreground they are on again, and since a change while stopped went
+// unreported, the colours are asked again at the next key.
+TEST(ThemePty, AStopSwitchesTheThemeReportsOffAndTheContinueAsksTheColoursAgain) {
+  TerminalRun run(TerminalRun::Path{kShell}, shell_options(sixel_window()));
+  ASSERT_NO_FATAL_FAILURE(start_from_shell(run, "gainphase"));
+  size_t graphics_start = 0;
+  ASSERT_TRUE(reach_question(run, graphics_start));
+  run.pty.type(std::string(kThemeReportsKnown) + "\x1b[?62;4c");
+  ASSERT_TRUE(shows_picture(run, graphics_start, kRows, 80, picture_of(kAnswers)));
+  ::kill(run.pty.foreground_group(), SIGTSTP);
+  ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.shows("Stopped") && !run.terminal.alternate_screen(); }));
+  EXPECT_FALSE(theme_reports_on(run.pty.output()));
+
+  const size_t continued = run.pty.output().size();
+  run.pty.type("fg\r");
+  ASSERT_TRUE(shows_picture(run, continued, kRows, 80, picture_of(kAnswers)));
+  EXPECT_TRUE(theme_reports_on(run.pty.output()));
+  const size_t stepped = run.pty.output().size();
+  run.pty.type(kStep);
+  ASSERT_TRUE(run.pty.wait_until([&] { return run.sent(kAskColours, stepped); }));
+  run.pty.type(kLightAnswers);
+  const auto problem = [&] {
+    return colour_problem(canvas_of(run, continued, kRows, kTextColumns), picture_of(steps(1)), kLight);
+  };
+  ASSERT_TRUE(run.pty.wait_until([&] { return problem().empty(); })) << problem();
+  run.pty.type("\x1bN\r");
+  ASSERT_TRUE(run.pty.wait_until([&] { return run.terminal.row_text(run.terminal.cursor_row()) == "$"; }));
+  EXPECT_FALSE(theme_reports_on(run.pty.output()));
+  run.pty.type("exit\r");
+  EXPECT_EQ(run.pty.wait_exit(), 0);
 }
 
 }  // namespace

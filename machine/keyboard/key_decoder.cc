@@ -150,6 +150,11 @@ bool is_answer(std::string_view parameters, char final_byte) {
   return final_byte == 'n' && parameters.starts_with("?997;");
 }
 
+// The report of a change of the colour theme: dark (1) or light (2).
+bool is_theme_report(std::string_view parameters, char final_byte) {
+  return final_byte == 'n' && (parameters == "?997;1" || parameters == "?997;2");
+}
+
 DecodedKey named(KeyName name, size_t length) {
   return {Key::named(name), length, false, false, false, std::nullopt, std::nullopt};
 }
@@ -190,6 +195,7 @@ std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
   if (is_answer(parameters, final_byte)) {
     DecodedKey answer = answer_of(i + 1);
     answer.mode = mode_report(parameters, final_byte);
+    answer.theme_changed = is_theme_report(parameters, final_byte);
     return answer;
   }
   if (const std::optional<MouseReport> mouse = mouse_report(parameters, final_byte)) {

@@ -64,6 +64,9 @@ struct DecodedKey {
   std::optional<MouseReport> mouse;
   // With `answer`: a report of a mode's state.
   std::optional<ModeReport> mode;
+  // With `answer`: the terminal's report that its colour theme changed
+  // ("ESC [ ? 997 ; 1 n" dark, "ESC [ ? 997 ; 2 n" light).
+  bool theme_changed = false;
 };
 
 // Longer than any sequence of a key or of an answer to our queries.

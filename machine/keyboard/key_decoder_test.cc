@@ -16,6 +16,7 @@ struct KeyCase {
   bool answer = false;
   bool cut = false;
   bool string = false;
+  bool theme_changed = false;
 };
 
 Key named(KeyName name) { return Key::named(name); }
@@ -206,7 +207,12 @@ TEST(DecodeKey, TableOfTerminalSequences) {
       {"\x1b[?2;0;1000;1000S", false, Key{}, 17, true},
       {"\x1b[?2026;2$y", false, Key{}, 11, true},
       {"\x1b[2026;2$y", false, kUnknown, 10},  // not a private mode's report
-      {"\x1b[?997;1n", false, Key{}, 9, true},
+      // The colour theme's reports, dark and light; another number is an
+      // answer of no meaning here.
+      {"\x1b[?997;1n", false, Key{}, 9, true, false, false, true},
+      {"\x1b[?997;2nx", false, Key{}, 9, true, false, false, true},
+      {"\x1b[?997;3n", false, Key{}, 9, true},
+      {"\x1b[?997;2", false, std::nullopt, 0},
       {"\x1b[?6n", false, kUnknown, 5},
       {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\", false, Key{}, 25, true},
       {"\x1b]10;rgb:00/00/00\ax", false, Key{}, 18, true},  // BEL ends a colour report too
@@ -240,6 +246,7 @@ TEST(DecodeKey, TableOfTerminalSequences) {
     EXPECT_EQ(decoded->answer, c.answer);
     EXPECT_EQ(decoded->cut, c.cut);
     EXPECT_EQ(decoded->string, c.string);
+    EXPECT_EQ(decoded->theme_changed, c.theme_changed);
   }
 }
 

@@ -43,6 +43,8 @@ class BrailleView : public GraphicsView {
   void end_line(std::string& out) override;
   void leave(std::string& out) override;
   bool places_images() const override { return false; }
+  bool paints_in_colours() const override { return false; }
+  void set_colours(const PictureColours&) override {}
   std::optional<ScreenPoint> point_at(PointerSpot spot) const override { return point_in_cells(spot, place_); }
   // Whether the window shows all that the screen holds.
   bool fits() const { return !place_.hint; }

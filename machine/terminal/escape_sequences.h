@@ -65,6 +65,12 @@ inline constexpr std::string_view kRequestBackgroundColour = "\x1b]11;?\x1b\\";
 inline constexpr std::string_view kRequestSynchronizedOutputMode = "\x1b[?2026$p";
 inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
 inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
+// DECRQM of private mode 2031, and the mode itself: while it is set the
+// terminal reports each change of its colour theme, "CSI ? 997 ; 1 n" for
+// a dark one and "CSI ? 997 ; 2 n" for a light one.
+inline constexpr std::string_view kRequestThemeReportsMode = "\x1b[?2031$p";
+inline constexpr std::string_view kSetThemeReports = "\x1b[?2031h";
+inline constexpr std::string_view kResetThemeReports = "\x1b[?2031l";
 // The kitty graphics protocol's command that deletes every image on the
 // screen and frees its data, without an answer: APC G keys ST.
 inline constexpr std::string_view kDeleteAllKittyImages = "\x1b_Ga=d,d=A,q=2\x1b\\";

@@ -10,6 +10,7 @@
 
 #include "machine/keyboard/key.h"
 #include "machine/model/screen.h"
+#include "machine/pictures/png_snapshot.h"
 #include "machine/terminal/pointer_spot.h"
 #include "machine/terminal/terminal_size.h"
 
@@ -51,6 +52,12 @@ class GraphicsView {
   // Whether the terminal keeps the view's pictures apart from its text, so
   // that a signal ending the program must delete them.
   virtual bool places_images() const = 0;
+  // Whether the view paints pictures in colours of its own (the terminal's
+  // as it reported them), which a change of the terminal's colour theme
+  // leaves behind; braille is drawn in the terminal's colours as they are.
+  virtual bool paints_in_colours() const = 0;
+  // The colours the pictures are painted in from the next redraw on.
+  virtual void set_colours(const PictureColours& colours) = 0;
   // The point of the screen the window shows at a spot, as last updated;
   // nullopt where it shows none there (the hint, the window beyond it).
   virtual std::optional<ScreenPoint> point_at(PointerSpot spot) const = 0;

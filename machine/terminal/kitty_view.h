@@ -51,6 +51,8 @@ class KittyView : public GraphicsView {
   // before the normal screen comes back, it comes back as it was.
   void leave(std::string& out) override;
   bool places_images() const override { return true; }
+  bool paints_in_colours() const override { return true; }
+  void set_colours(const PictureColours& colours) override { colours_ = colours; }
   std::optional<ScreenPoint> point_at(PointerSpot spot) const override { return point_in_cells(spot, place_); }
   // Appends the bytes that take every image placed off the terminal.
   void remove_images(std::string& out);

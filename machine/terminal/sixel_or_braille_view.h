@@ -27,6 +27,9 @@ class SixelOrBrailleView : public GraphicsView {
   void end_line(std::string& out) override;
   void leave(std::string& out) override { sixel_.leave(out); }
   bool places_images() const override { return false; }
+  // In braille for now, the pictures may come back in the new colours.
+  bool paints_in_colours() const override { return true; }
+  void set_colours(const PictureColours& colours) override { sixel_.set_colours(colours); }
   std::optional<ScreenPoint> point_at(PointerSpot spot) const override {
     return braille_ ? braille_view_.point_at(spot) : sixel_.point_at(spot);
   }

@@ -68,6 +68,8 @@ class SixelView : public GraphicsView {
   void end_line(std::string&) override {}
   void leave(std::string& out) override;
   bool places_images() const override { return false; }
+  bool paints_in_colours() const override { return true; }
+  void set_colours(const PictureColours& colours) override { colours_ = colours; }
   // Only where the cell size is known: the picture is placed in pixels.
   std::optional<ScreenPoint> point_at(PointerSpot spot) const override;
   // Whether the window shows all that the screen holds (assumed so while

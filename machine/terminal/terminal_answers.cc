@@ -20,6 +20,7 @@ constexpr int kSixelGeometryItem = 2;
 constexpr int kGraphicsAttributeDone = 0;
 // A private mode's report: set (1) or reset (2) means the terminal knows it.
 constexpr int kSynchronizedOutputMode = 2026;
+constexpr int kThemeReportsMode = 2031;
 constexpr int kModeSet = 1;
 constexpr int kModeReset = 2;
 // The colour reports: OSC 10 the foreground, OSC 11 the background.
@@ -149,8 +150,10 @@ void note_answer(std::string_view sequence, TerminalAnswers& answers) {
   }
   if (final_byte == 'y' && parameters[0] == '?' && parameters.ends_with('$')) {
     const std::optional<std::vector<int>> report = numbers_of(parameters.substr(1, parameters.size() - 2));
-    if (!report || report->size() != 2 || (*report)[0] != kSynchronizedOutputMode) return;
-    answers.synchronized_output = (*report)[1] == kModeSet || (*report)[1] == kModeReset;
+    if (!report || report->size() != 2) return;
+    const bool known = (*report)[1] == kModeSet || (*report)[1] == kModeReset;
+    if ((*report)[0] == kSynchronizedOutputMode) answers.synchronized_output = known;
+    if ((*report)[0] == kThemeReportsMode) answers.theme_reports = known;
     return;
   }
   if (final_byte != 't') return;
@@ -179,7 +182,8 @@ void take_terminal_answers(std::string& bytes, TerminalAnswers& answers) {
     }
     const std::optional<DecodedKey> decoded = decode_key(std::string_view(bytes).substr(i), false);
     if (!decoded) return;  // the rest is still on its way
-    if (!decoded->answer) {
+    // A report of a change of theme is the keyboard's to hand on, like a key.
+    if (!decoded->answer || decoded->theme_changed) {
       i += decoded->length;
       continue;
     }

@@ -48,6 +48,12 @@ TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
       {"garbage in the string", {"\x1b_G\x01\xfe;;OK\x1b\\x\x1b[?62c"}, "x", true, false, std::nullopt, false},
       {"kitty answer after the attributes", {"\x1b[?62c\x1b_Gi=31;OK\x1b\\"}, "", true, false, std::nullopt, false},
       {"broken off by a key", {"\x1b_Gi=31;O\x1b[C\x1b[?62c"}, "\x1b[C", true, false, std::nullopt, false},
+      {"a change of theme stays for the keyboard",
+       {"a\x1b[?997;2n\x1b]10;rgb:0/0/0\x1b\\", "\x1b[?997;1nb\x1b[?62c"},
+       "a\x1b[?997;2n\x1b[?997;1nb",
+       true,
+       false,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,7 +71,7 @@ TEST(TakeTerminalAnswers, AnswersAreTakenOutAndTypedBytesStayInOrder) {
   }
 }
 
-TEST(TakeTerminalAnswers, LimitsAreaColoursAndSynchronizedOutputAreReadOrLeftUnknown) {
+TEST(TakeTerminalAnswers, LimitsAreaColoursAndModesAreReadOrLeftUnknown) {
   struct Case {
     const char* name;
     std::string_view bytes;
@@ -74,6 +80,7 @@ TEST(TakeTerminalAnswers, LimitsAreaColoursAndSynchronizedOutputAreReadOrLeftUnk
     std::optional<Colour> foreground;
     std::optional<Colour> background;
     bool synchronized_output = false;
+    bool theme_reports = false;
   };
   constexpr Colour kWhite{255, 255, 255};
   const Case cases[] = {
@@ -100,6 +107,11 @@ TEST(TakeTerminalAnswers, LimitsAreaColoursAndSynchronizedOutputAreReadOrLeftUnk
       {"synchronized output set", "\x1b[?2026;1$y", {}, {}, {}, {}, true},
       {"synchronized output unknown", "\x1b[?2026;0$y", {}, {}, {}, {}, false},
       {"another mode's report", "\x1b[?2027;2$y", {}, {}, {}, {}, false},
+      {"theme reports reset", "\x1b[?2031;2$y", {}, {}, {}, {}, false, true},
+      {"theme reports set", "\x1b[?2031;1$y", {}, {}, {}, {}, false, true},
+      {"theme reports not known", "\x1b[?2031;0$y", {}, {}, {}, {}, false, false},
+      {"theme reports never", "\x1b[?2031;4$y", {}, {}, {}, {}, false, false},
+      {"both modes", "\x1b[?2026;2$y\x1b[?2031;2$y", {}, {}, {}, {}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +125,7 @@ TEST(TakeTerminalAnswers, LimitsAreaColoursAndSynchronizedOutputAreReadOrLeftUnk
     EXPECT_EQ(answers.foreground, c.foreground);
     EXPECT_EQ(answers.background, c.background);
     EXPECT_EQ(answers.synchronized_output, c.synchronized_output);
+    EXPECT_EQ(answers.theme_reports, c.theme_reports);
   }
 }
 

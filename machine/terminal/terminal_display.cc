@@ -32,6 +32,7 @@ TerminalDisplay::~TerminalDisplay() {
   session_.set_pointer_map(nullptr);
   if (finished_) return;
   if (mode_ == ScreenMode::graphics) {
+    stop_theme_reports();
     view_->leave(pending_);
   } else if (!at_line_start_) {
     pending_ += kNewLine;
@@ -60,6 +61,7 @@ void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> e
   // go on from.
   session_.follow_signals();
   for (const ScreenEvent& event : events) follow(event);
+  follow_theme();
   const Screen& screen = model.screen;
   if (mode_ == ScreenMode::graphics) {
     show_graphics(screen);
@@ -136,25 +138,45 @@ void TerminalDisplay::show_graphics(const Screen& screen) {
 }
 
 TerminalAnswers TerminalDisplay::ask_for_pictures() {
-  // The device attributes go last: every terminal answers them, and answers
-  // in order, so the other answers come before them or not at all. A
-  // terminal that does not know a query ignores it, as it does every
-  // string and private sequence it does not know. Braille named needs no
-  // answer; kitty named needs no cell size, no sixel limit and no query.
+  // Braille named needs no answer; kitty named needs no cell size, no
+  // sixel limit and no query.
   if (choice_ == GraphicsChoice::braille) return {};
   const bool open_choice = choice_ == GraphicsChoice::automatic || choice_ == GraphicsChoice::automatic_sixel_first;
   const bool may_draw_sixel = open_choice || choice_ == GraphicsChoice::sixel;
-  if (open_choice) pending_ += kitty_query();
+  std::string queries;
+  if (open_choice) queries += kitty_query();
   if (may_draw_sixel) {
-    pending_ += kRequestCellSizeInPixels;
-    pending_ += kRequestTextAreaInPixels;
-    pending_ += kRequestSixelLimit;
+    queries += kRequestCellSizeInPixels;
+    queries += kRequestTextAreaInPixels;
+    queries += kRequestSixelLimit;
   }
-  pending_ += kRequestForegroundColour;
-  pending_ += kRequestBackgroundColour;
-  pending_ += kRequestSynchronizedOutputMode;
-  pending_ += kRequestPrimaryDeviceAttributes;
+  queries += kRequestForegroundColour;
+  queries += kRequestBackgroundColour;
+  queries += kRequestSynchronizedOutputMode;
+  queries += kRequestThemeReportsMode;
+  const TerminalAnswers answers = ask_terminal(queries);
+  reported_cell_ = answers.cell;
+  // The text area holds the window's cells and nothing else; the window's
+  // own figure may include its border and slack.
+  if (!reported_cell_ && answers.text_area && size_.rows > 0 && size_.columns > 0) {
+    const CellSize from_area{answers.text_area->width / size_.columns, answers.text_area->height / size_.rows};
+    if (from_area.width >= 1 && from_area.height >= 1) reported_cell_ = from_area;
+  }
+  synchronized_ = answers.synchronized_output;
+  theme_reports_known_ = answers.theme_reports;
+  colours_ = picture_colours(answers);
+  return answers;
+}
+
+TerminalAnswers TerminalDisplay::ask_terminal(std::string_view queries) {
+  // The device attributes go last: every terminal answers them, and answers
+  // in order, so the other answers come before them or not at all. A
+  // terminal that does not know a query ignores it, as it does every
+  // string and private sequence it does not know.
   send();
+  std::string asked(queries);
+  asked += kRequestPrimaryDeviceAttributes;
+  session_.send(asked);
   TerminalAnswers answers;
   const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
   for (;;) {
@@ -165,15 +187,44 @@ TerminalAnswers TerminalDisplay::ask_for_pictures() {
     if (left <= 0) break;
     session_.fill(static_cast<int>(left));
   }
-  reported_cell_ = answers.cell;
-  // The text area holds the window's cells and nothing else; the window's
-  // own figure may include its border and slack.
-  if (!reported_cell_ && answers.text_area && size_.rows > 0 && size_.columns > 0) {
-    const CellSize from_area{answers.text_area->width / size_.columns, answers.text_area->height / size_.rows};
-    if (from_area.width >= 1 && from_area.height >= 1) reported_cell_ = from_area;
-  }
-  synchronized_ = answers.synchronized_output;
   return answers;
+}
+
+void TerminalDisplay::follow_theme() {
+  // Taken whatever is shown: a report that comes on the text screen is
+  // followed, with any change unreported, when the graphics screen is next
+  // shown.
+  const bool reported = session_.take_theme_change();
+  if (mode_ != ScreenMode::graphics || !view_ || !view_->paints_in_colours()) return;
+  if (!reported && !colours_unsure_) return;
+  colours_unsure_ = false;
+  std::string queries(kRequestForegroundColour);
+  queries += kRequestBackgroundColour;
+  const TerminalAnswers answers = ask_terminal(queries);
+  // Both or neither, as at the first question; unanswered, the pictures
+  // keep the colours they have.
+  if (!answers.foreground || !answers.background) return;
+  const PictureColours colours = picture_colours(answers);
+  if (colours == colours_) return;
+  colours_ = colours;
+  view_->set_colours(colours);
+  view_->redraw(pending_);
+}
+
+void TerminalDisplay::start_theme_reports() {
+  if (!theme_reports_known_ || !view_->paints_in_colours()) return;
+  // Marked first: a signal from here on switches them off.
+  session_.modes().set_theme_reports(true);
+  pending_ += kSetThemeReports;
+  theme_reports_on_ = true;
+}
+
+void TerminalDisplay::stop_theme_reports() {
+  if (!theme_reports_on_) return;
+  pending_ += kResetThemeReports;
+  theme_reports_on_ = false;
+  // A change while the reports are off goes unreported.
+  colours_unsure_ = true;
 }
 
 std::optional<CellSize> TerminalDisplay::cell_size() const {
@@ -209,6 +260,10 @@ void TerminalDisplay::follow_continue() {
     pending_ += kHideCursor;
     view_->enter(pending_);
     append_mouse_reports_on(pending_, cell_size().has_value());
+    // The stop switched the reports off.
+    theme_reports_on_ = false;
+    start_theme_reports();
+    if (theme_reports_on_) colours_unsure_ = true;
   } else {
     pending_ += kCarriageReturn;
     pending_ += kEraseInLineAll;
@@ -245,10 +300,12 @@ void TerminalDisplay::enter_graphics() {
   // Only while the graphics screen is shown: a click on the text screen
   // reaches nobody.
   append_mouse_reports_on(pending_, cell_size().has_value());
+  start_theme_reports();
   // Sent with the first picture, at the end of the present, in one update.
 }
 
 void TerminalDisplay::leave_graphics(const Screen& screen) {
+  stop_theme_reports();
   if (view_) view_->leave(pending_);
   // The picture as it was left goes into the transcript, so the scrollback
   // keeps the plot as well as the dialogue.
@@ -262,6 +319,7 @@ void TerminalDisplay::leave_graphics(const Screen& screen) {
   mode_ = ScreenMode::text;
   send();
   session_.modes().set_graphics(false);
+  session_.modes().set_theme_reports(false);
 }
 
 void TerminalDisplay::finish(RunEnding) {

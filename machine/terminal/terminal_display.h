@@ -5,7 +5,9 @@
 // the kitty graphics protocol where the terminal takes its query image, as
 // a sixel picture of its points where the terminal says it draws sixel
 // images, else one braille glyph or character per cell; each update sends only
-// what changed, and a line typed on it shows its cursor. Leaving the
+// what changed, and a line typed on it shows its cursor. Pixel pictures
+// are painted in the terminal's colours, and where the terminal reports
+// the changes of its colour theme, they follow them. Leaving the
 // graphics screen puts it into the transcript as it was. The terminal gets
 // its modes, its normal screen and its cursor back on every way out, and on
 // a stop; continued, the program shows its screen again as it was.
@@ -14,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/device.h"
@@ -47,11 +50,22 @@ class TerminalDisplay : public Device {
   void leave_graphics(const Screen& screen);
   // Asks what the terminal draws (the kitty query image, where the choice
   // is open; the cell size and the text area in pixels, the largest sixel
-  // image, where sixel images may be drawn; its colours and whether it
-  // keeps synchronized updates; and the device attributes) and waits a
-  // short time for the answers, which it returns; the keys typed meanwhile
-  // stay in the input.
+  // image, where sixel images may be drawn; its colours, whether it keeps
+  // synchronized updates and whether it reports the changes of its colour
+  // theme) and returns its answers.
   TerminalAnswers ask_for_pictures();
+  // Sends what is pending, then the queries and the device attributes,
+  // and waits a short time for the answers, which it returns; the keys
+  // typed meanwhile stay in the input.
+  TerminalAnswers ask_terminal(std::string_view queries);
+  // On the graphics screen, after the terminal reported a change of its
+  // colour theme, or where its reports were off for a while: asks its
+  // colours again, and paints the pictures again in them if they changed.
+  void follow_theme();
+  // Has the terminal report the changes of its colour theme, where it
+  // knows that mode and the pictures are painted in its colours.
+  void start_theme_reports();
+  void stop_theme_reports();
   // The cell size the terminal reported, else the one its text area gives,
   // else the window's figure.
   std::optional<CellSize> cell_size() const;
@@ -75,6 +89,14 @@ class TerminalDisplay : public Device {
   // The terminal keeps synchronized updates: each update on the graphics
   // screen is shown at once.
   bool synchronized_ = false;
+  // The terminal knows mode 2031, the reports of its colour theme; they
+  // are on while the graphics screen shows pixel pictures.
+  bool theme_reports_known_ = false;
+  bool theme_reports_on_ = false;
+  // The colours the pictures are painted in, and whether they may have
+  // changed unreported (the reports were off since they were asked).
+  PictureColours colours_;
+  bool colours_unsure_ = false;
   ScreenMode mode_ = ScreenMode::text;
   std::string pending_;
   bool at_line_start_ = true;

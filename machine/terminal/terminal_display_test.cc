@@ -195,9 +195,10 @@ void expect_pictures(std::string_view bytes, Shown shown) {
 TEST(TerminalDisplay, AnswersToTheQueriesChooseThePicturesAndKeepWhatWasTypedAroundThem) {
   // The cell size, the text area and the largest sixel image where sixel
   // images may be drawn; the colours and synchronized output for any
-  // pixel picture; the device attributes last.
+  // pixel picture, and whether it reports the changes of its colour theme;
+  // the device attributes last.
   const std::string sixel_queries = "\x1b[16t\x1b[14t\x1b[?2;4;0S";
-  const std::string pixel_queries = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c";
+  const std::string pixel_queries = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[?2031$p\x1b[c";
   const std::string kitty_and_sixel_query = std::string(kKittyQuery) + sixel_queries + pixel_queries;
   struct Case {
     const char* name;
@@ -332,8 +333,9 @@ TEST(TerminalDisplay, WindowChangeWhileTheTerminalIsAskedIsFollowedOnTheGraphics
     const std::string graphics = pty.take_output();
     // Nothing is drawn over the transcript while the answer is awaited.
     EXPECT_EQ(before_graphics(graphics), "");
-    EXPECT_EQ(asked(graphics), std::string(kKittyQuery) +
-                                   "\x1b[16t\x1b[14t\x1b[?2;4;0S\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[c");
+    EXPECT_EQ(asked(graphics),
+              std::string(kKittyQuery) +
+                  "\x1b[16t\x1b[14t\x1b[?2;4;0S\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[?2026$p\x1b[?2031$p\x1b[c");
     EXPECT_EQ(graphics.find("\x1bP") != std::string::npos, answered);
     EXPECT_NE(graphics.find(answered ? "Enlarge the terminal to 80 x 26" : "Enlarge the terminal to 80 x 25"),
               std::string::npos);
@@ -370,6 +372,59 @@ TEST(TerminalDisplay, UpdatesAreSynchronizedOnlyWhereTheTerminalReportsTheMode) 
       EXPECT_EQ(update.find(kBegin, 1), std::string_view::npos) << "an update split in two";
     }
     EXPECT_EQ(entered.substr(0, asked).find(kBegin), std::string::npos) << "the queries wait for no answer";
+  }
+}
+
+// The reports of the colour theme are switched on only for pixel pictures
+// on a terminal that knows them, and off again when the graphics screen is
+// left; a report among the keys is no key. A report is followed wherever
+// pixel pictures are shown (asked, unanswered here, nothing painted
+// again); and where the reports were off meanwhile, the colours are asked
+// again when the graphics screen is next shown.
+TEST(TerminalDisplay, ThemeReportsAreOnOnlyForPixelPicturesWhereTheTerminalKnowsThem) {
+  constexpr std::string_view kAskColours = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b[c";
+  struct Case {
+    const char* name;
+    std::string_view answers;
+    bool on;       // the reports switched on
+    bool follows;  // a report is followed
+  };
+  const Case cases[] = {
+      {"sixel, the mode reset", "\x1b[?2031;2$y\x1b[?62;4c", true, true},
+      {"sixel, the mode set", "\x1b[?2031;1$y\x1b[?62;4c", true, true},
+      {"sixel, the mode not known", "\x1b[?2031;0$y\x1b[?62;4c", false, true},
+      {"braille, the mode known", "\x1b[?2031;2$y\x1b[?62c", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOnPty pty("", GraphicsChoice::automatic);
+    Screen& screen = pty.machine->screen();
+    pty.type(c.answers);
+    screen.set_mode(ScreenMode::graphics);
+    screen.bitmap().draw_line({0, 0}, {639, 199});
+    pty.machine->present();
+    EXPECT_EQ(pty.take_output().find("\x1b[?2031h") != std::string::npos, c.on);
+
+    pty.type("\x1b[C\x1b[?997;2n\x1b[D");
+    EXPECT_EQ(pty.keys_until(Key::named(KeyName::left)),
+              (std::vector<Key>{Key::named(KeyName::right), Key::named(KeyName::left)}));
+    pty.machine->present();
+    const std::string after_report = pty.take_output();
+    const size_t asked = after_report.find(kAskColours);
+    EXPECT_EQ(asked != std::string::npos, c.follows);
+    if (asked != std::string::npos) {
+      EXPECT_EQ(after_report.find("\x1bP", asked), std::string::npos) << "painted again without new colours";
+    }
+
+    screen.set_mode(ScreenMode::text);
+    pty.machine->present();
+    const std::string left = pty.take_output();
+    EXPECT_EQ(left.find("\x1b[?2031l") != std::string::npos, c.on);
+    screen.set_mode(ScreenMode::graphics);
+    pty.machine->present();
+    const std::string again = pty.take_output();
+    EXPECT_EQ(again.find("\x1b[?2031h") != std::string::npos, c.on);
+    EXPECT_EQ(again.find(kAskColours) != std::string::npos, c.on);
   }
 }
 

@@ -65,6 +65,7 @@ DecodedKey TerminalKeyboard::take_decoded() {
   if (decoded.mode && decoded.mode->mode == kSgrPixelMouseMode) {
     session_.set_pixel_mouse_reports(decoded.mode->state == 1 || decoded.mode->state == 3);
   }
+  if (decoded.theme_changed) session_.note_theme_change();
   return decoded;
 }
 

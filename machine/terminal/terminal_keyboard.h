@@ -33,7 +33,8 @@ class TerminalKeyboard : public Keyboard {
  private:
   // Takes one sequence or byte off the input, waiting a short time for the
   // rest of an escape sequence; the terminal's answer about the mouse
-  // reports in pixels is noted in the session.
+  // reports in pixels, and its reports of a change of colour theme, are
+  // noted in the session.
   DecodedKey take_decoded();
   // One key off the input: a report of the mouse as the cursor takes it
   // (a click where it falls on the graphics screen, the wheel), else as

@@ -33,11 +33,13 @@ struct SignalState {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t graphics = 0;
   volatile sig_atomic_t kitty_images = 0;
+  volatile sig_atomic_t theme_reports = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
   SignalBytes leave_graphics;
   SignalBytes leave_kitty_graphics;
   SignalBytes leave_text;
+  SignalBytes stop_theme_reports;
   int wake_read = -1;
   int wake_write = -1;
   struct sigaction previous[sizeof kEndingSignals / sizeof kEndingSignals[0]]{};
@@ -73,6 +75,8 @@ void prepare_signal_bytes() {
   text += kNewLine;
   text += kShowCursor;
   signal_state.leave_text = prepared(text);
+  signal_state.stop_theme_reports.length =
+      kResetThemeReports.copy(signal_state.stop_theme_reports.bytes, sizeof signal_state.stop_theme_reports.bytes);
 }
 
 // Our screen left and the shell's modes back, as the signal finds them.
@@ -82,6 +86,11 @@ void give_terminal_back() {
                              : signal_state.kitty_images ? signal_state.leave_kitty_graphics
                                                          : signal_state.leave_graphics;
   write_all(signal_state.output_fd, {leave.bytes, leave.length});
+  // After the CAN that the leaving bytes start with, so no sequence left
+  // half sent swallows it.
+  if (signal_state.theme_reports) {
+    write_all(signal_state.output_fd, {signal_state.stop_theme_reports.bytes, signal_state.stop_theme_reports.length});
+  }
   ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
 }
 
@@ -173,6 +182,7 @@ TerminalModes::TerminalModes(int input_fd, int output_fd) : input_fd_(input_fd),
   signal_state.input_fd = input_fd;
   signal_state.output_fd = output_fd;
   signal_state.graphics = 0;
+  signal_state.theme_reports = 0;
   signal_state.resized = 0;
   signal_state.continued = 0;
   prepare_signal_bytes();
@@ -222,6 +232,8 @@ TerminalModes::~TerminalModes() { restore(); }
 void TerminalModes::set_graphics(bool graphics) { signal_state.graphics = graphics ? 1 : 0; }
 
 void TerminalModes::set_kitty_images(bool kitty_images) { signal_state.kitty_images = kitty_images ? 1 : 0; }
+
+void TerminalModes::set_theme_reports(bool theme_reports) { signal_state.theme_reports = theme_reports ? 1 : 0; }
 
 void TerminalModes::restore() {
   if (!active_) return;

@@ -31,6 +31,10 @@ class TerminalModes {
   // Whether the graphics screen shows kitty images, which a signal deletes
   // before it leaves that screen.
   void set_kitty_images(bool kitty_images);
+  // Whether the terminal has been asked to report the changes of its
+  // colour theme, which a signal switches off along with the screen it
+  // leaves.
+  void set_theme_reports(bool theme_reports);
   // Puts the saved modes back and the signal handlers as they were; the
   // caller has already sent whatever leaves its screen. Safe to call twice.
   void restore();

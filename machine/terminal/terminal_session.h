@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "machine/keyboard/key.h"
 #include "machine/keyboard/key_decoder.h"
@@ -53,6 +54,12 @@ class TerminalSession {
   bool pixel_mouse_reports() const { return pixel_mouse_reports_; }
   void set_pixel_mouse_reports(bool pixels) { pixel_mouse_reports_ = pixels; }
 
+  // The terminal's reports that its colour theme changed, as the keyboard
+  // meets them in the input: noted for the display, which takes the note
+  // when it next brings the terminal up to date.
+  void note_theme_change() { theme_changed_ = true; }
+  bool take_theme_change() { return std::exchange(theme_changed_, false); }
+
   // Writes the bytes to the terminal, all of them.
   void send(std::string_view bytes) const;
   // Writes bytes of the graphics screen: all of them, unless the program
@@ -72,6 +79,7 @@ class TerminalSession {
   std::function<void()> continued_;
   PointerMap pointer_map_;
   bool pixel_mouse_reports_ = false;
+  bool theme_changed_ = false;
 };
 
 }  // namespace splane
