@@ -178,8 +178,9 @@ void for_each_line(int fd, off_t start, const Visit& visit) {
     }
     at += static_cast<off_t>(chunk.size());
   }
-  if (length > 0 && !passing_over)
+  if (length > 0 && !passing_over) {
     visit(line_start, length, length <= kLongestAnswerBytes ? std::string_view(line) : "");
+  }
 }
 
 // Makes the folder and those above it that do not exist yet, readable by
@@ -373,8 +374,9 @@ History::History(std::filesystem::path file) : file_(std::move(file)) {
     kept_.push_back({offset, length});
     // Dropped a thousand at a time, so a file of many short lines costs
     // no more than twice the answers kept.
-    if (kept_.size() == 2 * kHistoryLength)
+    if (kept_.size() == 2 * kHistoryLength) {
       kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(kHistoryLength));
+    }
   });
   keep_newest();
   kept_file_ = fd->release();
