@@ -131,63 +131,56 @@ std::string read_from(int fd, off_t offset, size_t wanted) {
   return bytes;
 }
 
-// The end of the file's text, starting at a line start: at most the bytes
-// the last kHistoryLength answers can take, so a huge file (a binary one
-// put in its place) costs no more. `whole` tells whether that was all of it.
-std::string read_tail(int fd, off_t size, bool& whole) {
-  // One byte more than the answers can take, so that a window that starts
-  // in the middle of a line drops only that line, never a whole one.
-  const off_t start = size > kLongestFile + 1 ? size - kLongestFile - 1 : 0;
-  whole = start == 0;
-  std::string bytes = read_from(fd, start, static_cast<size_t>(size - start));
-  if (start == 0) return bytes;
-  const size_t first_end = bytes.find('\n');
-  return first_end == std::string::npos ? std::string() : bytes.substr(first_end + 1);
-}
+// Where the part of a file that is read begins: at most the bytes the last
+// kHistoryLength answers can take and one more, so that a part that starts
+// in the middle of a line drops only that line, never a whole one, and a
+// huge file (a binary one put in its place) costs no more.
+off_t tail_start(off_t size) { return size > kLongestFile + 1 ? size - kLongestFile - 1 : 0; }
 
 off_t size_of(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 ? status.st_size : 0;
 }
 
-// The lines of a text, each as it stands (the last one may lack its end).
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+// The bytes read from a file at a time.
+constexpr size_t kChunk = size_t{64} * 1024;
+// The most bytes an answer's line can hold.
+constexpr size_t kLongestAnswerBytes = kLongestAnswer * 4;
+
+// Calls visit(offset, length, text) for each line of the file from `start`
+// to its end, in order, the last one perhaps without its line end; `text`
+// is the line, or empty where it is longer than any answer. Where `start`
+// is not the file's start, the line it falls in is passed over. The file
+// is read a chunk at a time, so no more than a chunk and a line is held.
+template <typename Visit>
+void for_each_line(int fd, off_t start, const Visit& visit) {
+  bool passing_over = start > 0;
+  std::string line;
+  off_t line_start = start;
+  size_t length = 0;
+  for (off_t at = start;;) {
+    const std::string chunk = read_from(fd, at, kChunk);
+    if (chunk.empty()) break;
+    for (size_t from = 0; from < chunk.size();) {
+      const size_t newline = chunk.find('\n', from);
+      const size_t stop = newline == std::string::npos ? chunk.size() : newline;
+      if (line.size() <= kLongestAnswerBytes) {
+        line.append(chunk, from, std::min(stop - from, kLongestAnswerBytes + 1 - line.size()));
+      }
+      length += stop - from;
+      if (newline == std::string::npos) break;
+      if (!passing_over) visit(line_start, length, length <= kLongestAnswerBytes ? std::string_view(line) : "");
+      passing_over = false;
+      line_start += static_cast<off_t>(length + 1);
+      line.clear();
+      length = 0;
+      from = newline + 1;
+    }
+    at += static_cast<off_t>(chunk.size());
   }
-  return lines;
-}
-
-void keep_newest(std::vector<std::string>& answers) {
-  if (answers.size() > kHistoryLength) answers.erase(answers.begin(), answers.end() - kHistoryLength);
-}
-
-// The answers a file holds, oldest first. Lines that are not an answer's
-// text (invalid UTF-8, control characters, too long, empty) are passed over.
-std::vector<std::string> read_answers(const std::filesystem::path& file) {
-  std::string why;
-  const std::optional<Descriptor> fd = open_regular(file, O_RDONLY, why);
-  if (!fd) return {};
-  bool whole = false;
-  const std::string text = read_tail(fd->get(), size_of(fd->get()), whole);
-  std::vector<std::string> answers;
-  for (const std::string_view line : lines_of(text)) {
-    if (decode_answer(line)) answers.emplace_back(line);
+  if (length > 0 && !passing_over) {
+    visit(line_start, length, length <= kLongestAnswerBytes ? std::string_view(line) : "");
   }
-  keep_newest(answers);
-  return answers;
-}
-
-bool add_answer(std::vector<std::string>& answers, std::string_view answer) {
-  if (!answers.empty() && answers.back() == answer) return false;
-  answers.emplace_back(answer);
-  keep_newest(answers);
-  return true;
 }
 
 // Makes the folder and those above it that do not exist yet, readable by
@@ -224,14 +217,11 @@ void remove_stale_temporaries(const std::filesystem::path& file) {
   ::closedir(listing);
 }
 
-// Writes the lines to a new file beside `file` and renames it over it, so a
-// reader sees the old file or the new one, each whole.
-bool replace_file(const std::filesystem::path& file, const std::vector<std::string_view>& lines, std::string& why) {
-  std::string text;
-  for (const std::string_view line : lines) {
-    text += line;
-    text += '\n';
-  }
+// Writes the bytes of `from` from `start` on to a new file beside `file`,
+// with a line end after the last line where it had none, and renames it
+// over `file`, so a reader sees the old file or the new one, each whole.
+// The bytes are copied a chunk at a time.
+bool replace_file(const std::filesystem::path& file, int from, off_t start, std::string& why) {
   const HeldSignals held;
   std::string temporary = file.string() + std::string(kStaleTemporary);
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -239,7 +229,16 @@ bool replace_file(const std::filesystem::path& file, const std::vector<std::stri
     why = shown(file.parent_path()) + ": " + error_text(errno);
     return false;
   }
-  const int written = write_all(fd.get(), text);
+  int written = 0;
+  char last = '\n';
+  for (off_t at = start; written == 0;) {
+    const std::string chunk = read_from(from, at, kChunk);
+    if (chunk.empty()) break;
+    written = write_all(fd.get(), chunk);
+    last = chunk.back();
+    at += static_cast<off_t>(chunk.size());
+  }
+  if (written == 0 && last != '\n') written = write_all(fd.get(), "\n");
   const bool closed = fd.close();
   if (written == 0 && closed && ::rename(temporary.c_str(), file.c_str()) == 0) return true;
   why = shown(file) + ": " + error_text(written != 0 ? written : errno);
@@ -289,7 +288,9 @@ bool History::store(std::string_view answer, std::string& why) {
   if (!ends_with_line(fd->get(), size, answer)) {
     // A last line without its end (written by hand, say) keeps it.
     const bool line_open = size > 0 && read_from(fd->get(), size - 1, 1) != "\n";
-    const std::string text = (line_open ? "\n" : "") + std::string(answer) + '\n';
+    std::string text(line_open ? "\n" : "");
+    text += answer;
+    text += '\n';
     const HeldSignals held;
     if (const int error = write_all(fd->get(), text); error != 0) {
       why = shown(file) + ": " + error_text(error);
@@ -305,16 +306,17 @@ bool History::store(std::string_view answer, std::string& why) {
 bool History::trim_if_long(int fd, std::string& why) {
   const off_t size = size_of(fd);
   if (size <= std::max(next_trim_check_, kFirstTrimCheck)) return true;
-  bool whole = false;
-  const std::string text = read_tail(fd, size, whole);
-  std::vector<std::string_view> lines = lines_of(text);
   next_trim_check_ = 2 * size;
-  if (whole && lines.size() <= kTrimAbove) return true;
-  if (lines.size() > kHistoryLength) lines.erase(lines.begin(), lines.end() - kHistoryLength);
-  if (!replace_file(*file_, lines, why)) return false;
-  size_t kept = 0;
-  for (const std::string_view line : lines) kept += line.size() + 1;
-  next_trim_check_ = 2 * static_cast<off_t>(kept);
+  // Where the last kHistoryLength lines start, round and round.
+  std::vector<off_t> starts(kHistoryLength);
+  size_t lines = 0;
+  const off_t start = tail_start(size);
+  for_each_line(fd, start, [&](off_t offset, size_t, std::string_view) { starts[lines++ % kHistoryLength] = offset; });
+  if (start == 0 && lines <= kTrimAbove) return true;
+  if (lines == 0) return replace_file(*file_, fd, size, why);
+  const off_t first_kept = starts[lines < kHistoryLength ? 0 : lines % kHistoryLength];
+  if (!replace_file(*file_, fd, first_kept, why)) return false;
+  next_trim_check_ = 2 * (size - first_kept);
   return true;
 }
 
@@ -364,7 +366,46 @@ History::History(std::filesystem::path file) : file_(std::move(file)) {
     file_.reset();
     return;
   }
-  answers_ = read_answers(*file_);
+  std::string why;
+  std::optional<Descriptor> fd = open_regular(*file_, O_RDONLY, why);
+  if (!fd) return;
+  for_each_line(fd->get(), tail_start(size_of(fd->get())), [&](off_t offset, size_t length, std::string_view text) {
+    if (!decode_answer(text)) return;
+    kept_.push_back({offset, length});
+    // Dropped a thousand at a time, so a file of many short lines costs
+    // no more than twice the answers kept.
+    if (kept_.size() == 2 * kHistoryLength) {
+      kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(kHistoryLength));
+    }
+  });
+  keep_newest();
+  kept_file_ = fd->release();
+}
+
+History::History(History&& other) noexcept
+    : file_(std::move(other.file_)),
+      kept_file_(std::exchange(other.kept_file_, -1)),
+      kept_(std::move(other.kept_)),
+      answers_(std::move(other.answers_)),
+      trouble_(std::move(other.trouble_)),
+      cleaned_up_(other.cleaned_up_),
+      next_trim_check_(other.next_trim_check_) {}
+
+History& History::operator=(History&& other) noexcept {
+  if (this == &other) return *this;
+  if (kept_file_ >= 0) ::close(kept_file_);
+  file_ = std::move(other.file_);
+  kept_file_ = std::exchange(other.kept_file_, -1);
+  kept_ = std::move(other.kept_);
+  answers_ = std::move(other.answers_);
+  trouble_ = std::move(other.trouble_);
+  cleaned_up_ = other.cleaned_up_;
+  next_trim_check_ = other.next_trim_check_;
+  return *this;
+}
+
+History::~History() {
+  if (kept_file_ >= 0) ::close(kept_file_);
 }
 
 History History::for_program(std::string_view program) {
@@ -372,9 +413,26 @@ History History::for_program(std::string_view program) {
   return file ? History(*file) : History();
 }
 
+std::string History::newest(size_t back) const {
+  if (back < answers_.size()) return answers_[answers_.size() - 1 - back];
+  const KeptAnswer& kept = kept_[kept_.size() - 1 - (back - answers_.size())];
+  std::string text = read_from(kept_file_, kept.offset, kept.length);
+  return text.size() == kept.length && decode_answer(text) ? text : std::string();
+}
+
+void History::keep_newest() {
+  const size_t over = size() > kHistoryLength ? size() - kHistoryLength : 0;
+  const size_t from_file = std::min(over, kept_.size());
+  kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(from_file));
+  answers_.erase(answers_.begin(), answers_.begin() + static_cast<std::ptrdiff_t>(over - from_file));
+}
+
 void History::add(std::string_view answer) {
   if (!decode_answer(answer)) return;
-  add_answer(answers_, answer);
+  if (size() == 0 || newest(0) != answer) {
+    answers_.emplace_back(answer);
+    keep_newest();
+  }
   // The file may have another run's answer as its newest, so it is asked
   // on its own whether this one repeats it.
   if (!file_) return;

@@ -54,8 +54,13 @@ class History {
  public:
   // This run's answers only; no file is read or written.
   History() = default;
-  // Loads the answers kept in `file`; each answer added is written to it.
+  // Finds the answers kept in `file`; each answer added is written to it.
   explicit History(std::filesystem::path file);
+  History(History&& other) noexcept;
+  History& operator=(History&& other) noexcept;
+  History(const History&) = delete;
+  History& operator=(const History&) = delete;
+  ~History();
   // The program's history where history_file puts it, or this run's only.
   static History for_program(std::string_view program);
 
@@ -64,9 +69,11 @@ class History {
   // long) are not kept.
   void add(std::string_view answer);
 
-  size_t size() const { return answers_.size(); }
-  // The answer `back` steps before the newest (0: the newest).
-  const std::string& newest(size_t back) const { return answers_[answers_.size() - 1 - back]; }
+  size_t size() const { return kept_.size() + answers_.size(); }
+  // The answer `back` steps before the newest (0: the newest). An answer
+  // of the file that no longer reads back as one (the file was rewritten
+  // in place by another tool) is empty.
+  std::string newest(size_t back) const;
 
   // One line on `errors`, for the program named, where the file was not
   // used or an answer could not be written to it, and why; nothing else.
@@ -76,8 +83,22 @@ class History {
   bool store(std::string_view answer, std::string& why);
   bool trim_if_long(int fd, std::string& why);
 
+  // Where an answer of the file stands in it.
+  struct KeptAnswer {
+    off_t offset = 0;
+    size_t length = 0;
+  };
+  void keep_newest();
+
   std::optional<std::filesystem::path> file_;
-  std::vector<std::string> answers_;  // oldest first, as in the file
+  // The file as it was found at the start, open for reading, and where its
+  // answers stand in it, oldest first. They are read back when recalled
+  // instead of being held: a full history of long answers is a megabyte.
+  // Every run only appends to the file, and one that cuts it back renames
+  // a new file over it, so what was found stays as it was.
+  int kept_file_ = -1;
+  std::vector<KeptAnswer> kept_;
+  std::vector<std::string> answers_;  // this run's, oldest first
   // The first thing that kept the file from being used, for report().
   std::string trouble_;
   // Stale temporary files are looked for at the first answer a run stores.

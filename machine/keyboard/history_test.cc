@@ -304,6 +304,64 @@ TEST_F(HistoryTest, AFileWellPastItsLengthIsCutBackToItsLastLines) {
   EXPECT_EQ(lines_of(read_file(file)).size(), kHistoryLength + 1);
 }
 
+// A file larger than the history reads at a time, of answers up to the
+// longest in four-byte characters, lines too long for an answer among
+// them: every answer kept is recalled whole, and the file cut back keeps
+// its last lines byte for byte.
+TEST_F(HistoryTest, LongAnswersOfALargeFileAreRecalledWholeAndCutBackWhole) {
+  const fs::path file = scratch_.path() / "factmul.history";
+  std::vector<std::string> lines;
+  std::vector<std::string> answers;
+  for (int i = 0; i < 2500; ++i) {
+    std::string line;
+    for (int k = 0; k < (i * 37) % 250; ++k) line += "\U0001D400";
+    line += " " + std::to_string(i);
+    if (i % 97 == 0) line = std::string(1200, 'z');  // no answer
+    lines.push_back(line);
+    if (i % 97 != 0) answers.push_back(line);
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  ASSERT_GT(text.size(), kHistoryLength * (kLongestAnswer * 4 + 1));  // more than is read
+  write_file(file, text);
+  History history(file);
+  const std::vector<std::string> expected(answers.rbegin(), answers.rbegin() + kHistoryLength);
+  EXPECT_EQ(newest_first(history), expected);
+  history.add("newest");
+  const std::vector<std::string> kept = lines_of(read_file(file));
+  ASSERT_EQ(kept.size(), kHistoryLength);
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end() - 1, lines.end() - (kHistoryLength - 1)));
+  EXPECT_EQ(kept.back(), "newest");
+  EXPECT_EQ(history.newest(0), "newest");
+  EXPECT_EQ(history.newest(1), answers.back());
+}
+
+// The answers found at the start are read back from the file as it was
+// then: other runs appending to it, or cutting it back (a new file renamed
+// over it), change nothing this run recalls. A file rewritten in place by
+// another tool recalls what no longer reads as an answer as an empty one.
+TEST_F(HistoryTest, RecalledAnswersAreTheFileAsFoundAtTheStart) {
+  const fs::path file = scratch_.path() / "complex.history";
+  write_file(file, "1, 2\nω = 3\n");
+  History history(file);
+  {
+    History other(file);
+    other.add("appended by another run");
+  }
+  const fs::path replacement = scratch_.path() / "replacement";
+  write_file(replacement, "cut back\n");
+  fs::rename(replacement, file);
+  EXPECT_EQ(newest_first(history), (std::vector<std::string>{"ω = 3", "1, 2"}));
+  history.add("mine");
+  EXPECT_EQ(newest_first(history), (std::vector<std::string>{"mine", "ω = 3", "1, 2"}));
+  EXPECT_EQ(read_file(file), "cut back\nmine\n");
+
+  write_file(file, "a, b\nc\n");
+  History rewritten(file);
+  ::truncate(file.c_str(), 2);
+  EXPECT_EQ(newest_first(rewritten), (std::vector<std::string>{"", ""}));
+}
+
 // The history is used only in a folder no one but the user (here root) can
 // change: the folder and those above it are each checked, as ssh checks
 // its files' folders. Otherwise nothing is read or written, and one line

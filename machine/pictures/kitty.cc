@@ -24,30 +24,55 @@ void append_colour(std::string& pixels, Colour colour) {
   pixels.push_back(static_cast<char>(colour.blue));
 }
 
-std::string rgb_pixels(const Raster& picture, PictureRows rows, const PictureColours& colours) {
-  std::string pixels;
-  pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(rows.bottom - rows.top) * 3);
-  for (int row = rows.top; row < rows.bottom; ++row) {
-    for (int column = 0; column < picture.width; ++column) {
-      append_colour(pixels, picture.point(column, row) ? colours.foreground : colours.background);
-    }
+// One pixel row of the picture's RGB pixels.
+void rgb_row(std::string& pixels, const Raster& picture, int row, const PictureColours& colours) {
+  pixels.clear();
+  for (int column = 0; column < picture.width; ++column) {
+    append_colour(pixels, picture.point(column, row) ? colours.foreground : colours.background);
   }
-  return pixels;
 }
 
-// zlib's default level: its best compression took four times the CPU of a
-// cursor step for a tenth fewer bytes.
-std::string compressed(std::string_view bytes) {
+// zlib's default level over a window of 16 KB and half zlib's default hash
+// table: an image is at most one text row of points (640 x 8 pixels, 15 KB
+// of RGB), which that window holds whole, so zlib's default state (a
+// quarter of a megabyte) bought no fewer bytes for the plots' rows. A
+// smaller state still (a 4 KB window, a hash table of a quarter of this
+// one) sent up to 20 bytes more a cursor step.
+constexpr int kWindowBits = 14;
+constexpr int kMemoryLevel = 7;
+constexpr size_t kOutputChunk = 4096;
+
+// The rows' RGB pixels, zlib-compressed, given to zlib a pixel row at a
+// time, so neither the whole image's pixels nor a buffer of their size is
+// held.
+std::string compressed(const Raster& picture, PictureRows rows, const PictureColours& colours) {
   std::string why;
   const ZlibLibrary* zlib = zlib_library(why);
   if (zlib == nullptr) throw std::runtime_error(why);
-  uLongf size = zlib->compress_bound(static_cast<uLong>(bytes.size()));
-  std::string out(size, '\0');
-  if (zlib->compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                     static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("zlib could not compress a picture");
+  z_stream stream{};
+  if (zlib->deflate_init(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY,
+                         ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK) {
+    throw std::runtime_error("zlib could not start compressing a picture");
   }
-  out.resize(size);
+  std::string out;
+  std::string pixels;
+  char buffer[kOutputChunk];
+  int status = Z_OK;
+  for (int row = rows.top; row <= rows.bottom && status == Z_OK; ++row) {
+    const bool last = row == rows.bottom;
+    if (!last) rgb_row(pixels, picture, row, colours);
+    stream.next_in = reinterpret_cast<Bytef*>(pixels.data());
+    stream.avail_in = last ? 0 : static_cast<uInt>(pixels.size());
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream.avail_out = sizeof buffer;
+      status = zlib->deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - stream.avail_out);
+    } while (status == Z_OK && stream.avail_out == 0);
+    if (!last && status == Z_BUF_ERROR) status = Z_OK;  // no output to make yet
+  }
+  zlib->deflate_end(&stream);
+  if (status != Z_STREAM_END) throw std::runtime_error("zlib could not compress a picture");
   return out;
 }
 
@@ -101,7 +126,7 @@ void append_kitty_image(std::string& out, const Raster& picture, PictureRows row
                            ",v=" + std::to_string(rows.bottom - rows.top) + ",i=" + std::to_string(image_id) +
                            ",p=" + std::to_string(kPlacementId) + ",c=" + std::to_string(cells.columns) +
                            ",r=" + std::to_string(cells.rows);
-  append_chunked(out, keys, base64(compressed(rgb_pixels(picture, rows, colours))));
+  append_chunked(out, keys, base64(compressed(picture, rows, colours)));
 }
 
 void append_kitty_delete(std::string& out, int image_id) {

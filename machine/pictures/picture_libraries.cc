@@ -64,7 +64,8 @@ struct LoadedZlib {
 LoadedZlib load_zlib() {
   Loader loader(kZlibName);
   ZlibLibrary zlib;
-  if (!loader.look_up("compressBound", zlib.compress_bound) || !loader.look_up("compress2", zlib.compress)) {
+  if (!loader.look_up("deflateInit2_", zlib.deflate_init) || !loader.look_up("deflate", zlib.deflate) ||
+      !loader.look_up("deflateEnd", zlib.deflate_end)) {
     return {std::nullopt, loader.why()};
   }
   return {zlib, ""};

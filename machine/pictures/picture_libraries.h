@@ -18,8 +18,9 @@ struct PngLibrary {
 };
 
 struct ZlibLibrary {
-  decltype(&::compressBound) compress_bound = nullptr;
-  decltype(&::compress2) compress = nullptr;
+  decltype(&::deflateInit2_) deflate_init = nullptr;
+  decltype(&::deflate) deflate = nullptr;
+  decltype(&::deflateEnd) deflate_end = nullptr;
 };
 
 // The library with every function of its table, or nullptr and in `why`

@@ -75,15 +75,23 @@ Raster sixel_picture(const Raster& raster) {
   return picture;
 }
 
-void append_sixel_data(std::string& out, const Raster& picture, int top, int bottom, int width,
-                       const PictureColours& colours) {
-  out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(bottom - top);
+void append_sixel_header(std::string& out, int width, int height, const PictureColours& colours) {
+  out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
   append_colour(out, kBackgroundRegister, colours.background);
   append_colour(out, kForegroundRegister, colours.foreground);
+}
+
+void append_sixel_rows(std::string& out, const Raster& part, int top, int bottom, int width, bool first) {
   for (int row = top; row < bottom; row += kPixelsPerSixel) {
-    if (row > top) out += '-';
-    append_sixel_row(out, picture, row, bottom, width);
+    if (row > top || !first) out += '-';
+    append_sixel_row(out, part, row, bottom, width);
   }
+}
+
+void append_sixel_data(std::string& out, const Raster& picture, int top, int bottom, int width,
+                       const PictureColours& colours) {
+  append_sixel_header(out, width, bottom - top, colours);
+  append_sixel_rows(out, picture, top, bottom, width, true);
 }
 
 }  // namespace splane

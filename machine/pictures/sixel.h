@@ -31,4 +31,12 @@ Raster sixel_picture(const Raster& raster);
 void append_sixel_data(std::string& out, const Raster& picture, int top, int bottom, int width,
                        const PictureColours& colours = {});
 
+// The same data in parts, for an image made a few rows of sixels at a
+// time: the header of an image `width` x `height` pixels in `colours`, then
+// its rows of sixels in order, each part whole rows of sixels but the last
+// (pixel rows [top, bottom) and columns [0, width) of `part`); `first`
+// for the part that begins the image.
+void append_sixel_header(std::string& out, int width, int height, const PictureColours& colours);
+void append_sixel_rows(std::string& out, const Raster& part, int top, int bottom, int width, bool first);
+
 }  // namespace splane

@@ -24,12 +24,11 @@ bool row_changed(const PixelPicture& picture, int row) {
 // The first `width` pixels of the text row's rows of points, one pixel row
 // a row of points, as an image of its own: the terminal scales it to the
 // cells anyway, and half the rows are half the work to compress.
-Raster row_picture(const Raster& picture, int row, int width) {
+Raster row_picture(const PixelPicture& picture, int row, int width) {
   Raster part{width, 8, {}};
   part.points.reserve(static_cast<size_t>(width) * 8);
   for (int y = (row - 1) * kCellPixelHeight; y < row * kCellPixelHeight; y += kSixelPointHeight) {
-    const auto start = picture.points.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
-    part.points.insert(part.points.end(), start, start + width);
+    for (int x = 0; x < width; ++x) part.points.push_back(picture.pixel(x, y) ? 1 : 0);
   }
   return part;
 }
@@ -65,7 +64,7 @@ void KittyView::append_row(std::string& out, int row) {
   const int k = place_.scale.across;
   append_cursor_position(out, (row - place_.first_row) * k + 1, 1);
   const int columns = shown_columns();
-  const Raster part = row_picture(picture_->picture(), row, columns * kCellPixelWidth);
+  const Raster part = row_picture(*picture_, row, columns * kCellPixelWidth);
   append_kitty_image(out, part, {0, part.height}, kFirstRowImage + row, {columns * k, k}, colours_);
   placed_[static_cast<size_t>(row)] = true;
 }

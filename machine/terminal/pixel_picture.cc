@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <utility>
 
 #include "machine/pictures/font8x8.h"
 
@@ -51,32 +52,27 @@ int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
 }  // namespace
 
 PixelPicture::PixelPicture()
-    : packed_(static_cast<size_t>(kBytesPerRow) * kBitmapHeight, 0),
-      first_changed_(kBitmapHeight, kBitmapWidth),
-      picture_{kSixelPictureWidth, kSixelPictureHeight,
-               std::vector<std::uint8_t>(static_cast<size_t>(kSixelPictureWidth) * kSixelPictureHeight, 0)} {}
+    : packed_(static_cast<size_t>(kBytesPerRow) * kBitmapHeight, 0), first_changed_(kBitmapHeight, kBitmapWidth) {}
 
 bool PixelPicture::follow(const Screen& screen, std::optional<LineCursor> line_cursor) {
-  const std::vector<std::uint8_t> next = packed_points(screen, line_cursor);
+  std::vector<std::uint8_t> next = packed_points(screen, line_cursor);
   bool changed = false;
   for (int row = 0; row < kBitmapHeight; ++row) {
     const size_t start = static_cast<size_t>(row) * kBytesPerRow;
     first_changed_[static_cast<size_t>(row)] = first_difference(&packed_[start], &next[start]);
-    if (first_changed_[static_cast<size_t>(row)] == kBitmapWidth) continue;
-    changed = true;
-    // The row of points, each kSixelPointWidth x kSixelPointHeight pixels.
-    std::uint8_t* pixels = &picture_.points[static_cast<size_t>(row) * kSixelPointHeight * kSixelPictureWidth];
-    for (int column = 0; column < kBitmapWidth; ++column) {
-      const auto on =
-          static_cast<std::uint8_t>((next[start + static_cast<size_t>(column / 8)] >> (7 - column % 8)) & 1u);
-      std::fill_n(pixels + static_cast<std::ptrdiff_t>(column) * kSixelPointWidth, kSixelPointWidth, on);
-    }
-    for (int k = 1; k < kSixelPointHeight; ++k) {
-      std::copy_n(pixels, kSixelPictureWidth, pixels + static_cast<std::ptrdiff_t>(k) * kSixelPictureWidth);
-    }
+    changed = changed || first_changed_[static_cast<size_t>(row)] != kBitmapWidth;
   }
-  packed_ = next;
+  packed_ = std::move(next);
   return changed;
+}
+
+Raster PixelPicture::picture() const {
+  Raster whole{kSixelPictureWidth, kSixelPictureHeight, {}};
+  whole.points.reserve(static_cast<size_t>(whole.width) * whole.height);
+  for (int row = 0; row < whole.height; ++row) {
+    for (int column = 0; column < whole.width; ++column) whole.points.push_back(pixel(column, row) ? 1 : 0);
+  }
+  return whole;
 }
 
 bool PixelPicture::row_changed(int row, int width) const {

@@ -53,18 +53,22 @@ constexpr int kTextRowHeight = 8 * kSixelPointHeight;
 // And pixel columns per text column.
 constexpr int kTextColumnWidth = 8 * kSixelPointWidth;
 
-// Rows [band.top, band.bottom) and the first `width` columns of a picture,
-// each pixel made a square of scale x scale pixels.
-Raster scaled_rows(const Raster& picture, PixelBand band, int width, int scale) {
-  Raster scaled{width * scale, (band.bottom - band.top) * scale, {}};
-  scaled.points.resize(static_cast<size_t>(scaled.width) * scaled.height);
-  for (int row = 0; row < scaled.height; ++row) {
-    for (int column = 0; column < scaled.width; ++column) {
-      scaled.points[static_cast<size_t>(row) * scaled.width + column] =
-          picture.point(column / scale, band.top + row / scale) ? 1 : 0;
+// Terminal pixel rows one part of a band's image is made of: one row of
+// sixels, so a part holds at most kPixelsPerSixel rows of the scaled width.
+constexpr int kRowsPerPart = kPixelsPerSixel;
+
+// Terminal pixel rows [top, bottom) of the band from `first_row` on and its
+// first `width` columns of the picture, each pixel of the picture a square
+// of scale x scale pixels.
+Raster scaled_part(const PixelPicture& picture, int first_row, int top, int bottom, int width, int scale) {
+  Raster part{width * scale, bottom - top, {}};
+  part.points.reserve(static_cast<size_t>(part.width) * part.height);
+  for (int row = top; row < bottom; ++row) {
+    for (int column = 0; column < part.width; ++column) {
+      part.points.push_back(picture.pixel(column / scale, first_row + row / scale) ? 1 : 0);
     }
   }
-  return scaled;
+  return part;
 }
 
 }  // namespace
@@ -151,12 +155,17 @@ int SixelView::band_unit() const {
   return std::lcm(std::lcm(cell_->height, kPixelsPerSixel), layout_.scale);
 }
 
-void SixelView::append_band(std::string& out, const Raster& picture, PixelBand band) const {
+void SixelView::append_band(std::string& out, PixelBand band) const {
   const int scale = layout_.scale;
   append_cursor_to_row(out, cell_ ? 1 + (band.top - layout_.top) * scale / cell_->height : 1);
-  const Raster scaled = scaled_rows(picture, band, layout_.width, scale);
+  const int height = (band.bottom - band.top) * scale;
   out += kSixelImageStart;
-  append_sixel_data(out, scaled, 0, scaled.height, scaled.width, colours_);
+  append_sixel_header(out, layout_.width * scale, height, colours_);
+  for (int top = 0; top < height; top += kRowsPerPart) {
+    const int bottom = std::min(top + kRowsPerPart, height);
+    const Raster part = scaled_part(*picture_, band.top, top, bottom, layout_.width, scale);
+    append_sixel_rows(out, part, 0, part.height, part.width, top == 0);
+  }
   out += kStringTerminator;
 }
 
@@ -176,7 +185,7 @@ void SixelView::update(const Screen& screen, std::optional<LineCursor> line_curs
   for (int row = 0; row < kSixelPictureHeight; ++row) rows_changed[row] = picture_->row_changed(row, layout_.width);
   const PixelBand rows{layout_.top, layout_.top + layout_.height};
   for (const PixelBand& band : changed_bands(rows_changed, band_unit() / layout_.scale, rows)) {
-    append_band(out, picture_->picture(), band);
+    append_band(out, band);
   }
 }
 
@@ -195,7 +204,7 @@ void SixelView::paint(std::string& out) {
   painted_ = true;
   append_clear_terminal(out);
   if (layout_.height > 0 && layout_.width > 0) {
-    append_band(out, picture_->picture(), {layout_.top, layout_.top + layout_.height});
+    append_band(out, {layout_.top, layout_.top + layout_.height});
   }
   if (!layout_.hint || size_.rows < 1) return;
   append_control_sequence(out, kCursorPosition, {size_.rows});

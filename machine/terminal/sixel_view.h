@@ -105,7 +105,9 @@ class SixelView : public GraphicsView {
   int drawable_height(int rows) const;
   // The layout of a window too small for what the screen holds.
   Layout hinted_layout() const;
-  void append_band(std::string& out, const Raster& picture, PixelBand band) const;
+  // The band as one image, made a row of sixels at a time from the
+  // picture's points.
+  void append_band(std::string& out, PixelBand band) const;
   void paint(std::string& out);
 
   // The picture as shown, before scaling; made at the first update, so a

@@ -83,7 +83,7 @@ class TerminalDisplay : public Device {
   GraphicsChoice choice_;
   // The graphics screen's view, chosen when it is first shown: only the
   // view in use keeps a picture (a pixel view's copy of what the terminal
-  // shows is a quarter of a megabyte).
+  // shows is the screen's points, 16 KB).
   std::unique_ptr<GraphicsView> view_;
   std::optional<CellSize> reported_cell_;
   // The terminal keeps synchronized updates: each update on the graphics
