@@ -23,11 +23,20 @@ class FirstPlotRecorder : public Device {
   std::optional<Screen> first_plot;
 };
 
+// The script's key and answer, never taken as already there: the console
+// then shows the plot before its first key, as it does for a user.
+class KeysOneAtATime : public StreamKeyboard {
+ public:
+  using StreamKeyboard::StreamKeyboard;
+  bool line_waiting() override { return false; }
+  bool key_waiting() override { return false; }
+};
+
 }  // namespace
 
 PlotOnScreen plot_on_screen(const PlotRequest& request) {
   StringSource input("\x1b\nn\n");
-  StreamKeyboard keyboard(input);
+  KeysOneAtATime keyboard(input);
   FirstPlotRecorder recorder;
   Machine machine(keyboard);
   machine.add_device(recorder);
