@@ -254,6 +254,9 @@ struct PictureTerminal {
   bool kitty;
   CellSize cell;
   int scale;  // sixel only
+  // Where the window's size tells no pixels: the terminal's answer that
+  // tells the cell.
+  std::string_view cell_answer = {};
 };
 
 // Terminal pixels across and down one point of the screen.
@@ -279,7 +282,8 @@ constexpr int kPictureRows = 26;  // room below the sixel picture's last row
 
 PtyOptions picture_window(const PictureTerminal& t) {
   PtyOptions options;
-  options.window = {kPictureRows, kTextColumns, t.cell.width, t.cell.height};
+  options.window = {kPictureRows, kTextColumns, t.cell_answer.empty() ? t.cell.width : 0,
+                    t.cell_answer.empty() ? t.cell.height : 0};
   options.display_answers = false;  // the test answers for the terminal
   options.time_limit = std::chrono::milliseconds(5000);
   return options;
@@ -351,6 +355,7 @@ void reach_pictured_plot(TerminalRun& run, const PictureTerminal& t, size_t& gra
   graphics_start = run.pty.output().size();
   run.pty.type("Probe\r");
   ASSERT_TRUE(run.pty.wait_until([&] { return run.sent("\x1b[c", graphics_start); }));
+  run.pty.type(t.cell_answer);
   run.pty.type(t.kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c" : "\x1b[?62;4c");
   const Screen plot = graphics_model(run_gainphase, kAnswers);
   ASSERT_TRUE(run.pty.wait_until([&] { return picture_problem(run, t, graphics_start, plot).empty(); }))
@@ -370,6 +375,8 @@ TEST(PlotCursorPty, AClickOnASixelOrKittyPictureTakesThePointAtEitherCellSize) {
       {"sixel, cells of 16 x 32, shown twice as large", false, {16, 32}, 2},
       {"kitty, cells of 8 x 16", true, {8, 16}, 1},
       {"kitty, cells of 10 x 20", true, {10, 20}, 1},
+      {"sixel, cells of 10 x 20 told in an answer", false, {10, 20}, 1, "\x1b[6;20;10t"},
+      {"kitty, cells of 10 x 20 told in an answer", true, {10, 20}, 1, "\x1b[6;20;10t"},
   };
   for (const PictureTerminal& t : terminals) {
     for (const bool in_pixels : {false, true}) {
