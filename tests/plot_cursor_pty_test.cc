@@ -246,22 +246,32 @@ TEST(PlotCursorPty, AClickReportedInPixelsTakesThePointUnderThatPixel) {
   EXPECT_EQ(run.pty.wait_exit(), 0);
 }
 
-// Terminals that draw the graphics screen as pictures: sixel images of
-// `scale` terminal pixels a picture pixel, or kitty images scaled to the
-// cells, on a window of 80 x 26 cells of `cell` pixels.
+constexpr int kPictureRows = 26;  // room below the sixel picture's last row
+
+// Terminals that draw the graphics screen as pictures, on a window of
+// cells of `cell` pixels: sixel images of `scale` terminal pixels a
+// picture pixel on 80 x 26 cells, or kitty images scaled to the cells,
+// `scale` terminal cells a screen cell each way, on 80 x 26 cells that
+// many times over.
 struct PictureTerminal {
   const char* name;
   bool kitty;
   CellSize cell;
-  int scale;  // sixel only
+  int scale;
   // Where the window's size tells no pixels: the terminal's answer that
   // tells the cell.
   std::string_view cell_answer = {};
 };
 
 // Terminal pixels across and down one point of the screen.
-double pixels_across(const PictureTerminal& t) { return t.kitty ? t.cell.width / 8.0 : t.scale * kSixelPointWidth; }
-double pixels_down(const PictureTerminal& t) { return t.kitty ? t.cell.height / 8.0 : t.scale * kSixelPointHeight; }
+double pixels_across(const PictureTerminal& t) {
+  return t.kitty ? t.scale * t.cell.width / 8.0 : t.scale * kSixelPointWidth;
+}
+double pixels_down(const PictureTerminal& t) {
+  return t.kitty ? t.scale * t.cell.height / 8.0 : t.scale * kSixelPointHeight;
+}
+int window_rows(const PictureTerminal& t) { return t.kitty ? kPictureRows * t.scale : kPictureRows; }
+int window_columns(const PictureTerminal& t) { return t.kitty ? kTextColumns * t.scale : kTextColumns; }
 
 // How a report counts: in cells, or in pixels (each one pixel).
 struct ReportUnit {
@@ -278,11 +288,9 @@ int point_of(int report, double pixels_a_point, double unit) {
   return static_cast<int>(std::floor((report - 0.5) * unit / pixels_a_point));
 }
 
-constexpr int kPictureRows = 26;  // room below the sixel picture's last row
-
 PtyOptions picture_window(const PictureTerminal& t) {
   PtyOptions options;
-  options.window = {kPictureRows, kTextColumns, t.cell_answer.empty() ? t.cell.width : 0,
+  options.window = {window_rows(t), window_columns(t), t.cell_answer.empty() ? t.cell.width : 0,
                     t.cell_answer.empty() ? t.cell.height : 0};
   options.display_answers = false;  // the test answers for the terminal
   options.time_limit = std::chrono::milliseconds(5000);
@@ -297,7 +305,8 @@ std::optional<Raster> pictured_screen(const TerminalRun& run, const PictureTermi
   if (t.kitty) {
     KittyScreen screen;
     screen.feed(bytes);
-    std::optional<Raster> shown = screen.picture(kTextRows, kTextColumns, 8, 8);
+    // Each image holds a screen cell's 8 x 8 points a terminal cell.
+    std::optional<Raster> shown = screen.picture(kTextRows * t.scale, kTextColumns * t.scale, 8 / t.scale, 8 / t.scale);
     problem = screen.error();
     return problem.empty() ? shown : std::nullopt;
   }
@@ -375,6 +384,7 @@ TEST(PlotCursorPty, AClickOnASixelOrKittyPictureTakesThePointAtEitherCellSize) {
       {"sixel, cells of 16 x 32, shown twice as large", false, {16, 32}, 2},
       {"kitty, cells of 8 x 16", true, {8, 16}, 1},
       {"kitty, cells of 10 x 20", true, {10, 20}, 1},
+      {"kitty, cells of 8 x 16, shown twice as large", true, {8, 16}, 2},
       {"sixel, cells of 10 x 20 told in an answer", false, {10, 20}, 1, "\x1b[6;20;10t"},
       {"kitty, cells of 10 x 20 told in an answer", true, {10, 20}, 1, "\x1b[6;20;10t"},
   };
