@@ -1,18 +1,24 @@
 // The plot cursor on a pseudo-terminal, under gainphase (a Bode plot of
 // 101 points): the keys beyond the arrows as terminals send them, clicks
-// and the wheel at every braille scale, mapped from the cell or from the
-// pixel, and the mouse reports on only while the plot is shown, off on
-// every way out.
+// and the wheel at every braille scale, clicks on sixel and kitty pictures
+// at more than one cell size, mapped from the cell or from the pixel, and
+// the mouse reports on only while the plot is shown, off on every way out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gainphase/gainphase.h"
 #include "machine/model/bitmap.h"
 #include "machine/model/utf8.h"
+#include "machine/pictures/raster.h"
+#include "machine/pictures/sixel.h"
+#include "machine/testing/kitty_decoder.h"
+#include "machine/testing/sixel_test_support.h"
 #include "tests/pty_test_support.h"
 
 namespace splane {
@@ -238,6 +244,190 @@ TEST(PlotCursorPty, AClickReportedInPixelsTakesThePointUnderThatPixel) {
   ASSERT_TRUE(run.wait_for_text(kRedrawQuestion));
   run.pty.type("N\r");
   EXPECT_EQ(run.pty.wait_exit(), 0);
+}
+
+constexpr int kPictureRows = 26;  // room below the sixel picture's last row
+
+// Terminals that draw the graphics screen as pictures, on a window of
+// cells of `cell` pixels: sixel images of `scale` terminal pixels a
+// picture pixel on 80 x 26 cells, or kitty images scaled to the cells,
+// `scale` terminal cells a screen cell each way, on 80 x 26 cells that
+// many times over.
+struct PictureTerminal {
+  const char* name;
+  bool kitty;
+  CellSize cell;
+  int scale;
+  // Where the window's size tells no pixels: the terminal's answer that
+  // tells the cell.
+  std::string_view cell_answer = {};
+};
+
+// Terminal pixels across and down one point of the screen.
+double pixels_across(const PictureTerminal& t) {
+  return t.kitty ? t.scale * t.cell.width / 8.0 : t.scale * kSixelPointWidth;
+}
+double pixels_down(const PictureTerminal& t) {
+  return t.kitty ? t.scale * t.cell.height / 8.0 : t.scale * kSixelPointHeight;
+}
+int window_rows(const PictureTerminal& t) { return t.kitty ? kPictureRows * t.scale : kPictureRows; }
+int window_columns(const PictureTerminal& t) { return t.kitty ? kTextColumns * t.scale : kTextColumns; }
+
+// How a report counts: in cells, or in pixels (each one pixel).
+struct ReportUnit {
+  double across;
+  double down;
+};
+
+// The report (from 1) of the spot over the middle of a screen point, and
+// the screen point under the middle of what a report names.
+int report_of(int point, double pixels_a_point, double unit) {
+  return static_cast<int>(std::floor((point + 0.5) * pixels_a_point / unit)) + 1;
+}
+int point_of(int report, double pixels_a_point, double unit) {
+  return static_cast<int>(std::floor((report - 0.5) * unit / pixels_a_point));
+}
+
+PtyOptions picture_window(const PictureTerminal& t) {
+  PtyOptions options;
+  options.window = {window_rows(t), window_columns(t), t.cell_answer.empty() ? t.cell.width : 0,
+                    t.cell_answer.empty() ? t.cell.height : 0};
+  options.display_answers = false;  // the test answers for the terminal
+  options.time_limit = std::chrono::milliseconds(5000);
+  return options;
+}
+
+// The screen as the terminal's pictures show it from `from` on, point for
+// point, or nullopt with what is wrong.
+std::optional<Raster> pictured_screen(const TerminalRun& run, const PictureTerminal& t, size_t from,
+                                      std::string& problem) {
+  const std::string_view bytes = std::string_view(run.pty.output()).substr(from);
+  if (t.kitty) {
+    KittyScreen screen;
+    screen.feed(bytes);
+    // Each image holds a screen cell's 8 x 8 points a terminal cell.
+    std::optional<Raster> shown = screen.picture(kTextRows * t.scale, kTextColumns * t.scale, 8 / t.scale, 8 / t.scale);
+    problem = screen.error();
+    return problem.empty() ? shown : std::nullopt;
+  }
+  SixelCanvas canvas(kPictureRows, kTextColumns, t.cell);
+  canvas.feed(bytes);
+  problem = canvas.error();
+  if (!problem.empty()) return std::nullopt;
+  Raster shown{kBitmapWidth, kBitmapHeight, {}};
+  const double across = pixels_across(t), down = pixels_down(t);
+  for (int row = 0; row < kBitmapHeight; ++row) {
+    for (int column = 0; column < kBitmapWidth; ++column) {
+      // Every pixel of the point in one colour, or the point is not shown.
+      std::optional<Colour> colour;
+      for (int y = static_cast<int>(row * down); y < static_cast<int>((row + 1) * down); ++y) {
+        for (int x = static_cast<int>(column * across); x < static_cast<int>((column + 1) * across); ++x) {
+          const std::optional<Colour> pixel =
+              y < canvas.height() && x < canvas.width() ? canvas.pixel(x, y) : std::nullopt;
+          if (!pixel || (colour && *pixel != *colour)) {
+            problem = "the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is not its point's";
+            return std::nullopt;
+          }
+          colour = pixel;
+        }
+      }
+      // Sixel colours go in whole percent: the nearer of the two.
+      shown.points.push_back(colour->red > (kForegroundColour.red + kBackgroundColour.red) / 2 ? 1 : 0);
+    }
+  }
+  return shown;
+}
+
+// What differs between the pictures shown and the screen the script leads
+// to (empty: they are the same, point for point).
+std::string picture_problem(const TerminalRun& run, const PictureTerminal& t, size_t from, const Screen& expected) {
+  std::string problem;
+  const std::optional<Raster> shown = pictured_screen(run, t, from, problem);
+  if (!shown) return problem;
+  const Raster want = raster_of(expected);
+  for (int row = 0; row < want.height; ++row) {
+    for (int column = 0; column < want.width; ++column) {
+      if (shown->point(column, row) != want.point(column, row)) {
+        return "the point at " + std::to_string(column) + "," + std::to_string(row) + " differs";
+      }
+    }
+  }
+  return "";
+}
+
+// The plot of kAnswers as the terminal's pictures; where the graphics
+// screen's output starts.
+void reach_pictured_plot(TerminalRun& run, const PictureTerminal& t, size_t& graphics_start) {
+  ASSERT_TRUE(run.wait_for_text("* Order of N(s) : ? "));
+  run.pty.type(typed(kGainphaseToTitle));
+  ASSERT_TRUE(run.wait_for_text(kGainphaseTitlePrompt));
+  graphics_start = run.pty.output().size();
+  run.pty.type("Probe\r");
+  ASSERT_TRUE(run.pty.wait_until([&] { return run.sent("\x1b[c", graphics_start); }));
+  run.pty.type(t.cell_answer);
+  run.pty.type(t.kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c" : "\x1b[?62;4c");
+  const Screen plot = graphics_model(run_gainphase, kAnswers);
+  ASSERT_TRUE(run.pty.wait_until([&] { return picture_problem(run, t, graphics_start, plot).empty(); }))
+      << picture_problem(run, t, graphics_start, plot);
+  ASSERT_TRUE(run.terminal.mouse_reports());
+}
+
+// A click on a sixel or kitty picture, reported in cells or (where the
+// terminal confirms mode 1016) in pixels, takes the point nearest the
+// spot: the picture, marker and read-out alike, is the one the arrow keys
+// give. The marker starts on the first point and the clicks go middle,
+// last, first, so each moves it and changes the read-out.
+TEST(PlotCursorPty, AClickOnASixelOrKittyPictureTakesThePointAtEitherCellSize) {
+  const PictureTerminal terminals[] = {
+      {"sixel, cells of 8 x 16", false, {8, 16}, 1},
+      {"sixel, cells of 10 x 20", false, {10, 20}, 1},
+      {"sixel, cells of 16 x 32, shown twice as large", false, {16, 32}, 2},
+      {"kitty, cells of 8 x 16", true, {8, 16}, 1},
+      {"kitty, cells of 10 x 20", true, {10, 20}, 1},
+      {"kitty, cells of 8 x 16, shown twice as large", true, {8, 16}, 2},
+      {"sixel, cells of 10 x 20 told in an answer", false, {10, 20}, 1, "\x1b[6;20;10t"},
+      {"kitty, cells of 10 x 20 told in an answer", true, {10, 20}, 1, "\x1b[6;20;10t"},
+  };
+  for (const PictureTerminal& t : terminals) {
+    for (const bool in_pixels : {false, true}) {
+      SCOPED_TRACE(std::string(t.name) + (in_pixels ? ", reported in pixels" : ", reported in cells"));
+      TerminalRun run("gainphase", picture_window(t));
+      size_t graphics_start = 0;
+      ASSERT_NO_FATAL_FAILURE(reach_pictured_plot(run, t, graphics_start));
+      ASSERT_TRUE(run.sent("\x1b[?1016h\x1b[?1016$p", graphics_start)) << "the window tells its cells' pixels";
+      if (in_pixels) run.pty.type("\x1b[?1016;1$y");
+      const ReportUnit unit = in_pixels
+                                  ? ReportUnit{1, 1}
+                                  : ReportUnit{static_cast<double>(t.cell.width), static_cast<double>(t.cell.height)};
+      const double across = pixels_across(t);
+      const auto point_under = [&](int report) { return nearest_across(point_of(report, across, unit.across)); };
+      int middle = report_of(point_column(51), across, unit.across);
+      while (!point_under(middle).alone) ++middle;
+      const int clicks[] = {middle, report_of(point_column(kPoints), across, unit.across) + 1,
+                            report_of(point_column(1), across, unit.across) - 1};
+      const int row = report_of(100, pixels_down(t), unit.down);  // the middle of the plot
+      std::string previous_readout = readout_row(graphics_model(run_gainphase, kAnswers), 15);
+      for (const int column : clicks) {
+        const int index = point_under(column).index;
+        SCOPED_TRACE("report at column " + std::to_string(column) + ", point " + std::to_string(index));
+        if (column != middle) {
+          EXPECT_EQ(index, column < middle ? 1 : kPoints);
+        }
+        const Screen stepped = graphics_model(run_gainphase, script_of(keys_to(index)));
+        const std::string readout = readout_row(stepped, 15);
+        EXPECT_NE(readout, previous_readout) << "a click that leaves the read-out as it was shows nothing";
+        previous_readout = readout;
+        const std::string at = std::to_string(column) + ";" + std::to_string(row);
+        run.pty.type("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+        EXPECT_TRUE(run.pty.wait_until([&] { return picture_problem(run, t, graphics_start, stepped).empty(); }))
+            << picture_problem(run, t, graphics_start, stepped);
+      }
+      run.pty.type("\x1b");
+      run.pty.type("N\r");
+      EXPECT_EQ(run.pty.wait_exit(), 0);
+      expect_terminal_restored(run);
+    }
+  }
 }
 
 // No report of the mouse reaches a typed answer, on the text screen (where
