@@ -86,7 +86,7 @@ std::string format_picture(std::string_view picture, Real value) {
       d = significant_digits(std::fabs(v), lead + decimals);
       exponent = d.exponent - (lead - 1);
     } else {
-      d.digits.assign(static_cast<size_t>(lead + decimals), '0');
+      d.digits.assign(static_cast<size_t>(lead) + static_cast<size_t>(decimals), '0');
     }
     std::string text;
     text.reserve(d.digits.size() + 8);
