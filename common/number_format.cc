@@ -26,16 +26,22 @@ Decimal significant_digits(double magnitude, int digits) {
   for (; p != end && *p != 'e'; ++p) {
     if (*p != '.') d.digits.push_back(*p);
   }
-  d.exponent = (p != end) ? std::atoi(std::string(p + 1, end).c_str()) : 0;
+  if (p != end) std::from_chars(p[1] == '+' ? p + 2 : p + 1, end, d.exponent);
   return d;
 }
 
-std::string two_digit_exponent(int e) {
-  std::string s = e < 0 ? "-" : "+";
+// The exponent as the screen shows it: its sign and at least two digits,
+// written at `out`; returns the end.
+char* put_exponent(char* out, int e) {
+  *out++ = e < 0 ? '-' : '+';
   const int magnitude = std::abs(e);
-  if (magnitude < 10) s.push_back('0');
-  s += std::to_string(magnitude);
-  return s;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 8, magnitude).ptr;
+}
+
+std::string two_digit_exponent(int e) {
+  char buffer[16];
+  return std::string(buffer, put_exponent(buffer, e));
 }
 
 }  // namespace
@@ -70,21 +76,26 @@ std::string format_picture(std::string_view picture, Real value) {
   const int width_before = static_cast<int>(before.size());
 
   if (with_exponent) {
-    // The first position holds the sign; the rest hold the digits before the point.
+    // The first position holds the sign; the rest hold the digits before the
+    // point. The read-out at each cursor step takes this path, so the text is
+    // put together in one string.
     const int lead = width_before - 1 > 0 ? width_before - 1 : 1;
-    std::string mantissa;
+    Decimal d;
     int exponent = 0;
     if (v != 0.0) {
-      const Decimal d = significant_digits(std::fabs(v), lead + decimals);
-      mantissa = d.digits;
+      d = significant_digits(std::fabs(v), lead + decimals);
       exponent = d.exponent - (lead - 1);
     } else {
-      mantissa = std::string(lead + decimals, '0');
+      d.digits.assign(static_cast<size_t>(lead) + static_cast<size_t>(decimals), '0');
     }
-    std::string text(1, v < 0 ? '-' : ' ');
-    text.append(mantissa, 0, lead);
-    if (point != std::string_view::npos) text.append(".").append(mantissa, lead);
-    return text + "E" + two_digit_exponent(exponent);
+    std::string text;
+    text.reserve(d.digits.size() + 8);
+    text.push_back(v < 0 ? '-' : ' ');
+    text.append(d.digits, 0, static_cast<size_t>(lead));
+    if (point != std::string_view::npos) text.append(".").append(d.digits, static_cast<size_t>(lead));
+    char e[16];
+    e[0] = 'E';
+    return text.append(e, put_exponent(e + 1, exponent));
   }
 
   // Room for every digit of the largest double and the picture's decimals.

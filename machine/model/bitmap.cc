@@ -38,6 +38,21 @@ void Bitmap::clear_cell(int text_row, int text_column) {
   for (int r = 0; r < 8; ++r) words_[(row + r) * kWordsPerRow + column / 64] &= keep;
 }
 
+void Bitmap::clear_cells(int text_row, int first_column, int count) {
+  const int row = 8 * (text_row - 1);
+  if (row < 0 || row >= kBitmapHeight) return;
+  const int from = std::max(0, 8 * (first_column - 1));
+  const int to = std::min(kBitmapWidth, 8 * (first_column - 1 + count));
+  for (int start = from; start < to; start = (start / 64 + 1) * 64) {
+    const int end = std::min(to, (start / 64 + 1) * 64);
+    const int width = end - start;
+    // The points from `start` to `end` of one word; its leftmost point is the high bit.
+    const std::uint64_t span =
+        width == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << width) - 1) << ((64 - end % 64) % 64);
+    for (int r = 0; r < 8; ++r) words_[(row + r) * kWordsPerRow + start / 64] &= ~span;
+  }
+}
+
 std::array<std::uint8_t, 8> Bitmap::cell_points(int text_row, int text_column) const {
   std::array<std::uint8_t, 8> cell{};
   const int column = 8 * (text_column - 1);

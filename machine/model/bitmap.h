@@ -32,6 +32,9 @@ class Bitmap {
   void clear();
   // Clears the 8 x 8 points under a text cell (1-based row and column).
   void clear_cell(int text_row, int text_column);
+  // Clears the cells of a text row from `first_column` on, `count` of them:
+  // a run of text printed on the graphics screen, a word at a time.
+  void clear_cells(int text_row, int first_column, int count);
   // The 8 x 8 points of a text cell as eight bytes, top row first, the
   // leftmost point in the high bit.
   std::array<std::uint8_t, 8> cell_points(int text_row, int text_column) const;

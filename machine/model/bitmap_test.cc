@@ -76,6 +76,40 @@ TEST(Bitmap, CellPointsAndClearingCoverExactlyTheCell) {
   EXPECT_EQ(count_points(bitmap), 8 + 2);  // the diagonal and the cell at columns 64 to 71
 }
 
+Bitmap full_screen() {
+  Bitmap bitmap;
+  for (int r = 0; r < kBitmapHeight; ++r)
+    for (int c = 0; c < kBitmapWidth; ++c) bitmap.set_point(c, r, true);
+  return bitmap;
+}
+
+bool same_points(const Bitmap& a, const Bitmap& b) {
+  for (int r = 0; r < kBitmapHeight; ++r)
+    for (int c = 0; c < kBitmapWidth; ++c)
+      if (a.point(c, r) != b.point(c, r)) return false;
+  return true;
+}
+
+struct CellRun {
+  int row;
+  int first_column;
+  int count;
+};
+
+TEST(Bitmap, ClearingARunOfCellsClearsEachCellOfItAndNoOther) {
+  // Runs inside one 64-point word, across a word's edge, a whole row, to the
+  // screen's last cell, and ones with cells off the screen.
+  const CellRun runs[] = {{1, 1, 1},  {3, 8, 2},   {7, 2, 6},  {25, 1, 80}, {12, 9, 8},
+                          {4, 7, 20}, {25, 79, 2}, {9, 80, 3}, {0, 1, 5},   {26, 1, 5}};
+  for (const CellRun& run : runs) {
+    Bitmap by_run = full_screen();
+    by_run.clear_cells(run.row, run.first_column, run.count);
+    Bitmap by_cell = full_screen();
+    for (int i = 0; i < run.count; ++i) by_cell.clear_cell(run.row, run.first_column + i);
+    EXPECT_TRUE(same_points(by_run, by_cell)) << run.row << " " << run.first_column << " " << run.count;
+  }
+}
+
 TEST(Bitmap, PointsOffTheScreenAreClipped) {
   Bitmap bitmap;
   bitmap.set_point(-1, 5, true);

@@ -116,9 +116,9 @@ size_t printable_ascii_prefix(std::string_view text, size_t most) {
 
 void Screen::write_ascii_run(std::string_view run) {
   std::array<char32_t, kTextColumns>& cells = line(row_);
+  if (mode_ == ScreenMode::graphics) bitmap_.clear_cells(row_, column_, static_cast<int>(run.size()));
   for (const char c : run) {
     cells[column_ - 1] = static_cast<char32_t>(c);
-    if (mode_ == ScreenMode::graphics) bitmap_.clear_cell(row_, column_);
     ++column_;
   }
   if (mode_ == ScreenMode::text) text_run() += run;
