@@ -155,14 +155,32 @@ bool is_theme_report(std::string_view parameters, char final_byte) {
   return final_byte == 'n' && (parameters == "?997;1" || parameters == "?997;2");
 }
 
-DecodedKey named(KeyName name, size_t length) {
-  return {Key::named(name), length, false, false, false, std::nullopt, std::nullopt};
+// Each kind of result sets only its own fields; the rest keep their
+// defaults.
+DecodedKey key_of(Key key, size_t length) {
+  DecodedKey decoded;
+  decoded.key = key;
+  decoded.length = length;
+  return decoded;
 }
-DecodedKey answer_of(size_t length) { return {Key{}, length, true, false, false, std::nullopt, std::nullopt}; }
+DecodedKey named(KeyName name, size_t length) { return key_of(Key::named(name), length); }
+DecodedKey answer_of(size_t length) {
+  DecodedKey decoded;
+  decoded.length = length;
+  decoded.answer = true;
+  return decoded;
+}
 DecodedKey escape_alone() { return named(KeyName::escape, 1); }
 
-// The first bytes of a sequence too long for any key, dropped.
-DecodedKey cut_off() { return {Key{}, kLongestSequence, false, true, false, std::nullopt, std::nullopt}; }
+// The first bytes of a sequence (or of a string) too long for any key or
+// answer, dropped.
+DecodedKey cut_off(size_t length, bool string) {
+  DecodedKey decoded;
+  decoded.length = length;
+  decoded.cut = true;
+  decoded.string = string;
+  return decoded;
+}
 
 // Where the parameters of a CSI sequence end: at the first byte that is
 // not a parameter or intermediate byte, or at rxvt's '$' after a key number.
@@ -185,7 +203,7 @@ std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
     return named(KeyName::unknown, is_final_byte(static_cast<unsigned char>(bytes[3])) ? 4 : 3);
   }
   const size_t i = end_of_parameters(bytes);
-  if (i == kLongestSequence) return cut_off();
+  if (i == kLongestSequence) return cut_off(kLongestSequence, false);
   if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
   const char final_byte = bytes[i];
   // A control byte inside the sequence ends it unfinished; the byte itself
@@ -199,7 +217,10 @@ std::optional<DecodedKey> decode_csi(std::string_view bytes, bool complete) {
     return answer;
   }
   if (const std::optional<MouseReport> mouse = mouse_report(parameters, final_byte)) {
-    return DecodedKey{Key{}, i + 1, false, false, false, mouse, std::nullopt};
+    DecodedKey report;
+    report.length = i + 1;
+    report.mouse = mouse;
+    return report;
   }
   if (is_numbered_key_end(final_byte)) return named(key_of_number(parameters), i + 1);
   const KeyName name = key_of_letter(final_byte);
@@ -211,7 +232,7 @@ std::optional<DecodedKey> decode_ss3(std::string_view bytes, bool complete) {
   const size_t end = std::min(bytes.size(), kLongestSequence);
   size_t i = 2;
   while (i < end && (is_digit(bytes[i]) || bytes[i] == ';')) ++i;
-  if (i == kLongestSequence) return cut_off();
+  if (i == kLongestSequence) return cut_off(kLongestSequence, false);
   if (i == bytes.size()) return complete ? std::optional(named(KeyName::unknown, i)) : std::nullopt;
   if (!is_final_byte(static_cast<unsigned char>(bytes[i]))) return named(KeyName::unknown, i);
   const bool rxvt_ctrl = bytes[i] == 'c' || bytes[i] == 'd';
@@ -235,7 +256,7 @@ size_t end_of_string_text(std::string_view bytes, size_t from) {
 std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool complete) {
   const std::string_view scanned = bytes.substr(0, std::min(bytes.size(), kLongestString));
   const size_t i = end_of_string_text(scanned, 2);
-  if (i == kLongestString) return DecodedKey{Key{}, kLongestString, false, true, true, std::nullopt, std::nullopt};
+  if (i == kLongestString) return cut_off(kLongestString, true);
   if (i == bytes.size()) return complete ? std::optional(answer_of(i)) : std::nullopt;
   if (bytes[i] == kBell) return answer_of(i + 1);
   if (i + 1 == bytes.size()) return complete ? std::optional(answer_of(i)) : std::nullopt;
@@ -245,10 +266,7 @@ std::optional<DecodedKey> decode_string_answer(std::string_view bytes, bool comp
 }  // namespace
 
 std::optional<DecodedKey> decode_key(std::string_view bytes, bool complete) {
-  if (bytes[0] != kEscape) {
-    return DecodedKey{
-        Key::of(static_cast<unsigned char>(bytes[0])), 1, false, false, false, std::nullopt, std::nullopt};
-  }
+  if (bytes[0] != kEscape) return key_of(Key::of(static_cast<unsigned char>(bytes[0])), 1);
   if (bytes.size() == 1) return complete ? std::optional(escape_alone()) : std::nullopt;
   if (bytes[1] == kControlSequence) return decode_csi(bytes, complete);
   if (bytes[1] == kSingleShiftThree) return decode_ss3(bytes, complete);

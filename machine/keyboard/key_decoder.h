@@ -6,14 +6,14 @@
 // escape key, and every other byte is a one-character key. The terminal's
 // answers to our queries are no keys: CSI reports, and the strings a
 // terminal sends (DCS, SOS, OSC, PM and APC: ESC P, X, ], ^ or _, up to
-// ESC \ or BEL), such as those of the kitty graphics protocol and the colour reports. Nor
-// is a report of the mouse (SGR form, "ESC [ < button ; x ; y" and M for a
-// press, m for a release), which is handed over as it came, for the
-// keyboard to place. A sequence is always taken whole, so no part of one ever reaches a line as typed
-// text. A sequence longer than any key or answer sends (pasted junk) is
-// cut off after its first kLongestSequence bytes (a string after
-// kLongestString) and dropped, with its rest, so a paste of any length
-// costs time in proportion to its bytes.
+// ESC \ or BEL), such as those of the kitty graphics protocol and the
+// colour reports. Nor is a report of the mouse (SGR form, "ESC [ < button
+// ; x ; y" and M for a press, m for a release), which is handed over as it
+// came, for the keyboard to place. A sequence is always taken whole, so no
+// part of one ever reaches a line as typed text. A sequence longer than
+// any key or answer sends (pasted junk) is cut off after its first
+// kLongestSequence bytes (a string after kLongestString) and dropped, with
+// its rest, so a paste of any length costs time in proportion to its bytes.
 #pragma once
 
 #include <cstddef>
