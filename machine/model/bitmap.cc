@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace splane {
 namespace {
@@ -18,29 +19,40 @@ int cell_shift(int column) { return 56 - column % 64; }
 }  // namespace
 
 bool Bitmap::point(int column, int row) const {
-  if (!on_screen(column, row)) return false;
+  if (!on_screen(column, row) || words_.empty()) return false;
   return (words_[row * kWordsPerRow + column / 64] & point_bit(column)) != 0;
 }
 
 void Bitmap::set_point(int column, int row, bool on) {
   if (!on_screen(column, row)) return;  // points off the screen are clipped
+  if (words_.empty()) {
+    if (!on) return;
+    words_.resize(kWords);
+  }
   std::uint64_t& word = words_[row * kWordsPerRow + column / 64];
   word = on ? (word | point_bit(column)) : (word & ~point_bit(column));
 }
 
-void Bitmap::clear() { words_.fill(0); }
+void Bitmap::clear() { words_.clear(); }
+
+Bitmap Bitmap::take_points() {
+  std::vector<std::uint64_t> points = std::exchange(words_, {});
+  Bitmap taken = *this;
+  taken.words_ = std::move(points);
+  return taken;
+}
 
 void Bitmap::clear_cell(int text_row, int text_column) {
   const int column = 8 * (text_column - 1);
   const int row = 8 * (text_row - 1);
-  if (!on_screen(column, row)) return;
+  if (!on_screen(column, row) || words_.empty()) return;
   const std::uint64_t keep = ~(std::uint64_t{0xFF} << cell_shift(column));
   for (int r = 0; r < 8; ++r) words_[(row + r) * kWordsPerRow + column / 64] &= keep;
 }
 
 void Bitmap::clear_cells(int text_row, int first_column, int count) {
   const int row = 8 * (text_row - 1);
-  if (row < 0 || row >= kBitmapHeight) return;
+  if (row < 0 || row >= kBitmapHeight || words_.empty()) return;
   const int from = std::max(0, 8 * (first_column - 1));
   const int to = std::min(kBitmapWidth, 8 * (first_column - 1 + count));
   for (int start = from; start < to; start = (start / 64 + 1) * 64) {
@@ -57,7 +69,7 @@ std::array<std::uint8_t, 8> Bitmap::cell_points(int text_row, int text_column) c
   std::array<std::uint8_t, 8> cell{};
   const int column = 8 * (text_column - 1);
   const int row = 8 * (text_row - 1);
-  if (!on_screen(column, row)) return cell;
+  if (!on_screen(column, row) || words_.empty()) return cell;
   for (int r = 0; r < 8; ++r) {
     cell[r] = static_cast<std::uint8_t>(words_[(row + r) * kWordsPerRow + column / 64] >> cell_shift(column));
   }
