@@ -33,6 +33,18 @@ void Bitmap::set_point(int column, int row, bool on) {
   word = on ? (word | point_bit(column)) : (word & ~point_bit(column));
 }
 
+void Bitmap::hold_points() {
+  if (words_.empty()) words_.resize(kWords);
+}
+
+void Bitmap::flip_held_point(int column, int row) {
+  if (on_screen(column, row)) words_[row * kWordsPerRow + column / 64] ^= point_bit(column);
+}
+
+void Bitmap::set_held_point(int column, int row) {
+  if (on_screen(column, row)) words_[row * kWordsPerRow + column / 64] |= point_bit(column);
+}
+
 void Bitmap::clear() { words_.clear(); }
 
 Bitmap Bitmap::take_points() {
@@ -98,8 +110,9 @@ void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
   const int dc = std::abs(c1 - c0), sc = c0 < c1 ? 1 : -1;
   const int dr = -std::abs(r1 - r0), sr = r0 < r1 ? 1 : -1;
   int error = dc + dr;
+  hold_points();
   for (;;) {
-    set_point(c0, r0, true);
+    set_held_point(c0, r0);
     if (c0 == c1 && r0 == r1) return;
     const int twice = 2 * error;
     if (twice >= dr) {
@@ -143,9 +156,10 @@ PointBlock Bitmap::get_block(WorldPoint corner1, WorldPoint corner2) const {
 void Bitmap::put_block_xor(WorldPoint top_left, const PointBlock& block) {
   const int c0 = column_of(top_left.x);
   const int r0 = row_of(top_left.y);
+  hold_points();
   for (int r = 0; r < block.height; ++r) {
     for (int c = 0; c < block.width; ++c) {
-      if (block.points[r * block.width + c]) set_point(c0 + c, r0 + r, !point(c0 + c, r0 + r));
+      if (block.points[r * block.width + c]) flip_held_point(c0 + c, r0 + r);
     }
   }
 }

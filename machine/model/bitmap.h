@@ -71,6 +71,11 @@ class Bitmap {
   static constexpr std::array<std::uint64_t, kBitmapWidth / 64> kBlankRow{};
 
   void draw_points(int c0, int r0, int c1, int r1);
+  // Makes room for the points, all clear, where there is none; the held
+  // points below are set on that room, clipped to the screen.
+  void hold_points();
+  void set_held_point(int column, int row);
+  void flip_held_point(int column, int row);
 
   // Row by row, ten words a row; empty while no point is set.
   std::vector<std::uint64_t> words_;

@@ -118,6 +118,13 @@ TEST(Bitmap, PointsOffTheScreenAreClipped) {
   bitmap.set_point(640, 5, true);
   bitmap.set_point(5, 200, true);
   EXPECT_EQ(count_points(bitmap), 0);
+  // Lines and blocks are clipped point by point.
+  bitmap.draw_line({-5, 100}, {5, 100});
+  EXPECT_EQ(count_points(bitmap), 6);
+  bitmap.clear();
+  bitmap.put_block_xor({638, 198}, PointBlock{4, 4, std::vector<std::uint8_t>(16, 1)});
+  EXPECT_EQ(count_points(bitmap), 4);
+  EXPECT_TRUE(bitmap.point(639, 199));
 }
 
 // Every reader of the points: one by one, a row of words, a cell's bytes.
