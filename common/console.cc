@@ -9,11 +9,6 @@
 namespace splane {
 namespace {
 
-// Presents are merged while the input already holds the next answer, up to
-// a log of this many events (some sixteen screens of text), so what a long
-// script leaves for a later present stays small.
-constexpr size_t kMergedEvents = 1024;
-
 // The answer being typed goes onto the screen, and to the user as the
 // keyboard waits for the next key.
 class AnswerEcho : public LineEcho {
@@ -100,7 +95,11 @@ void Console::tone(int hertz, Real ticks) { machine_.speaker().play(Tone{hertz, 
 void Console::locate(int row, int column) { machine_.screen().locate(row, column); }
 
 void Console::present_unless(bool waiting) {
-  if (!waiting || machine_.screen().events().size() >= kMergedEvents) machine_.present();
+  if (waiting) {
+    machine_.follow();
+  } else {
+    machine_.present();
+  }
 }
 
 std::optional<std::string> Console::read_answer() {

@@ -74,9 +74,11 @@ class Console {
   // One answer line from the keyboard, shown on the screen as it is typed;
   // nullopt when input has ended.
   std::optional<std::string> read_answer();
-  // Brings the devices up to date, unless `waiting` says the input already
-  // holds what is read next: a script's presents then merge up to its next
-  // wait, and its dialogue goes out in a few writes instead of one a prompt.
+  // Brings the devices up to date, to be shown now unless `waiting` says
+  // the input already holds what is read next: a script's dialogue then
+  // waits in the devices for its next real wait, and goes out in a few
+  // writes instead of one a prompt, while the screen's log stays as small
+  // as one prompt's.
   void present_unless(bool waiting);
   // Prints one item, on the next line when it does not fit in the rest of this one.
   void print_item(std::string_view text);

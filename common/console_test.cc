@@ -203,13 +203,24 @@ TEST(Console, ShowsEverythingBeforeAWaitAndLeavesWhatIsAlreadyWaitingToOnePresen
   }
 }
 
-TEST(Console, AScriptThatHoldsItsAnswersStillPresentsWhenTheLogGrowsLong) {
-  TellingFixture f(true);
-  for (int i = 0; i < 5000; ++i) f.console.print_text("line");
-  f.console.input_real("A ");
-  ASSERT_EQ(f.keyboard.shown.size(), 1u);
-  EXPECT_FALSE(f.keyboard.shown[0].empty());
-  EXPECT_LT(f.machine.screen().events().size(), 5000u);
+// The log is handed over at every read, so it holds no more than one
+// prompt's; what the display holds back waits for the next real wait, or
+// goes out once it has grown long. (The console once kept the log itself
+// until it reached 1024 events.)
+TEST(Console, AScriptThatHoldsItsAnswersKeepsNoLogBehindAndWritesALongTranscriptAtOnce) {
+  for (const int lines : {10, 10000}) {
+    SCOPED_TRACE(lines);
+    TellingFixture f(true);
+    for (int i = 0; i < lines; ++i) f.console.print_text("line");
+    f.console.input_real("A ");
+    for (const ScreenEvent& event : f.machine.screen().events()) EXPECT_NE(event.kind, ScreenEventKind::text);
+    ASSERT_EQ(f.keyboard.shown.size(), 1u);
+    EXPECT_EQ(f.keyboard.shown[0].empty(), lines == 10);
+    f.machine.finish(RunEnding::normal);
+    std::string expected;
+    for (int i = 0; i < lines; ++i) expected += "line\n";
+    EXPECT_EQ(f.sink.text(), expected + "A ? 7\n");
+  }
 }
 
 }  // namespace

@@ -23,9 +23,15 @@ struct OutputFailed {
 class Device {
  public:
   virtual ~Device() = default;
-  // Brings the device up to date with the model; `events` are what the
-  // screen's log holds since the last call, in order.
+  // Brings the device up to date with the model and shows it: the program
+  // is about to wait for the user. `events` are what the screen's log
+  // holds since the last present or follow, in order.
   virtual void present(const Model& model, std::span<const ScreenEvent> events) = 0;
+  // Takes the model in while the program goes on without waiting, the
+  // next answer or key being already there: a device may hold what it
+  // would show (the stream display its bytes) until the next present. One
+  // that holds nothing presents.
+  virtual void follow(const Model& model, std::span<const ScreenEvent> events) { present(model, events); }
   // The run has ended, and the device has been brought up to date.
   virtual void finish(RunEnding /*ending*/) {}
 };

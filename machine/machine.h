@@ -29,13 +29,21 @@ class Machine {
   // display first, so what a later device reports at the end comes after
   // the terminal is given back.
   void add_device(Device& device) { devices_.push_back(&device); }
-  // Brings every device up to date with the model.
+  // Brings every device up to date with the model, to be shown now.
   void present();
+  // Brings every device up to date with the model while the program goes
+  // on without waiting: what they would show may wait for the next
+  // present. The log and the queued tones are dropped all the same, so
+  // they stay as small as one prompt's.
+  void follow();
   // The run has ended: a graphics screen still shown counts as left, and
   // every device is brought up to date and finishes.
   void finish(RunEnding ending);
 
  private:
+  // Once every device has had them.
+  void forget_handed_over();
+
   Keyboard& keyboard_;
   Model model_;
   std::vector<Device*> devices_;

@@ -68,5 +68,42 @@ TEST(Machine, EveryDeviceGetsTheLogOnceInOrderAndFinishesAfterTheLastPresent) {
   EXPECT_TRUE(machine.speaker().queued().empty());
 }
 
+// A device that holds what it follows notes it apart from a present.
+struct HoldingDevice : NotingDevice {
+  using NotingDevice::NotingDevice;
+  void follow(const Model& model, std::span<const ScreenEvent> events) override {
+    const std::string presented = name;
+    name += " held";
+    present(model, events);
+    name = presented;
+  }
+};
+
+TEST(Machine, AFollowHandsEveryDeviceTheLogAndTheTonesOnceAndKeepsNeither) {
+  NoKeys keys;
+  Machine machine(keys);
+  std::vector<Note> notes;
+  HoldingDevice display("display", notes);
+  NotingDevice saver("saver", notes);  // holds nothing: it presents
+  machine.add_device(display);
+  machine.add_device(saver);
+
+  machine.screen().put_character(U'a');
+  machine.speaker().play({440, 1});
+  machine.follow();
+  EXPECT_TRUE(machine.screen().events().empty());
+  EXPECT_TRUE(machine.speaker().queued().empty());
+  machine.screen().line_end();
+  machine.present();
+
+  using enum ScreenEventKind;
+  EXPECT_EQ(notes, (std::vector<Note>{
+                       {"display held", {text}, 1, std::nullopt},
+                       {"saver", {text}, 1, std::nullopt},
+                       {"display", {line_end}, 0, std::nullopt},
+                       {"saver", {line_end}, 0, std::nullopt},
+                   }));
+}
+
 }  // namespace
 }  // namespace splane

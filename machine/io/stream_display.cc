@@ -5,14 +5,31 @@
 
 namespace splane {
 
+namespace {
+
+// What a script's transcript may hold back before it is written all the
+// same (some sixteen screens of text), so a long script's stays small.
+constexpr size_t kHeldBytes = size_t{32} * 1024;
+
+}  // namespace
+
 void StreamDisplay::present(const Model&, std::span<const ScreenEvent> events) {
-  for (const ScreenEvent& event : events) follow(event);
+  for (const ScreenEvent& event : events) follow_event(event);
+  write_pending();
+}
+
+void StreamDisplay::follow(const Model&, std::span<const ScreenEvent> events) {
+  for (const ScreenEvent& event : events) follow_event(event);
+  if (pending_.size() >= kHeldBytes) write_pending();
+}
+
+void StreamDisplay::write_pending() {
   if (pending_.empty()) return;
   output_.write(pending_);
   pending_.clear();
 }
 
-void StreamDisplay::follow(const ScreenEvent& event) {
+void StreamDisplay::follow_event(const ScreenEvent& event) {
   switch (event.kind) {
     case ScreenEventKind::text:
       pending_ += event.text;

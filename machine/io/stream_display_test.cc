@@ -69,5 +69,37 @@ TEST(StreamDisplay, GraphicsScreenIsWrittenWhenLeftAndAtTheEnd) {
   EXPECT_EQ(lines[26], std::string(80, ' '));
 }
 
+// A script's dialogue with a plot, as the console writes it.
+void write_dialogue(StreamFixture& f, size_t text_length) {
+  Screen& screen = f.machine.screen();
+  write_text(screen, std::string(text_length, 'p'));
+  f.answer("1");
+  screen.line_end();
+  screen.set_mode(ScreenMode::graphics);
+  screen.bitmap().set_point(8, 0, true);
+  screen.set_mode(ScreenMode::text);
+}
+
+TEST(StreamDisplay, WhatItFollowsWaitsForTheNextPresentUnlessItGrowsLong) {
+  const struct {
+    const char* name;
+    size_t length;
+    bool written_at_once;
+  } cases[] = {{"a prompt", 10, false}, {"a long run of output", 40000, true}};
+  for (const auto& c : cases) {
+    StreamFixture presented;
+    write_dialogue(presented, c.length);
+    presented.machine.present();
+
+    StreamFixture followed;
+    write_dialogue(followed, c.length);
+    followed.machine.follow();
+    EXPECT_EQ(followed.sink.text().empty(), !c.written_at_once) << c.name;
+    EXPECT_TRUE(followed.machine.screen().events().empty()) << c.name;
+    followed.machine.present();
+    EXPECT_EQ(followed.sink.text(), presented.sink.text()) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace splane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace splane {
 namespace {
@@ -18,29 +19,52 @@ int cell_shift(int column) { return 56 - column % 64; }
 }  // namespace
 
 bool Bitmap::point(int column, int row) const {
-  if (!on_screen(column, row)) return false;
+  if (!on_screen(column, row) || words_.empty()) return false;
   return (words_[row * kWordsPerRow + column / 64] & point_bit(column)) != 0;
 }
 
 void Bitmap::set_point(int column, int row, bool on) {
   if (!on_screen(column, row)) return;  // points off the screen are clipped
+  if (words_.empty()) {
+    if (!on) return;
+    words_.resize(kWords);
+  }
   std::uint64_t& word = words_[row * kWordsPerRow + column / 64];
   word = on ? (word | point_bit(column)) : (word & ~point_bit(column));
 }
 
-void Bitmap::clear() { words_.fill(0); }
+void Bitmap::hold_points() {
+  if (words_.empty()) words_.resize(kWords);
+}
+
+void Bitmap::flip_held_point(int column, int row) {
+  if (on_screen(column, row)) words_[row * kWordsPerRow + column / 64] ^= point_bit(column);
+}
+
+void Bitmap::set_held_point(int column, int row) {
+  if (on_screen(column, row)) words_[row * kWordsPerRow + column / 64] |= point_bit(column);
+}
+
+void Bitmap::clear() { words_.clear(); }
+
+Bitmap Bitmap::take_points() {
+  std::vector<std::uint64_t> points = std::exchange(words_, {});
+  Bitmap taken = *this;
+  taken.words_ = std::move(points);
+  return taken;
+}
 
 void Bitmap::clear_cell(int text_row, int text_column) {
   const int column = 8 * (text_column - 1);
   const int row = 8 * (text_row - 1);
-  if (!on_screen(column, row)) return;
+  if (!on_screen(column, row) || words_.empty()) return;
   const std::uint64_t keep = ~(std::uint64_t{0xFF} << cell_shift(column));
   for (int r = 0; r < 8; ++r) words_[(row + r) * kWordsPerRow + column / 64] &= keep;
 }
 
 void Bitmap::clear_cells(int text_row, int first_column, int count) {
   const int row = 8 * (text_row - 1);
-  if (row < 0 || row >= kBitmapHeight) return;
+  if (row < 0 || row >= kBitmapHeight || words_.empty()) return;
   const int from = std::max(0, 8 * (first_column - 1));
   const int to = std::min(kBitmapWidth, 8 * (first_column - 1 + count));
   for (int start = from; start < to; start = (start / 64 + 1) * 64) {
@@ -57,7 +81,7 @@ std::array<std::uint8_t, 8> Bitmap::cell_points(int text_row, int text_column) c
   std::array<std::uint8_t, 8> cell{};
   const int column = 8 * (text_column - 1);
   const int row = 8 * (text_row - 1);
-  if (!on_screen(column, row)) return cell;
+  if (!on_screen(column, row) || words_.empty()) return cell;
   for (int r = 0; r < 8; ++r) {
     cell[r] = static_cast<std::uint8_t>(words_[(row + r) * kWordsPerRow + column / 64] >> cell_shift(column));
   }
@@ -86,8 +110,9 @@ void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
   const int dc = std::abs(c1 - c0), sc = c0 < c1 ? 1 : -1;
   const int dr = -std::abs(r1 - r0), sr = r0 < r1 ? 1 : -1;
   int error = dc + dr;
+  hold_points();
   for (;;) {
-    set_point(c0, r0, true);
+    set_held_point(c0, r0);
     if (c0 == c1 && r0 == r1) return;
     const int twice = 2 * error;
     if (twice >= dr) {
@@ -131,9 +156,10 @@ PointBlock Bitmap::get_block(WorldPoint corner1, WorldPoint corner2) const {
 void Bitmap::put_block_xor(WorldPoint top_left, const PointBlock& block) {
   const int c0 = column_of(top_left.x);
   const int r0 = row_of(top_left.y);
+  hold_points();
   for (int r = 0; r < block.height; ++r) {
     for (int c = 0; c < block.width; ++c) {
-      if (block.points[r * block.width + c]) set_point(c0 + c, r0 + r, !point(c0 + c, r0 + r));
+      if (block.points[r * block.width + c]) flip_held_point(c0 + c, r0 + r);
     }
   }
 }

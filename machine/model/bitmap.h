@@ -1,6 +1,9 @@
 // The 640 x 200 two-colour graphics screen, one bit a point, with the world
 // window through which the plots draw: set_window, draw_line, plot_point,
-// get_block and put_block_xor.
+// get_block and put_block_xor. The points are held only once one is set: a
+// screen never drawn on holds none, clearing one keeps its room for the
+// next plot, and a picture of the screen takes them along instead of a
+// copy.
 #pragma once
 
 #include <array>
@@ -42,9 +45,13 @@ class Bitmap {
   // each word in its high bit: the eight points of a text cell's row are
   // one byte of it.
   std::span<const std::uint64_t, kBitmapWidth / 64> point_row(int row) const {
+    if (words_.empty()) return kBlankRow;
     return std::span<const std::uint64_t, kBitmapWidth / 64>(&words_[static_cast<size_t>(row) * (kBitmapWidth / 64)],
                                                              kBitmapWidth / 64);
   }
+  // This bitmap as it stands, its points handed over instead of copied;
+  // this one is left clear, with room for none.
+  Bitmap take_points();
 
   // World coordinates: left x maps onto point column 0, right x onto 639,
   // top y onto point row 0, bottom y onto row 199.
@@ -60,9 +67,18 @@ class Bitmap {
   int row_of(double y) const;
 
  private:
-  void draw_points(int c0, int r0, int c1, int r1);
+  static constexpr std::size_t kWords = static_cast<std::size_t>(kBitmapWidth / 64) * kBitmapHeight;
+  static constexpr std::array<std::uint64_t, kBitmapWidth / 64> kBlankRow{};
 
-  std::array<std::uint64_t, static_cast<std::size_t>(kBitmapWidth / 64) * kBitmapHeight> words_{};
+  void draw_points(int c0, int r0, int c1, int r1);
+  // Makes room for the points, all clear, where there is none; the held
+  // points below are set on that room, clipped to the screen.
+  void hold_points();
+  void set_held_point(int column, int row);
+  void flip_held_point(int column, int row);
+
+  // Row by row, ten words a row; empty while no point is set.
+  std::vector<std::uint64_t> words_;
   double left_ = 0, top_ = 0, right_ = kBitmapWidth - 1, bottom_ = kBitmapHeight - 1;
   WorldPoint last_{};
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/model/screen_mode.h"
+
 namespace splane {
 namespace {
 
@@ -116,6 +118,65 @@ TEST(Bitmap, PointsOffTheScreenAreClipped) {
   bitmap.set_point(640, 5, true);
   bitmap.set_point(5, 200, true);
   EXPECT_EQ(count_points(bitmap), 0);
+  // Lines and blocks are clipped point by point.
+  bitmap.draw_line({-5, 100}, {5, 100});
+  EXPECT_EQ(count_points(bitmap), 6);
+  bitmap.clear();
+  bitmap.put_block_xor({638, 198}, PointBlock{4, 4, std::vector<std::uint8_t>(16, 1)});
+  EXPECT_EQ(count_points(bitmap), 4);
+  EXPECT_TRUE(bitmap.point(639, 199));
+}
+
+// Every reader of the points: one by one, a row of words, a cell's bytes.
+bool reads_blank(const Bitmap& bitmap) {
+  for (int r = 0; r < kBitmapHeight; ++r) {
+    for (const std::uint64_t word : bitmap.point_row(r)) {
+      if (word != 0) return false;
+    }
+  }
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      if (bitmap.cell_points(row, column) != std::array<std::uint8_t, 8>{}) return false;
+    }
+  }
+  return count_points(bitmap) == 0;
+}
+
+TEST(Bitmap, AScreenNeverDrawnOnOrClearedReadsBlankAndDrawsAfreshFromThere) {
+  Bitmap bitmap;
+  EXPECT_TRUE(reads_blank(bitmap));
+  // Clearing points, cells and the screen where nothing was drawn sets none.
+  bitmap.set_point(5, 5, false);
+  bitmap.clear_cell(1, 1);
+  bitmap.clear_cells(2, 1, 80);
+  bitmap.clear();
+  EXPECT_TRUE(reads_blank(bitmap));
+  PointBlock block{2, 1, {1, 1}};
+  bitmap.put_block_xor({0, 0}, block);
+  EXPECT_EQ(count_points(bitmap), 2);
+
+  // After a clear, the next point is alone on the screen.
+  bitmap.draw_line({0, 0}, {639, 199});
+  bitmap.clear();
+  EXPECT_TRUE(reads_blank(bitmap));
+  bitmap.set_point(9, 10, true);
+  EXPECT_EQ(count_points(bitmap), 1);
+  EXPECT_EQ(bitmap.point_row(10)[0], std::uint64_t{1} << (63 - 9));
+  EXPECT_EQ(bitmap.cell_points(2, 2)[2], 0x40);
+}
+
+TEST_F(PlotWindow, TakenPointsGoWithTheWindowAndLeaveTheBitmapClear) {
+  bitmap.draw_line({-160, -159}, {320, 201});
+  const Bitmap before = bitmap;
+  const Bitmap taken = bitmap.take_points();
+  EXPECT_TRUE(same_points(taken, before));
+  EXPECT_EQ(taken.column_of(320), 575);
+  EXPECT_TRUE(reads_blank(bitmap));
+  // The bitmap left behind keeps its window and draws on.
+  EXPECT_EQ(bitmap.column_of(320), 575);
+  bitmap.plot_point({320, 201});
+  EXPECT_EQ(count_points(bitmap), 1);
+  EXPECT_EQ(count_points(taken), 575 - 191 + 1);
 }
 
 }  // namespace

@@ -30,13 +30,16 @@ void Screen::log_character(char32_t c) {
   }
 }
 
-void Screen::log_graphics_left() {
-  // The picture keeps no log: it is set aside, not copied with the screen.
-  std::vector<ScreenEvent> log = std::move(events_);
-  events_.clear();
-  auto picture = std::make_shared<Screen>(*this);
-  events_ = std::move(log);
-  picture->answer_.reset();
+void Screen::log_graphics_left(Bitmap points) {
+  // The picture keeps the cells, the cursor and the points; no log and no
+  // answer.
+  auto picture = std::make_shared<Screen>();
+  picture->cells_ = cells_;
+  picture->first_line_ = first_line_;
+  picture->bitmap_ = std::move(points);
+  picture->mode_ = mode_;
+  picture->row_ = row_;
+  picture->column_ = column_;
   ScreenEvent event;
   event.kind = ScreenEventKind::graphics_left;
   event.mode = ScreenMode::graphics;
@@ -53,7 +56,9 @@ void Screen::clear() {
 }
 
 void Screen::set_mode(ScreenMode mode) {
-  if (mode_ == ScreenMode::graphics) log_graphics_left();
+  // The screen is emptied next: the picture takes its points instead of a
+  // copy of them.
+  if (mode_ == ScreenMode::graphics) log_graphics_left(bitmap_.take_points());
   mode_ = mode;
   for (auto& line : cells_) line.fill(0);
   bitmap_.clear();
@@ -199,7 +204,8 @@ CellPlace Screen::answer_cursor() const {
 }
 
 void Screen::finish() {
-  if (mode_ == ScreenMode::graphics) log_graphics_left();
+  // The screen still stands as it was: the picture gets a copy.
+  if (mode_ == ScreenMode::graphics) log_graphics_left(bitmap_);
 }
 
 }  // namespace splane

@@ -84,7 +84,8 @@ class Screen {
   // The text event the next characters written go into.
   std::string& text_run();
   void log_character(char32_t c);
-  void log_graphics_left();
+  // The graphics screen is left, showing `points`.
+  void log_graphics_left(Bitmap points);
 
   // The rows go round: a scroll moves the first row shown on by one
   // instead of moving every row's cells up.

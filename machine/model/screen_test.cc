@@ -195,6 +195,28 @@ TEST(ScreenLog, GraphicsScreenLeftCarriesTheScreenAsItWas) {
   EXPECT_EQ(screen.events()[0].screen->cell(2, 2), U'G');
 }
 
+TEST(ScreenLog, EachGraphicsScreenLeftKeepsItsOwnPointsAndWindow) {
+  Screen screen;
+  screen.set_mode(ScreenMode::graphics);
+  screen.bitmap().set_window(0, 0, 63.9, 19.9);
+  screen.bitmap().set_point(3, 3, true);
+  screen.set_mode(ScreenMode::graphics);
+  EXPECT_FALSE(screen.bitmap().point(3, 3));  // the mode switch left an empty screen
+  screen.bitmap().set_point(4, 4, true);
+  screen.finish();
+  ASSERT_EQ(log_of(screen), "[G]<left>[G]<left>");
+
+  const Bitmap& first = screen.events()[1].screen->bitmap();
+  EXPECT_TRUE(first.point(3, 3));
+  EXPECT_FALSE(first.point(4, 4));  // drawn on the next screen, not on this one's picture
+  EXPECT_EQ(first.column_of(63.9), 639);
+  const Bitmap& last = screen.events()[3].screen->bitmap();
+  EXPECT_TRUE(last.point(4, 4));
+  EXPECT_FALSE(last.point(3, 3));
+  // At the end the screen still stands as it was.
+  EXPECT_TRUE(screen.bitmap().point(4, 4));
+}
+
 TEST(TypedAnswer, ShownAsItStandsAndLoggedOnlyWhenEnded) {
   Screen screen;
   write_text(screen, "? ");

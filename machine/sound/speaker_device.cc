@@ -2,9 +2,13 @@
 
 namespace splane {
 
-void SpeakerDevice::present(const Model& model, std::span<const ScreenEvent> /*events*/) {
-  for (const Tone& tone : model.speaker.queued()) sound_->play(tone);
+void SpeakerDevice::present(const Model& model, std::span<const ScreenEvent> events) {
+  follow(model, events);
   sound_->awaiting_input();
+}
+
+void SpeakerDevice::follow(const Model& model, std::span<const ScreenEvent> /*events*/) {
+  for (const Tone& tone : model.speaker.queued()) sound_->play(tone);
 }
 
 void SpeakerDevice::finish(RunEnding ending) {

@@ -44,6 +44,23 @@ TEST(SpeakerDevice, PlaysEachQueuedToneOnceAtTheNextPresent) {
   EXPECT_TRUE(machine.speaker().queued().empty());
 }
 
+// Where the next answer is already there, the tones start at once, and
+// their group goes on to the next wait.
+TEST(SpeakerDevice, TonesFollowedWithoutAWaitPlayAtOnceInTheGroupOfTheNextWait) {
+  std::vector<std::string> calls;
+  SpeakerDevice device(std::make_unique<SoundLog>(calls));
+  NoKeys keys;
+  Machine machine(keys);
+  machine.add_device(device);
+  machine.speaker().play({450, 5});
+  machine.follow();
+  machine.speaker().play({350, 5});
+  machine.follow();
+  machine.present();
+  EXPECT_EQ(calls, (std::vector<std::string>{"450", "350", "wait"}));
+  EXPECT_TRUE(machine.speaker().queued().empty());
+}
+
 TEST(SpeakerDevice, OnlyANormalEndLetsTheTonesPlayOut) {
   const struct {
     RunEnding ending;

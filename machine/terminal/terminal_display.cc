@@ -60,7 +60,7 @@ void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> e
   // First, so that a screen shown again after a stop is the one the events
   // go on from.
   session_.follow_signals();
-  for (const ScreenEvent& event : events) follow(event);
+  for (const ScreenEvent& event : events) follow_event(event);
   follow_theme();
   const Screen& screen = model.screen;
   if (mode_ == ScreenMode::graphics) {
@@ -72,7 +72,7 @@ void TerminalDisplay::present(const Model& model, std::span<const ScreenEvent> e
   send();
 }
 
-void TerminalDisplay::follow(const ScreenEvent& event) {
+void TerminalDisplay::follow_event(const ScreenEvent& event) {
   switch (event.kind) {
     case ScreenEventKind::text:
       pending_ += event.text;

@@ -39,7 +39,7 @@ class TerminalDisplay : public Device {
   void finish(RunEnding ending) override;
 
  private:
-  void follow(const ScreenEvent& event);
+  void follow_event(const ScreenEvent& event);
   void new_line();
   // The text screen: the answer being typed as it stands, the terminal's
   // cursor at the character `cursor` counts.
