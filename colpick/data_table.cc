@@ -33,9 +33,12 @@ class ValueReader {
     if (peek() == kEnd) stop(kInputPastEnd);
     std::string value;
     while (!ends_value(peek())) {
-      if (value.size() == kLongestValue) stop(kValueTooLong);
-      value.push_back(static_cast<char>(peek()));
-      advance();
+      // The value's characters up to the end of what the buffer holds, in
+      // one go rather than one peek at a time.
+      const size_t start = pos_;
+      while (pos_ < end_ && buffer_[pos_] != kCtrlZ && !ends_value(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
+      if (value.size() + (pos_ - start) > kLongestValue) stop(kValueTooLong);
+      value.append(buffer_.data() + start, pos_ - start);
     }
     skip_blanks();
     if (peek() == ',') {

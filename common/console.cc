@@ -131,8 +131,8 @@ void Console::set_screen_mode(ScreenMode mode) {
   machine_.screen().set_mode(mode);
 }
 
-void Console::export_table(std::string_view what, const CsvTable& table) {
-  if (exporter_ != nullptr) exporter_->export_table(what, table);
+void Console::export_table(std::string_view what, const std::function<CsvTable()>& make_table) {
+  if (exporter_ != nullptr && exporter_->writes_files()) exporter_->export_table(what, make_table());
 }
 
 void Console::export_plot_table(std::string_view what, std::function<CsvTable()> make_table) {

@@ -60,8 +60,10 @@ class Console {
   // Blocks without using the processor until a key can be read.
   void wait_for_key();
   void set_screen_mode(ScreenMode mode);
-  // `what` names the table in the list of saved files ("time response").
-  void export_table(std::string_view what, const CsvTable& table);
+  // `what` names the table in the list of saved files ("time response");
+  // `make_table` makes it only where it is written, since most runs save
+  // none.
+  void export_table(std::string_view what, const std::function<CsvTable()>& make_table);
   // The table of the plot about to be shown, kept with it while it is up;
   // `make_table` makes it when it is written.
   void export_plot_table(std::string_view what, std::function<CsvTable()> make_table);

@@ -1,7 +1,10 @@
 #include "common/input_line.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace splane {
 namespace {
@@ -16,12 +19,15 @@ std::string_view take_item(std::string_view line, size_t& pos) {
   return line.substr(start, pos - start);
 }
 
-std::string without_blanks(std::string_view text) {
-  std::string packed;
+// The text with its blanks taken out: the text itself where it holds none,
+// as a value read from a data file never does, else a copy in `storage`.
+std::string_view without_blanks(std::string_view text, std::string& storage) {
+  if (std::none_of(text.begin(), text.end(), is_blank)) return text;
+  storage.clear();
   for (char c : text) {
-    if (!is_blank(c)) packed.push_back(c);
+    if (!is_blank(c)) storage.push_back(c);
   }
-  return packed;
+  return storage;
 }
 
 // The length of the number at the start of a text without blanks: sign,
@@ -43,28 +49,33 @@ size_t scan_number(std::string_view packed, size_t& digits) {
   return i;
 }
 
-// The text of a scanned number for strtof or strtod: "0" when it has no
-// digits; an exponent without digits ("1E", "1E+") reads as no exponent.
-std::string number_text(std::string_view scanned, size_t digits) {
+// The text of a scanned number: "0" when it has no digits; an exponent
+// without digits ("1E", "1E+") reads as no exponent.
+std::string_view number_text(std::string_view scanned, size_t digits) {
   if (digits == 0) return "0";
-  std::string number(scanned);
-  while (!number.empty() &&
-         (number.back() == 'E' || number.back() == 'e' || number.back() == '+' || number.back() == '-')) {
-    number.pop_back();
+  while (!scanned.empty() &&
+         (scanned.back() == 'E' || scanned.back() == 'e' || scanned.back() == '+' || scanned.back() == '-')) {
+    scanned.remove_suffix(1);
   }
-  return number;
+  return scanned;
 }
 
 // A number item: sign, digits, point and exponent, with blanks anywhere
-// ignored; empty reads as 0. Gives the number's text for strtof or strtod,
-// or false when anything else is there.
-bool read_number(std::string_view item, std::string& number) {
-  const std::string packed = without_blanks(item);
+// ignored; empty reads as 0. Gives the number's text, in `item` or in
+// `storage`, or false when anything else is there.
+bool read_number(std::string_view item, std::string& storage, std::string_view& number) {
+  const std::string_view packed = without_blanks(item, storage);
   size_t digits = 0;
   const size_t length = scan_number(packed, digits);
   if (length != packed.size()) return false;
   number = number_text(packed, digits);
   return true;
+}
+
+// A number's text as std::from_chars reads it: without a plus sign.
+std::string_view unsigned_or_negative(std::string_view number) {
+  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+  return number;
 }
 
 // A text item: blanks trimmed, or the part between double quotes, which may
@@ -92,6 +103,22 @@ bool read_text(std::string_view line, size_t& pos, std::string& text) {
 
 }  // namespace
 
+float single_of_text(std::string_view number) {
+  const std::string_view text = unsigned_or_negative(number);
+  float value = 0.0f;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size()) return value;
+  return std::strtof(std::string(text).c_str(), nullptr);
+}
+
+double double_of_text(std::string_view number) {
+  const std::string_view text = unsigned_or_negative(number);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size()) return value;
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
+
 ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> kinds) {
   ParsedLine parsed;
   size_t pos = 0;
@@ -104,11 +131,12 @@ ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> ki
     if (kinds[k] == ValueKind::text) {
       if (!read_text(line, pos, value.text)) return parsed;
     } else {
-      std::string number;
-      if (!read_number(take_item(line, pos), number)) return parsed;
+      std::string storage;
+      std::string_view number;
+      if (!read_number(take_item(line, pos), storage, number)) return parsed;
       // Rounded once, straight from the decimal text, to the stored kind.
-      const double stored = kinds[k] == ValueKind::integer ? std::nearbyint(std::strtod(number.c_str(), nullptr))
-                                                           : double(std::strtof(number.c_str(), nullptr));
+      const double stored =
+          kinds[k] == ValueKind::integer ? std::nearbyint(double_of_text(number)) : double(single_of_text(number));
       const bool fits =
           kinds[k] == ValueKind::integer ? (stored >= -32768.0 && stored <= 32767.0) : std::isfinite(stored);
       if (!fits) {
@@ -125,10 +153,11 @@ ParsedLine parse_input_line(std::string_view line, std::span<const ValueKind> ki
 }
 
 Real leading_number(std::string_view text) {
-  const std::string packed = without_blanks(text);
+  std::string storage;
+  const std::string_view packed = without_blanks(text, storage);
   size_t digits = 0;
   const size_t length = scan_number(packed, digits);
-  return Real(double(std::strtof(number_text(std::string_view(packed).substr(0, length), digits).c_str(), nullptr)));
+  return Real(double(single_of_text(number_text(packed.substr(0, length), digits))));
 }
 
 }  // namespace splane

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace splane {
@@ -107,6 +111,139 @@ TEST(InputLine, LeadingNumberReadsTheNumberAtTheStartOfAnyText) {
   };
   for (const auto& c : cases) EXPECT_EQ(leading_number(c.text).value(), c.number) << c.text;
   EXPECT_THROW(leading_number("1e39abc"), FailureStop);
+}
+
+// The numbers are read by std::from_chars where it can; each value must
+// be what strtof and strtod give for the same text, bit for bit: at the
+// edges of both ranges, for denormals, values that round to 0 or past the
+// largest, halfway cases (ties to even) and their near neighbours, many
+// digits, both exponent letters and both signs.
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expect_read_as_strtof_and_strtod(const std::string& text) {
+  EXPECT_TRUE(same_bits(single_of_text(text), std::strtof(text.c_str(), nullptr))) << text;
+  EXPECT_TRUE(same_bits(double_of_text(text), std::strtod(text.c_str(), nullptr))) << text;
+}
+
+TEST(InputLine, NumbersReadAsStrtofAndStrtodReadThem) {
+  const char* const texts[] = {
+      "0",
+      "-0",
+      "+0",
+      "0.0",
+      "-.0e5",
+      "1",
+      "+1",
+      "-1",
+      "5.",
+      ".5",
+      "1.e5",
+      "1E5",
+      "1e+5",
+      "1e-5",
+      "-2.5E-3",
+      "0.1",
+      "3.14159274",
+      "16777217",
+      "16777219",
+      "9007199254740993",
+      "123456789012345678901234567890",
+      "0.000000000000000000000000000000000000000000011754943508222875079687365372222456778186655567720875215087517"
+      "06263",
+      // the largest single, just past it, halfway to the next power and beyond
+      "3.4028234e38",
+      "3.40282347e38",
+      "3.4028235e38",
+      "3.40282356e38",
+      "3.40282357e38",
+      "3.4028236e38",
+      "1e39",
+      "-1e39",
+      "1e308",
+      "1.7976931348623157e308",
+      "1.7976931348623159e308",
+      "1e309",
+      "-1e400",
+      "1e99999",
+      // the smallest normal and denormals of single precision
+      "1.17549435e-38",
+      "1.1754942e-38",
+      "1e-40",
+      "-1e-40",
+      "1.4e-45",
+      "1e-45",
+      "-1e-45",
+      "7.1e-46",
+      // 2^-150, halfway between 0 and the smallest denormal: ties to 0; just above it to the denormal
+      "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-"
+      "46",
+      "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015626e-"
+      "46",
+      "7e-46",
+      "1e-46",
+      "-1e-50",
+      "4.9406564584124654e-324",
+      "2.4703282292062327e-324",
+      "2.4703282292062328e-324",
+      "1e-330",
+      "1e-99999",
+      "0e99999",
+      // 1 + 2^-24 and 1 + 3 * 2^-24, halfway between two singles, and their neighbours
+      "1.000000059604644775390625",
+      "1.000000059604644775390624999",
+      "1.0000000596046447753906250001",
+      "1.000000178813934326171875",
+      "1.000000178813934326171874999",
+      "1.00000017881393432617187500000000000001",
+      // 1 + 2^-53 for double
+      "1.00000000000000011102230246251565404236316680908203125",
+      "1.00000000000000011102230246251565404236316680908203125000000001",
+      "00000000000000000000000000012.5",
+      "12.50000000000000000000000000000",
+      "-0.0000000000000000000000000000000000123456789e30",
+  };
+  for (const char* text : texts) expect_read_as_strtof_and_strtod(text);
+}
+
+TEST(InputLine, NumbersAtRandomReadAsStrtofAndStrtodReadThem) {
+  std::mt19937 random(7);
+  const auto digits = [&](int count) {
+    std::string d;
+    for (int i = 0; i < count; ++i) d.push_back(static_cast<char>('0' + random() % 10));
+    return d;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const auto sign = random() % 3;
+    if (sign == 1) text += "-";
+    if (sign == 2) text += "+";
+    const int before = static_cast<int>(random() % 12);
+    const int after = static_cast<int>(random() % 12);
+    text += digits(before);
+    if (after > 0 || before == 0) text += "." + digits(after == 0 && before == 0 ? 1 : after);
+    if (random() % 2 == 0) {
+      text += random() % 2 == 0 ? "e" : "E";
+      const auto exponent_sign = random() % 3;
+      if (exponent_sign == 1) text += "-";
+      if (exponent_sign == 2) text += "+";
+      text += std::to_string(random() % 60);
+    }
+    expect_read_as_strtof_and_strtod(text);
+  }
+  // Every single-precision value, written with the nine digits that tell it
+  // apart and with one digit fewer, which falls between two of them.
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(random()) & 0x7FFFFFFFu;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (!std::isfinite(f)) continue;
+    char text[64];
+    for (const int precision : {8, 7}) {
+      std::snprintf(text, sizeof text, "%.*e", precision, double(f));
+      expect_read_as_strtof_and_strtod(text);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "common/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -21,12 +22,13 @@ Decimal significant_digits(double magnitude, int digits) {
   char buffer[64];
   const char* end =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1).ptr;
-  const char* p = buffer;
+  // "d.ddde+XX", or "de+XX" for a single digit.
+  const char* const start = buffer;
+  const char* const e = std::find(start, end, 'e');
   Decimal d;
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p != '.') d.digits.push_back(*p);
-  }
-  if (p != end) std::from_chars(p[1] == '+' ? p + 2 : p + 1, end, d.exponent);
+  d.digits.assign(start, 1);
+  if (e - start > 2) d.digits.append(start + 2, static_cast<size_t>(e - start - 2));
+  if (e != end) std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, d.exponent);
   return d;
 }
 
@@ -39,29 +41,47 @@ char* put_exponent(char* out, int e) {
   return std::to_chars(out, out + 8, magnitude).ptr;
 }
 
-std::string two_digit_exponent(int e) {
-  char buffer[16];
-  return std::string(buffer, put_exponent(buffer, e));
-}
-
 }  // namespace
 
 std::string free_form(Real value) {
   const double v = value.value();
-  std::string text = v < 0 ? "-" : " ";
-  if (v == 0.0) return text + "0";
+  // The text is put together here and copied into its string once. At most
+  // a sign, a point, seven digits and their leading zeros, or a sign, seven
+  // digits, a point, "E" and a signed exponent of up to three digits.
+  char text[24];
+  char* out = text;
+  *out++ = v < 0 ? '-' : ' ';
+  if (v == 0.0) {
+    *out++ = '0';
+    return std::string(text, out);
+  }
   Decimal d = significant_digits(std::fabs(v), 7);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   const int n = static_cast<int>(d.digits.size());
   const int e = d.exponent - (n - 1);  // value = D * 10^e
+  const char* const digits = d.digits.data();
   if (std::abs(e) <= 7 && n + e <= 7) {
-    if (e >= 0) return text + d.digits + std::string(e, '0');
-    if (n + e > 0) return text + d.digits.substr(0, n + e) + "." + d.digits.substr(n + e);
-    return text + "." + std::string(-(n + e), '0') + d.digits;
+    if (e >= 0) {
+      out = std::copy_n(digits, n, out);
+      out = std::fill_n(out, e, '0');
+    } else if (n + e > 0) {
+      out = std::copy_n(digits, n + e, out);
+      *out++ = '.';
+      out = std::copy(digits + n + e, digits + n, out);
+    } else {
+      *out++ = '.';
+      out = std::fill_n(out, -(n + e), '0');
+      out = std::copy_n(digits, n, out);
+    }
+    return std::string(text, out);
   }
-  text.push_back(d.digits[0]);
-  if (n > 1) text.append(".").append(d.digits, 1);
-  return text + "E" + two_digit_exponent(e + n - 1);
+  *out++ = digits[0];
+  if (n > 1) {
+    *out++ = '.';
+    out = std::copy(digits + 1, digits + n, out);
+  }
+  *out++ = 'E';
+  return std::string(text, put_exponent(out, e + n - 1));
 }
 
 std::string format_picture(std::string_view picture, Real value) {

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace splane {
 namespace {
 
@@ -38,6 +48,54 @@ TEST(FreeForm, MatchesTheScreenForm) {
       {16777216.0f, " 1.677722E+07"},
   };
   for (const auto& c : cases) EXPECT_EQ(free_form(Real(double(c.value))), c.text) << c.value;
+}
+
+// The free form by its rules from printf's "%.6e", the exact decimal
+// expansion rounded to seven significant digits, with the text joined a
+// piece at a time: what free_form must give for every value.
+std::string free_form_by_printf(float value) {
+  const double v = value;
+  const std::string sign = v < 0 ? "-" : " ";
+  if (v == 0.0) return sign + "0";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(v));
+  std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 6);
+  const int exponent = std::atoi(buffer + 9);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  const int e = exponent - (n - 1);
+  if (std::abs(e) <= 7 && n + e <= 7) {
+    if (e >= 0) return sign + digits + std::string(e, '0');
+    if (n + e > 0) return sign + digits.substr(0, n + e) + "." + digits.substr(n + e);
+    return sign + "." + std::string(-(n + e), '0') + digits;
+  }
+  const int shown = e + n - 1;
+  std::string text = sign + digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "E" + (shown < 0 ? "-" : "+");
+  if (std::abs(shown) < 10) text += "0";
+  return text + std::to_string(std::abs(shown));
+}
+
+TEST(FreeForm, EveryValueIsWrittenAsItsRulesSay) {
+  std::vector<float> values = {FLT_MAX,    -FLT_MAX,    FLT_MIN,     1e-45f,   -1e-45f,  1e-40f,
+                               9999999.5f, 99999.995f,  0.99999995f, 1e7f - 1, 1e7f + 1, 1.0000001f,
+                               1e-7f,      9.99999e-8f, 1e-38f,      0.05f};
+  for (int p = -45; p <= 38; ++p) {
+    const float power = std::pow(10.0f, float(p));
+    for (const float f : {power, std::nextafter(power, 0.0f), std::nextafter(power, FLT_MAX), 5 * power}) {
+      if (std::isfinite(f)) values.push_back(f);
+    }
+  }
+  std::mt19937 random(1234);
+  for (int i = 0; i < 50000; ++i) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(random());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f)) values.push_back(f);
+  }
+  for (int i = 0; i < 20000; ++i) values.push_back(std::uniform_real_distribution<float>(-1000.0f, 1000.0f)(random));
+  for (const float value : values) {
+    ASSERT_EQ(free_form(Real(double(value))), free_form_by_printf(value)) << std::hexfloat << value;
+  }
 }
 
 struct PictureCase {

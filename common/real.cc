@@ -36,6 +36,11 @@ Real power(Real x, Real y) {
   const double base = x.value();
   const double exponent = y.value();
   if (exponent == 0.0) return Real(1.0);
+  // The first two powers, the most frequent, are exact as products: the
+  // square of a single-precision value needs no more than double's
+  // digits, and pow gives the same exact results the long way.
+  if (exponent == 1.0) return x;
+  if (exponent == 2.0) return Real(base * base);
   if (base < 0.0 && exponent != std::floor(exponent)) stop(kIllegalFunctionCall);
   if (base == 0.0 && exponent < 0.0) stop(kDivisionByZero);
   return Real(std::pow(base, exponent));

@@ -33,6 +33,8 @@ class TableExporter {
  public:
   TableExporter(std::string_view program, std::optional<std::string> directory);
 
+  // Whether the tables handed over are written: a directory was given.
+  bool writes_files() const { return directory_.has_value(); }
   void export_table(std::string_view what, const CsvTable& table);
   // The table of the plot about to be shown, made by `make_table`: exported,
   // and kept until the graphics screen is left. It is made only when it is

@@ -82,7 +82,7 @@ TEST(TableExporter, AProgramRunListsItsTablesAtTheEnd) {
   ScriptedSession session("");
   session.export_into("rootfind", folder.path());
   const int status = session.run([](Console& console) {
-    console.export_table("roots", roots_table("-1"));
+    console.export_table("roots", [] { return roots_table("-1"); });
     console.input_text("* Order of Polynomial:");
     return 0;
   });
@@ -100,9 +100,13 @@ TEST(TableExporter, APlotTableIsKeptUntilTheGraphicsScreenIsLeft) {
   TableExporter exporter("timeresp", std::nullopt);
   Console console(session.machine(), &exporter);
   EXPECT_FALSE(exporter.save_plot_table(folder.file("none.csv")));
-  console.export_table("partial fractions of term 1", roots_table("2"));
-  EXPECT_FALSE(exporter.save_plot_table(folder.file("none.csv"))) << "a table of no plot";
   int made = 0;
+  console.export_table("partial fractions of term 1", [&made] {
+    ++made;
+    return roots_table("2");
+  });
+  EXPECT_EQ(made, 0) << "a table is made only to be written, and without a directory it is not";
+  EXPECT_FALSE(exporter.save_plot_table(folder.file("none.csv"))) << "a table of no plot";
   console.export_plot_table("time response", [&made] {
     ++made;
     return roots_table("-1");
@@ -148,7 +152,7 @@ TEST(TableExporter, AConsoleWithoutAnExporterExportsNothing) {
   ScratchFolder folder;
   ScriptedSession session("");
   Console console(session.machine());
-  console.export_table("roots", roots_table("1"));
+  console.export_table("roots", [] { return roots_table("1"); });
   EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 

@@ -21,13 +21,24 @@ Polynomial enter_coefficients(Console& console, std::string_view label, Real ord
   return coefficients;
 }
 
-ComplexValue value_at_jw(const Polynomial& coefficients, Real w, Real pi) {
+JwBasis jw_basis(Real pi, int count) {
+  JwBasis basis;
+  basis.pi = pi;
+  basis.count = count;
+  for (int i = 0; i < count; ++i) {
+    const Real p = Real(double(i));
+    basis.powersOfJ[i] = {cos(p * pi / Real(2.0)), sin(p * pi / Real(2.0))};
+  }
+  return basis;
+}
+
+ComplexValue value_at_jw(const Polynomial& coefficients, Real w, const JwBasis& basis) {
   ComplexValue v{Real(0.0), Real(0.0)};
   for (int i = 0; i < coefficients.count; ++i) {
-    const Real p = Real(double(i));
-    const Real wp = power(w, p);
-    v.x = v.x + wp * cos(p * pi / Real(2.0)) * coefficients.coef[i];
-    v.y = v.y + wp * sin(p * pi / Real(2.0)) * coefficients.coef[i];
+    const Real wp = power(w, Real(double(i)));
+    const ComplexValue& jp = basis.powersOfJ[i];
+    v.x = v.x + wp * jp.x * coefficients.coef[i];
+    v.y = v.y + wp * jp.y * coefficients.coef[i];
   }
   return v;
 }

@@ -3,6 +3,7 @@
 // value of a polynomial at s = jw, and the phase of a complex value.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "common/console.h"
@@ -30,10 +31,23 @@ struct ComplexValue {
   Real y;  // imaginary part
 };
 
-// The polynomial at s = jw, summed from the constant term upward with the
-// factors cos(p*pi/2) and sin(p*pi/2) taken from the single-precision pi,
-// so their tiny non-zero values stay in the sums.
-ComplexValue value_at_jw(const Polynomial& coefficients, Real w, Real pi);
+// What the value of a polynomial at s = jw takes besides w: the
+// single-precision pi and the powers of j it gives,
+// j^p = cos(p*pi/2) + j*sin(p*pi/2), whose tiny non-zero parts (cos(pi/2)
+// is about -4.4E-08) stay in the sums. They do not depend on w, so a sweep
+// finds them once instead of at every frequency.
+struct JwBasis {
+  Real pi;
+  int count = 0;  // the powers held: p = 0 to count - 1
+  std::array<ComplexValue, kPolyCapacity> powersOfJ{};
+};
+
+// The basis for polynomials of up to `count` coefficients.
+JwBasis jw_basis(Real pi, int count);
+
+// The polynomial at s = jw, summed from the constant term upward; it has no
+// more coefficients than the basis holds powers of j.
+ComplexValue value_at_jw(const Polynomial& coefficients, Real w, const JwBasis& basis);
 
 // Phase in radians, in (-pi, pi], of x + jy whose magnitude r is known.
 Real phase_angle(Real x, Real y, Real r, Real pi);

@@ -32,17 +32,39 @@ TEST(TransferFunction, PhaseAngleTakesItsTestsInOrder) {
 }
 
 TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
+  const JwBasis basis = jw_basis(kPi, 3);
   const Polynomial s_only = make_poly({0.0, 1.0});  // N(s) = s
-  const ComplexValue v = value_at_jw(s_only, Real(2.0), kPi);
+  const ComplexValue v = value_at_jw(s_only, Real(2.0), basis);
   EXPECT_NEAR(v.x.value(), 2.0 * -4.371139e-8, 1e-12);  // 2*cos(pi/2) in single precision
   EXPECT_EQ(v.y.value(), 2.0f);
   const Polynomial quadratic = make_poly({1.0, 0.0, 1.0});  // s^2 + 1 at w = 1: tiny but not zero
-  const ComplexValue q = value_at_jw(quadratic, Real(1.0), kPi);
+  const ComplexValue q = value_at_jw(quadratic, Real(1.0), basis);
   EXPECT_EQ(q.x.value(), 0.0f);
   EXPECT_NEAR(q.y.value(), -8.742278e-8, 1e-12);  // sin(pi) in single precision
-  const ComplexValue zero = value_at_jw(Polynomial{}, Real(5.0), kPi);
+  const ComplexValue zero = value_at_jw(Polynomial{}, Real(5.0), basis);
   EXPECT_EQ(zero.x.value(), 0.0f);
   EXPECT_EQ(zero.y.value(), 0.0f);
+}
+
+// The basis is found once a sweep; each sum must come out as if the powers
+// of j were taken term by term at every frequency, to the last bit, for
+// every power a polynomial may have and for frequencies of either sign.
+TEST(TransferFunction, ValueAtJwEqualsTheSumTakenTermByTerm) {
+  Polynomial p;
+  for (int i = 0; i <= kHighestOrder; ++i) p.coef[p.count++] = Real(1.0 + 0.37 * i - 0.011 * i * i);
+  const JwBasis basis = jw_basis(kPi, p.count);
+  for (const double w : {0.0, 1e-3, 0.1, 0.7, 1.0, 1.3, 2.5, -0.8, -2.0, 7.0}) {
+    ComplexValue expected{Real(0.0), Real(0.0)};
+    for (int i = 0; i < p.count; ++i) {
+      const Real power_i = Real(double(i));
+      const Real wp = power(Real(w), power_i);
+      expected.x = expected.x + wp * cos(power_i * kPi / Real(2.0)) * p.coef[i];
+      expected.y = expected.y + wp * sin(power_i * kPi / Real(2.0)) * p.coef[i];
+    }
+    const ComplexValue v = value_at_jw(p, Real(w), basis);
+    EXPECT_EQ(v.x.value(), expected.x.value()) << w;
+    EXPECT_EQ(v.y.value(), expected.y.value()) << w;
+  }
 }
 
 TEST(TransferFunction, OrdersAboveNineteenAreRefusedAndCoefficientsFollowTheOrder) {

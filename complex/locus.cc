@@ -1,14 +1,19 @@
 #include "complex/locus.h"
 
+#include <algorithm>
+
 namespace splane::complex {
 
 Real grid_frequency(const LocusSetup& setup, int row) { return exp(Real(double(row - 1)) * setup.step) * setup.wMin; }
 
-LocusRow locus_point(const LocusSetup& setup, Real w, Real pi) {
-  const ComplexValue n = value_at_jw(setup.CN, w, pi);
+JwBasis locus_basis(const LocusSetup& setup, Real pi) { return jw_basis(pi, std::max(setup.CN.count, setup.CD.count)); }
+
+LocusRow locus_point(const LocusSetup& setup, Real w, const JwBasis& basis) {
+  const Real pi = basis.pi;
+  const ComplexValue n = value_at_jw(setup.CN, w, basis);
   const Real magnitudeN = sqrt(n.x * n.x + n.y * n.y);
   const Real phaseN = phase_angle(n.x, n.y, magnitudeN, pi);
-  const ComplexValue d = value_at_jw(setup.CD, w, pi);
+  const ComplexValue d = value_at_jw(setup.CD, w, basis);
   const Real magnitudeD = sqrt(d.x * d.x + d.y * d.y);
   const Real phaseD = phase_angle(d.x, d.y, magnitudeD, pi);
   const Real scaledN = setup.gainK * magnitudeN;
@@ -18,8 +23,9 @@ LocusRow locus_point(const LocusSetup& setup, Real w, Real pi) {
 }
 
 LocusTable compute_locus(const LocusSetup& setup, Real pi) {
+  const JwBasis basis = locus_basis(setup, pi);
   LocusTable table;
-  for (int i = 1; i <= kLocusRows; ++i) table.rows[i] = locus_point(setup, grid_frequency(setup, i), pi);
+  for (int i = 1; i <= kLocusRows; ++i) table.rows[i] = locus_point(setup, grid_frequency(setup, i), basis);
   return table;
 }
 

@@ -38,7 +38,10 @@ Real grid_frequency(const LocusSetup& setup, int row);
 
 // G(jw) at one frequency, as K*|N|/|D| at the angle of N minus that of D;
 // a negative K puts the point opposite, through the origin.
-LocusRow locus_point(const LocusSetup& setup, Real w, Real pi);
+LocusRow locus_point(const LocusSetup& setup, Real w, const JwBasis& basis);
+
+// The pi and the powers of j the locus of N(s) and D(s) takes.
+JwBasis locus_basis(const LocusSetup& setup, Real pi);
 
 LocusTable compute_locus(const LocusSetup& setup, Real pi);
 

@@ -28,6 +28,9 @@ LocusSetup make_setup(std::initializer_list<double> cn, std::initializer_list<do
   return setup;
 }
 
+// One point of the locus, as compute_locus finds it.
+LocusRow point_at(const LocusSetup& setup, double w) { return locus_point(setup, Real(w), locus_basis(setup, kPi)); }
+
 std::complex<double> polynomial_at_jw(const std::vector<double>& coefficients, double w) {
   std::complex<double> sum = 0, power = 1;
   for (double c : coefficients) {
@@ -79,7 +82,7 @@ TEST(ComputeLocus, GridStartsAtWMinAndStopsOneStepShortOfWMax) {
 
 TEST(ComputeLocus, FirstOrderLagPassesThroughHalfMinusHalfJAtItsCornerFrequency) {
   const LocusSetup setup = make_setup({1}, {1, 1}, 1);
-  const LocusRow corner = locus_point(setup, Real(1.0), kPi);
+  const LocusRow corner = point_at(setup, 1.0);
   EXPECT_NEAR(corner.re.value(), 0.5, 1e-6);
   EXPECT_NEAR(corner.im.value(), -0.5, 1e-6);
   const LocusRow low = compute_locus(setup, kPi).rows[1];
@@ -99,19 +102,19 @@ TEST(ComputeLocus, NegativeGainMirrorsTheLocusThroughTheOrigin) {
 
 TEST(ComputeLocus, KeepsTheTinyTermsOfSinglePrecisionPi) {
   // N(s) = -1: the phase of N is pi, so every point is -K with sin(pi) left in.
-  const LocusRow minus_one = locus_point(make_setup({-1}, {1}, 3), Real(5.0), kPi);
+  const LocusRow minus_one = point_at(make_setup({-1}, {1}, 3), 5.0);
   EXPECT_EQ(minus_one.re.value(), -3.0f);
   EXPECT_NEAR(minus_one.im.value(), -8.742278e-8 * 3, 1e-12);
   // D(s) = s: re is a tiny negative multiple of 1/w rather than 0, of the
   // order of cos(pi/2) in single precision (-4.37e-8).
   for (const double w : {1.0, 4.0, 50.0}) {
-    const LocusRow integrator = locus_point(make_setup({1}, {0, 1}, 1), Real(w), kPi);
+    const LocusRow integrator = point_at(make_setup({1}, {0, 1}, 1), w);
     EXPECT_LT(integrator.re.value() * w, -1e-8) << w;
     EXPECT_GT(integrator.re.value() * w, -2e-7) << w;
     EXPECT_NEAR(integrator.im.value(), -1 / w, 1e-7 / w) << w;
   }
   // D(s) = s^2 + 1 at w = 2 lies on the negative real axis within single precision.
-  const LocusRow past_resonance = locus_point(make_setup({1}, {1, 0, 1}, 1), Real(2.0), kPi);
+  const LocusRow past_resonance = point_at(make_setup({1}, {1, 0, 1}, 1), 2.0);
   EXPECT_NEAR(past_resonance.re.value(), -1.0 / 3, 1e-7);
   EXPECT_NEAR(past_resonance.im.value(), 0.0, 1e-7);
 }
@@ -121,7 +124,7 @@ TEST(ComputeLocus, AnOrderAsTypedCountsTheCoefficientsOfTheLocus) {
   StageConsole stage("1.5\n1\n1\n2\n1\n1\n");
   LocusSetup fractional = make_setup({}, {}, 1);
   enter_polynomials(stage.console(), fractional);
-  const LocusRow row = locus_point(fractional, Real(1.0), kPi);
+  const LocusRow row = point_at(fractional, 1.0);
   EXPECT_NEAR(row.re.value(), 1.5, 1e-6);  // (1 + 2j)/(1 + j)
   EXPECT_NEAR(row.im.value(), 0.5, 1e-6);
 }

@@ -59,7 +59,7 @@ int run_factmul(Console& console) {
   in_stage("entry of the linear factors", [&] { ask_linear_factors(console, lists); });
   in_stage("entry of the quadratic factors", [&] { ask_quadratic_factors(console, lists); });
   const Polynomial product = in_stage("expansion of the factors", [&] { return expand_factors(lists); });
-  console.export_table("coefficients", coefficient_table(product));
+  console.export_table("coefficients", [&] { return coefficient_table(product); });
   in_stage("output of the polynomial", [&] { show_product(console, product); });
   return kExitNormal;
 }

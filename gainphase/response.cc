@@ -1,5 +1,7 @@
 #include "gainphase/response.h"
 
+#include <algorithm>
+
 namespace splane::gainphase {
 namespace {
 
@@ -8,10 +10,10 @@ struct Polar {
   Real phase;  // radians, in (-pi, pi]
 };
 
-Polar polynomial_at_jw(const Polynomial& coefficients, Real w, Real pi) {
-  const ComplexValue v = value_at_jw(coefficients, w, pi);
+Polar polynomial_at_jw(const Polynomial& coefficients, Real w, const JwBasis& basis) {
+  const ComplexValue v = value_at_jw(coefficients, w, basis);
   const Real magnitude = sqrt(v.x * v.x + v.y * v.y);
-  return {magnitude, phase_angle(v.x, v.y, magnitude, pi)};
+  return {magnitude, phase_angle(v.x, v.y, magnitude, basis.pi)};
 }
 
 }  // namespace
@@ -24,9 +26,14 @@ Real sweep_frequency(const GainPhaseSetup& setup, int row) {
   return n * setup.step + setup.wMin;
 }
 
-ResponseRow response_at(const GainPhaseSetup& setup, Real w, Real pi) {
-  const Polar n = polynomial_at_jw(setup.CN, w, pi);
-  const Polar d = polynomial_at_jw(setup.CD, w, pi);
+JwBasis sweep_basis(const GainPhaseSetup& setup, Real pi) {
+  return jw_basis(pi, std::max(setup.CN.count, setup.CD.count));
+}
+
+ResponseRow response_at(const GainPhaseSetup& setup, Real w, const JwBasis& basis) {
+  const Real pi = basis.pi;
+  const Polar n = polynomial_at_jw(setup.CN, w, basis);
+  const Polar d = polynomial_at_jw(setup.CD, w, basis);
   ResponseRow row;
   row.w = w;
   row.gain = (setup.gainK * n.magnitude) / d.magnitude;
@@ -40,10 +47,11 @@ ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Re
   console.print_text("");
   console.print_text(" **  Computing Data  ** ");
   console.print_text("");
+  const JwBasis basis = sweep_basis(setup, pi);
   ResponseTable table;
   for (int i = 1; i <= kResponseRows; ++i) {
     ResponseRow& row = table.rows[i];
-    row = response_at(setup, sweep_frequency(setup, i), pi);
+    row = response_at(setup, sweep_frequency(setup, i), basis);
     if (is_bode(setup)) row.gain = decibels(row.gain);
   }
   console.tone(400, Real(7.0));

@@ -7,6 +7,7 @@
 
 #include "common/console.h"
 #include "common/real.h"
+#include "common/transfer_function.h"
 #include "gainphase/t_entry.h"
 
 namespace splane::gainphase {
@@ -31,8 +32,11 @@ Real decibels(Real gain);
 // (i-1)*step + wMin otherwise.
 Real sweep_frequency(const GainPhaseSetup& setup, int row);
 
+// The pi and the powers of j the sweep of N(s) and D(s) takes.
+JwBasis sweep_basis(const GainPhaseSetup& setup, Real pi);
+
 // One row at frequency w, before the dB of a Bode sweep.
-ResponseRow response_at(const GainPhaseSetup& setup, Real w, Real pi);
+ResponseRow response_at(const GainPhaseSetup& setup, Real w, const JwBasis& basis);
 
 // Announces the computation, fills every row and sounds the tone.
 ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Real pi);

@@ -43,7 +43,9 @@ int run_rootfind(Console& console) {
   const EnteredPolynomial entered = in_stage("entry of the polynomial", [&] { return enter_polynomial(console); });
   const RootSearch search = in_stage("root search", [&] { return find_roots(entered); });
   // A failed search has no result to keep.
-  if (search.outcome != SearchOutcome::no_solution) console.export_table("roots", root_table(search, entered.order));
+  if (search.outcome != SearchOutcome::no_solution) {
+    console.export_table("roots", [&] { return root_table(search, entered.order); });
+  }
   in_stage("output of the roots", [&] { print_roots(console, search, entered); });
   console.print_text("   ");
   return kExitNormal;

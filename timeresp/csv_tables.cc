@@ -35,7 +35,7 @@ void export_partial_fractions(Console& console, const RunState& run, const Term&
                               const PartialFractions& fractions) {
   const int termNumber = static_cast<int>(round_half_even(run.termNumber));
   console.export_table("partial fractions of term " + std::to_string(termNumber),
-                       partial_fraction_table(termNumber, term, fractions, run.pi));
+                       [&] { return partial_fraction_table(termNumber, term, fractions, run.pi); });
 }
 
 CsvTable time_response_table(const PlotRequest& request) {

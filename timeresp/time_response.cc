@@ -82,10 +82,14 @@ Real term_value(const Term& term, const PartialFractions& fractions, Real tau) {
   for (int k = 1; k <= term.realCount; ++k) {
     const Real a = term.realPoles[k].a;
     const int m = term.multiplicity(k);
+    if (m < 1) continue;
+    // Every power of the pole decays alike; its failure, past single
+    // precision, is the same "Overflow" as any of the products'.
+    const Real decay = exp(-a * tau);
     for (int j = 1; j <= m; ++j) {
       // realCoef(k, j) / (s + a)^(e + 1) transforms to tau^e e^(-a tau) / e!.
       const Real e(double(m - j));
-      y = power(tau, e) * fractions.realCoef[k][j] * exp(-a * tau) / factorial(e) + y;
+      y = power(tau, e) * fractions.realCoef[k][j] * decay / factorial(e) + y;
     }
   }
   for (int c = 1; c <= term.pairCount; ++c) {

@@ -1,5 +1,6 @@
 #include "machine/terminal/cell_glyph.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -10,6 +11,7 @@ namespace splane {
 namespace {
 
 constexpr int kWordsPerRow = kBitmapWidth / 64;
+static_assert(kWordsPerRow * 8 == kTextColumns, "a word of points is eight cells");
 
 // The four dot rows of a text row's braille glyphs: each the union of the
 // two point rows it stands for, a word at a time.
@@ -24,13 +26,6 @@ DotRows dot_rows(const Bitmap& bitmap, int text_row) {
     for (int word = 0; word < kWordsPerRow; ++word) dots[dot_row][word] = upper[word] | lower[word];
   }
   return dots;
-}
-
-// Most cells of a plot are blank, and a blank cell is one test.
-bool cell_has_dots(const DotRows& dots, int column) {
-  const int word = (column - 1) / 8;
-  const int shift = 56 - 8 * ((column - 1) % 8);
-  return (((dots[0][word] | dots[1][word] | dots[2][word] | dots[3][word]) >> shift) & 0xFF) != 0;
 }
 
 char32_t braille_of_dots(const DotRows& dots, int column) {
@@ -59,20 +54,38 @@ char32_t cell_glyph(const Screen& screen, int row, int column) {
 }
 
 std::string row_text(const Screen& screen, int row) {
-  const bool graphics = screen.mode() == ScreenMode::graphics;
-  const DotRows dots = graphics ? dot_rows(screen.bitmap(), row) : DotRows{};
-  std::string line;
-  line.reserve(size_t{3} * kTextColumns);  // a braille glyph is three bytes
-  for (int column = 1; column <= kTextColumns; ++column) {
-    char32_t glyph = screen.cell(row, column);
-    if (glyph == 0) glyph = graphics && cell_has_dots(dots, column) ? braille_of_dots(dots, column) : U' ';
-    if (glyph < 0x80) {
-      line.push_back(static_cast<char>(glyph));
-    } else {
-      append_utf8(line, glyph);
+  // The characters first, then the dots under the cells without one, then
+  // the bytes: kept apart, each loop is short and the first finds the row
+  // in the screen's grid once instead of at every cell.
+  std::array<char32_t, kTextColumns> glyphs{};
+  for (int column = 1; column <= kTextColumns; ++column) glyphs[column - 1] = screen.cell(row, column);
+  if (screen.mode() == ScreenMode::graphics) {
+    const DotRows dots = dot_rows(screen.bitmap(), row);
+    for (int word = 0; word < kWordsPerRow; ++word) {
+      // Most cells of a plot are blank: eight of them are one test.
+      const std::uint64_t any = dots[0][word] | dots[1][word] | dots[2][word] | dots[3][word];
+      if (any == 0) continue;
+      for (int k = 0; k < 8; ++k) {
+        const int column = 8 * word + k + 1;
+        if (glyphs[column - 1] == 0 && ((any >> (56 - 8 * k)) & 0xFF) != 0) {
+          glyphs[column - 1] = braille_of_dots(dots, column);
+        }
+      }
     }
   }
-  return line;
+  // At most four bytes a cell, copied into the string once.
+  std::array<char, size_t{4} * kTextColumns> text{};
+  char* end = text.data();
+  for (const char32_t glyph : glyphs) {
+    if (glyph < 0x80) {
+      *end++ = glyph == 0 ? ' ' : static_cast<char>(glyph);
+    } else {
+      char bytes[4];
+      const size_t length = encode_utf8(glyph, bytes);
+      end = std::copy(bytes, bytes + length, end);
+    }
+  }
+  return std::string(text.data(), end);
 }
 
 }  // namespace splane

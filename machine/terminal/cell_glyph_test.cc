@@ -33,7 +33,8 @@ TEST(CellGlyph, BrailleDotsStandForBlocksOfPoints) {
 
 // A row's text is read a row of points at a time; it must show each cell
 // as cell_glyph does, at every column of a word and on every row, with
-// text, a wide character and points at the cells' edges.
+// text, characters of two to four bytes, points at the cells' edges, and on
+// a text screen that has scrolled, whose rows no longer start at the first.
 TEST(CellGlyph, RowTextIsEachCellsGlyph) {
   for (const ScreenMode mode : {ScreenMode::graphics, ScreenMode::text}) {
     Screen screen;
@@ -45,6 +46,13 @@ TEST(CellGlyph, RowTextIsEachCellsGlyph) {
     screen.locate(3, 70);
     screen.put_character(U'y');
     screen.put_character(U'\u00e9');
+    screen.put_character(U'\u2500');
+    screen.put_character(U'\U0001D400');
+    screen.locate(25, 1);
+    screen.put_text("last row");
+    if (mode == ScreenMode::text) {
+      for (int i = 0; i < 3; ++i) screen.line_end();
+    }
     for (int row = 1; row <= kTextRows; ++row) {
       std::string expected;
       for (int column = 1; column <= kTextColumns; ++column) append_utf8(expected, cell_glyph(screen, row, column));
