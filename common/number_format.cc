@@ -1,9 +1,13 @@
 #include "common/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace splane {
 namespace {
@@ -16,9 +20,8 @@ struct Decimal {
 };
 
 // The decimal expansions below are exact and rounded as printf rounds them
-// ("%.*e", "%.*f"); std::to_chars makes them without the cost of parsing
-// a format.
-Decimal significant_digits(double magnitude, int digits) {
+// ("%.*e", "%.*f"): to nearest, a tie to the even digit.
+Decimal significant_digits_by_library(double magnitude, int digits) {
   char buffer[64];
   const char* end =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1).ptr;
@@ -30,6 +33,97 @@ Decimal significant_digits(double magnitude, int digits) {
   if (e - start > 2) d.digits.append(start + 2, static_cast<size_t>(e - start - 2));
   if (e != end) std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, d.exponent);
   return d;
+}
+
+// Wide enough for the exact value of a float scaled by a power of ten over
+// most of the float range.
+__extension__ using Wide = unsigned __int128;
+
+// The integers below stay under 2^126, so twice a remainder still fits.
+constexpr int kMostBits = 126;
+constexpr int kMostPowerOfTen = 38;
+
+constexpr std::array<Wide, kMostPowerOfTen + 1> kPowersOfTen = [] {
+  std::array<Wide, kMostPowerOfTen + 1> powers{};
+  Wide p = 1;
+  for (Wide& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+int bit_length(Wide value) {
+  const auto upper = static_cast<std::uint64_t>(value >> 64);
+  if (upper != 0) return 128 - std::countl_zero(upper);
+  return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+// value * factor when the product stays under 2^kMostBits.
+bool scale_by(Wide& value, Wide factor) {
+  if (bit_length(value) + bit_length(factor) > kMostBits) return false;
+  value *= factor;
+  return true;
+}
+
+// The same digits from integers: the magnitude is m * 2^e exactly, and
+// scaled to `digits` digits before the point it is the quotient of two
+// integers, whose remainder decides the rounding exactly. Several times
+// cheaper than the library's general expansion. Empty where an integer
+// would not fit: at seven digits, values below about 1e-22, or a double
+// with more bits than a float at the far ends of its range.
+std::optional<Decimal> significant_digits_exact(double magnitude, int digits) {
+  if (digits < 1 || digits > 18 || !(magnitude > 0) || !std::isfinite(magnitude)) return std::nullopt;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  const int zeros = std::countr_zero(m);
+  m >>= zeros;
+  e += zeros;
+  // floor(log10 2^k) for k = floor(log2 magnitude): the decimal exponent of
+  // the first digit, or one less.
+  const int binary_exponent = e + 63 - std::countl_zero(m);
+  int exponent = (binary_exponent * 78913) >> 18;
+  const auto low = static_cast<std::uint64_t>(kPowersOfTen[static_cast<size_t>(digits - 1)]);
+  const std::uint64_t high = low * 10;
+  for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
+    // magnitude / 10^q has `digits` digits before the point.
+    const int q = exponent - (digits - 1);
+    if (std::abs(q) > kMostPowerOfTen || e > kMostBits || -e > kMostBits) return std::nullopt;
+    Wide numerator = m;
+    Wide denominator = 1;
+    if (e >= 0 && !scale_by(numerator, Wide{1} << e)) return std::nullopt;
+    if (e < 0) denominator <<= -e;
+    if (q >= 0 && !scale_by(denominator, kPowersOfTen[static_cast<size_t>(q)])) return std::nullopt;
+    if (q < 0 && !scale_by(numerator, kPowersOfTen[static_cast<size_t>(-q)])) return std::nullopt;
+    // Where the denominator is a power of two, the division is a shift.
+    const Wide quotient = q <= 0 ? numerator >> (e < 0 ? -e : 0) : numerator / denominator;
+    if (quotient >= high) continue;
+    const Wide twice_remainder = 2 * (numerator - quotient * denominator);
+    auto scaled = static_cast<std::uint64_t>(quotient);
+    if (twice_remainder > denominator || (twice_remainder == denominator && scaled % 2 == 1)) ++scaled;
+    Decimal d;
+    d.exponent = exponent;
+    if (scaled == high) {
+      scaled = low;
+      ++d.exponent;
+    }
+    // Exactly `digits` of them, the last first.
+    d.digits.resize(static_cast<size_t>(digits));
+    for (size_t i = d.digits.size(); i-- > 0; scaled /= 10) d.digits[i] = static_cast<char>('0' + scaled % 10);
+    return d;
+  }
+  return std::nullopt;
+}
+
+Decimal significant_digits(double magnitude, int digits) {
+  if (std::optional<Decimal> d = significant_digits_exact(magnitude, digits)) return std::move(*d);
+  return significant_digits_by_library(magnitude, digits);
 }
 
 // The exponent as the screen shows it: its sign and at least two digits,

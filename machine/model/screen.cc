@@ -112,8 +112,10 @@ namespace {
 // The bytes at the start of `text`, at most `most`, that are printable
 // ASCII: each is one character, and is itself on the screen.
 size_t printable_ascii_prefix(std::string_view text, size_t most) {
+  const size_t end = std::min(most, text.size());
   size_t n = 0;
-  while (n < most && n < text.size() && text[n] >= 0x20 && text[n] < 0x7F) ++n;
+  // One unsigned comparison for the range from blank to tilde.
+  while (n < end && static_cast<unsigned char>(text[n] - 0x20) < 0x7F - 0x20) ++n;
   return n;
 }
 
@@ -122,10 +124,10 @@ size_t printable_ascii_prefix(std::string_view text, size_t most) {
 void Screen::write_ascii_run(std::string_view run) {
   std::array<char32_t, kTextColumns>& cells = line(row_);
   if (mode_ == ScreenMode::graphics) bitmap_.clear_cells(row_, column_, static_cast<int>(run.size()));
-  for (const char c : run) {
-    cells[column_ - 1] = static_cast<char32_t>(c);
-    ++column_;
-  }
+  // The column moves on once for the run: counted in the loop, it would be
+  // read again after every cell written.
+  std::copy(run.begin(), run.end(), cells.begin() + (column_ - 1));
+  column_ += static_cast<int>(run.size());
   if (mode_ == ScreenMode::text) text_run() += run;
 }
 
