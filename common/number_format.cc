@@ -28,9 +28,13 @@ Decimal significant_digits_by_library(double magnitude, int digits) {
   // "d.ddde+XX", or "de+XX" for a single digit.
   const char* const start = buffer;
   const char* const e = std::find(start, end, 'e');
+  // The first digit and those after the point, without the point.
+  char shown[sizeof buffer];
+  char* last = shown;
+  *last++ = *start;
+  if (e - start > 2) last = std::copy(start + 2, e, last);
   Decimal d;
-  d.digits.assign(start, 1);
-  if (e - start > 2) d.digits.append(start + 2, static_cast<size_t>(e - start - 2));
+  d.digits.assign(shown, last);
   if (e != end) std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, d.exponent);
   return d;
 }

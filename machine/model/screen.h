@@ -27,6 +27,8 @@ class Screen {
   int column() const { return column_; }  // 1 to 80, 81 just after writing column 80
   // The character of a cell, 0 where none was written.
   char32_t cell(int row, int column) const { return line(row)[column - 1]; }
+  // The cells of a row (1 to 25), as cell() gives them, left to right.
+  const std::array<char32_t, kTextColumns>& row_cells(int row) const { return line(row); }
   Bitmap& bitmap() { return bitmap_; }
   const Bitmap& bitmap() const { return bitmap_; }
   // Columns left on the current line from the cursor.

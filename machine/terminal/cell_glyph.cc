@@ -57,8 +57,7 @@ std::string row_text(const Screen& screen, int row) {
   // The characters first, then the dots under the cells without one, then
   // the bytes: kept apart, each loop is short and the first finds the row
   // in the screen's grid once instead of at every cell.
-  std::array<char32_t, kTextColumns> glyphs{};
-  for (int column = 1; column <= kTextColumns; ++column) glyphs[column - 1] = screen.cell(row, column);
+  std::array<char32_t, kTextColumns> glyphs = screen.row_cells(row);
   if (screen.mode() == ScreenMode::graphics) {
     const DotRows dots = dot_rows(screen.bitmap(), row);
     for (int word = 0; word < kWordsPerRow; ++word) {
@@ -74,11 +73,11 @@ std::string row_text(const Screen& screen, int row) {
     }
   }
   // At most four bytes a cell, copied into the string once.
-  std::array<char, size_t{4} * kTextColumns> text{};
+  std::array<char, size_t{4} * kTextColumns> text;
   char* end = text.data();
   for (const char32_t glyph : glyphs) {
     if (glyph < 0x80) {
-      *end++ = glyph == 0 ? ' ' : static_cast<char>(glyph);
+      *end++ = static_cast<char>(glyph == 0 ? U' ' : glyph);
     } else {
       char bytes[4];
       const size_t length = encode_utf8(glyph, bytes);
