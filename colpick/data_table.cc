@@ -147,8 +147,9 @@ std::string output_line(Real indep, Real dep) {
 std::string output_text(const DataTable& table, long indepColumn, long depColumn) {
   std::string text;
   text.reserve(kRows * kLongestLine);
-  for (long row = 1; row <= kRows; ++row)
+  for (long row = 1; row <= kRows; ++row) {
     append_output_line(text, table.at(row, indepColumn), table.at(row, depColumn));
+  }
   return text;
 }
 
