@@ -19,6 +19,15 @@ bool is_blank(int c) { return c == ' ' || c == '\t'; }
 bool is_line_end(int c) { return c == '\r' || c == '\n'; }
 bool ends_value(int c) { return c == kEnd || c == ',' || is_blank(c) || is_line_end(c); }
 
+// The bytes that end a value where it stands in the buffer: its separators
+// and the end of the file; one look-up a character, as a value's characters
+// are the most of a file.
+constexpr std::array<bool, 256> kStopsValue = [] {
+  std::array<bool, 256> stops{};
+  for (const char c : {',', ' ', '\t', '\r', '\n', kCtrlZ}) stops[static_cast<unsigned char>(c)] = true;
+  return stops;
+}();
+
 // The values of a data file one after another. Between two values stands one
 // separator: a run of blanks, a comma, or a line end (CR LF, a line feed
 // alone or a carriage return alone), with any blanks around it. A comma or
@@ -31,22 +40,14 @@ class ValueReader {
   Real next_value() {
     skip_blanks();
     if (peek() == kEnd) stop(kInputPastEnd);
-    std::string value;
-    while (!ends_value(peek())) {
-      // The value's characters up to the end of what the buffer holds, in
-      // one go rather than one peek at a time.
-      const size_t start = pos_;
-      while (pos_ < end_ && buffer_[pos_] != kCtrlZ && !ends_value(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
-      if (value.size() + (pos_ - start) > kLongestValue) stop(kValueTooLong);
-      value.append(buffer_.data() + start, pos_ - start);
-    }
+    const Real value = leading_number(value_text());
     skip_blanks();
     if (peek() == ',') {
       advance();
     } else if (is_line_end(peek())) {
       skip_line_end();
     }
-    return leading_number(value);
+    return value;
   }
 
  private:
@@ -65,6 +66,27 @@ class ValueReader {
     return static_cast<unsigned char>(buffer_[pos_]);
   }
   void advance() { ++pos_; }
+  // Moves on over the value's characters up to the end of what the buffer
+  // holds, in one go rather than one peek at a time.
+  void pass_value_in_buffer() {
+    while (pos_ < end_ && !kStopsValue[static_cast<unsigned char>(buffer_[pos_])]) ++pos_;
+  }
+  // The characters of the value that starts here: read where they stand in
+  // the buffer when the value ends inside it, as nearly every value does;
+  // gathered in `spill_` when it runs on past the buffer's end.
+  std::string_view value_text() {
+    const size_t start = pos_;
+    pass_value_in_buffer();
+    if (pos_ < end_ || ended_) return {buffer_.data() + start, pos_ - start};
+    spill_.assign(buffer_.data() + start, pos_ - start);
+    while (!ends_value(peek())) {
+      const size_t from = pos_;
+      pass_value_in_buffer();
+      if (spill_.size() + (pos_ - from) > kLongestValue) stop(kValueTooLong);
+      spill_.append(buffer_.data() + from, pos_ - from);
+    }
+    return spill_;
+  }
   void skip_blanks() {
     while (is_blank(peek())) advance();
   }
@@ -79,6 +101,7 @@ class ValueReader {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool ended_ = false;
+  std::string spill_;
 };
 
 }  // namespace
@@ -93,19 +116,40 @@ DataTable read_data_table(DataBytes& bytes, long varCount) {
   return table;
 }
 
-std::string output_line(Real indep, Real dep) {
-  std::string line = free_form(indep) + " ";
+namespace {
+
+// The longest line: a first value of 13 characters with its blank fills the
+// first zone, so the second, of up to 13, starts at column 29.
+constexpr size_t kLongestLine = 28 + 13 + 3;
+
+// Each line goes straight onto the end of the text, each value's free form
+// copied once.
+void append_output_line(std::string& text, Real indep, Real dep) {
+  const size_t start = text.size();
+  text += free_form(indep);
+  text += ' ';
   // A file gets the blanks of the next zone always, at least one; the next
-  // character would stand in column line.size() + 1.
-  const int zone = next_zone_start(static_cast<int>(line.size()) + 1);
-  line.resize(static_cast<size_t>(zone - 1), ' ');
-  line += free_form(dep) + " \r\n";
+  // character would stand in column (its length so far) + 1.
+  const int zone = next_zone_start(static_cast<int>(text.size() - start) + 1);
+  text.resize(start + static_cast<size_t>(zone - 1), ' ');
+  text += free_form(dep);
+  text += " \r\n";
+}
+
+}  // namespace
+
+std::string output_line(Real indep, Real dep) {
+  std::string line;
+  append_output_line(line, indep, dep);
   return line;
 }
 
 std::string output_text(const DataTable& table, long indepColumn, long depColumn) {
   std::string text;
-  for (long row = 1; row <= kRows; ++row) text += output_line(table.at(row, indepColumn), table.at(row, depColumn));
+  text.reserve(kRows * kLongestLine);
+  for (long row = 1; row <= kRows; ++row) {
+    append_output_line(text, table.at(row, indepColumn), table.at(row, depColumn));
+  }
   return text;
 }
 

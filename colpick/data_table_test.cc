@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace splane::colpick {
@@ -118,6 +124,36 @@ TEST(DataTable, EmptyValuesAndNonNumbersReadAsTheirLeadingNumber) {
     for (size_t i = 0; i < kRows; ++i) {
       const float expected = i < c.values.size() ? c.values[i] : 9.0f;
       ASSERT_EQ(table.at(long(i) + 1, 1).value(), expected) << '"' << c.text << "\" value " << i + 1;
+    }
+  }
+}
+
+// A full table of values at random, of the characters numbers are made of,
+// between separators at random: each reads as strtof reads its leading
+// number, bit for bit, whether it ends inside the read buffer or runs on
+// past a refill.
+TEST(DataTable, ValuesAtRandomReadAsStrtofReadsThemAcrossEveryRefill) {
+  std::mt19937 random(3);
+  static constexpr std::string_view kAlphabet = "01234567890123456789..+-eE";
+  const std::string separators[] = {" ", ",", "\r\n", "\t", "  ,  ", "\n", " \r\n  "};
+  for (int file = 0; file < 20; ++file) {
+    std::string text;
+    std::vector<float> expected;
+    for (int k = 0; k < kRows * kMaxVarCount; ++k) {
+      std::string value;
+      const auto length = 1 + random() % 12;
+      for (unsigned c = 0; c < length; ++c) value.push_back(kAlphabet[random() % kAlphabet.size()]);
+      if (!std::isfinite(std::strtof(value.c_str(), nullptr))) value = "1";
+      expected.push_back(std::strtof(value.c_str(), nullptr));
+      text += value + separators[random() % std::size(separators)];
+    }
+    for (size_t chunk : {size_t{4096}, size_t{1}, size_t{13}}) {
+      const DataTable table = read_text(text, kMaxVarCount, chunk);
+      for (size_t k = 0; k < expected.size(); ++k) {
+        const float read = table.at(long(k) / kMaxVarCount + 1, long(k) % kMaxVarCount + 1).value();
+        ASSERT_EQ(std::memcmp(&read, &expected[k], sizeof read), 0)
+            << "file " << file << ", chunk " << chunk << ", value " << k + 1 << ": " << read << " for " << expected[k];
+      }
     }
   }
 }

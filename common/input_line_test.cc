@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace splane {
@@ -243,6 +245,114 @@ TEST(InputLine, NumbersAtRandomReadAsStrtofAndStrtodReadThem) {
       std::snprintf(text, sizeof text, "%.*e", precision, double(f));
       expect_read_as_strtof_and_strtod(text);
     }
+  }
+}
+
+// The value a number's text must read as: what strtof gives for it with its
+// blanks taken out (strtof reads the longest number at the start, as the
+// reader does, for texts made of digits, points, signs and exponent letters).
+float strtof_without_blanks(const std::string& text) {
+  std::string packed;
+  for (char c : text) {
+    if (c != ' ' && c != '\t') packed.push_back(c);
+  }
+  return std::strtof(packed.c_str(), nullptr);
+}
+
+// leading_number, and a real answer where the text is one whole number,
+// give strtof's value bit for bit, or stop at infinity.
+void expect_read_as_strtof(const std::string& text, bool whole_number) {
+  const float expected = strtof_without_blanks(text);
+  const ValueKind real[] = {R};
+  if (!std::isfinite(expected)) {
+    EXPECT_THROW(leading_number(text), FailureStop) << '"' << text << '"';
+    if (whole_number) {
+      EXPECT_EQ(parse_input_line(text, real).verdict, LineVerdict::overflow) << '"' << text << '"';
+    }
+    return;
+  }
+  EXPECT_TRUE(same_bits(leading_number(text).value(), expected)) << '"' << text << '"';
+  if (!whole_number) return;
+  const ParsedLine parsed = parse_input_line(text, real);
+  ASSERT_EQ(parsed.verdict, LineVerdict::accepted) << '"' << text << '"';
+  EXPECT_TRUE(same_bits(parsed.values[0].number.value(), expected)) << '"' << text << '"';
+}
+
+// Short numbers are rounded from their digits as a whole number and a
+// power of ten where both are exact in single precision: at most 2^24, and
+// powers to 10^10. On either side of each of those edges, and with digits
+// past the 19 gathered, the value is still strtof's.
+TEST(InputLine, NumbersAtTheEdgesOfTheExactRangeReadAsStrtofReadsThem) {
+  const char* const texts[] = {
+      "16777216",
+      "16777217",
+      "-16777217",
+      "16777215e10",
+      "16777216e10",
+      "16777217e10",
+      "16777216e-10",
+      "16777217e-10",
+      "1e10",
+      "1e11",
+      "1e-10",
+      "1e-11",
+      "1.6777216",
+      "1677.7217",
+      "3e10",
+      "33554431e-1",
+      "0.1",
+      "0.3",
+      ".7e-9",
+      "7e-11",
+      "-0",
+      "-0.0",
+      "-0e5",
+      "+0",
+      "-.0e-3",
+      "9999999999999999999",
+      "99999999999999999999",
+      "0000000000000000000016777217e-10",
+      "1234567890123456789e-10",
+      "0.0000000000000000001",
+      "1e0000000000000000000000000005",
+      "1e99999999999999999999",
+      "1e-99999999999999999999",
+      "1 6 7 7 7 2 1 7",
+      "- 1 . 5 e - 3",
+      "1\t0\te\t1",
+      "0.0951626",
+      "0.904837",
+      "-0.0998334",
+      "9.99999e-05",
+      "16777216.0",
+      "1677721.65",
+      "1E+",
+  };
+  for (const char* text : texts) expect_read_as_strtof(text, true);
+}
+
+// Texts at random of the characters numbers are made of, blanks among
+// them: any order reads as strtof reads its leading number.
+TEST(InputLine, LeadingNumbersAtRandomReadAsStrtofReadsThem) {
+  std::mt19937 random(11);
+  static constexpr std::string_view kAlphabet = "0123456789012345678901234567890123456789..+-eE \t";
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    const auto length = random() % 16;
+    for (unsigned k = 0; k < length; ++k) text.push_back(kAlphabet[random() % kAlphabet.size()]);
+    expect_read_as_strtof(text, false);
+  }
+  // Whole numbers of up to 9 digits with a power within and just past the
+  // exact range, with and without a point and blanks: the exact path and
+  // its neighbours.
+  for (int i = 0; i < 50000; ++i) {
+    std::string digits = std::to_string(random() % (random() % 2 == 0 ? 16777300u : 1000000000u));
+    const auto point = random() % (digits.size() + 2);
+    if (point <= digits.size()) digits.insert(point, ".");
+    if (random() % 4 == 0) digits.insert(random() % digits.size(), " ");
+    const int power = static_cast<int>(random() % 27) - 13;
+    const std::string text = (random() % 2 == 0 ? "-" : "") + digits + "e" + std::to_string(power);
+    expect_read_as_strtof(text, true);
   }
 }
 
