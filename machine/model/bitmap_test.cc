@@ -14,6 +14,13 @@ int count_points(const Bitmap& b) {
   return n;
 }
 
+Bitmap full_screen() {
+  Bitmap bitmap;
+  for (int r = 0; r < kBitmapHeight; ++r)
+    for (int c = 0; c < kBitmapWidth; ++c) bitmap.set_point(c, r, true);
+  return bitmap;
+}
+
 class PlotWindow : public ::testing::Test {
  protected:
   void SetUp() override { bitmap.set_window(-399, -299, 400, 300); }
@@ -78,13 +85,6 @@ TEST(Bitmap, CellPointsAndClearingCoverExactlyTheCell) {
   EXPECT_EQ(count_points(bitmap), 8 + 2);  // the diagonal and the cell at columns 64 to 71
 }
 
-Bitmap full_screen() {
-  Bitmap bitmap;
-  for (int r = 0; r < kBitmapHeight; ++r)
-    for (int c = 0; c < kBitmapWidth; ++c) bitmap.set_point(c, r, true);
-  return bitmap;
-}
-
 bool same_points(const Bitmap& a, const Bitmap& b) {
   for (int r = 0; r < kBitmapHeight; ++r)
     for (int c = 0; c < kBitmapWidth; ++c)
@@ -122,7 +122,7 @@ TEST(Bitmap, PointsOffTheScreenAreClipped) {
   bitmap.draw_line({-5, 100}, {5, 100});
   EXPECT_EQ(count_points(bitmap), 6);
   bitmap.clear();
-  bitmap.put_block_xor({638, 198}, PointBlock{4, 4, std::vector<std::uint8_t>(16, 1)});
+  bitmap.put_block_xor({638, 198}, full_screen().get_block({0, 0}, {3, 3}));
   EXPECT_EQ(count_points(bitmap), 4);
   EXPECT_TRUE(bitmap.point(639, 199));
 }
@@ -151,8 +151,7 @@ TEST(Bitmap, AScreenNeverDrawnOnOrClearedReadsBlankAndDrawsAfreshFromThere) {
   bitmap.clear_cells(2, 1, 80);
   bitmap.clear();
   EXPECT_TRUE(reads_blank(bitmap));
-  PointBlock block{2, 1, {1, 1}};
-  bitmap.put_block_xor({0, 0}, block);
+  bitmap.put_block_xor({0, 0}, full_screen().get_block({0, 0}, {1, 0}));
   EXPECT_EQ(count_points(bitmap), 2);
 
   // After a clear, the next point is alone on the screen.
