@@ -37,15 +37,6 @@ std::uint64_t points_from(std::span<const std::uint64_t, kWordsPerRow> row, int 
   return points;
 }
 
-// Flips the points of `row` that are set in `points`, 64 points from column
-// `start` on: the inverse of points_from, clipped the same way.
-void flip_points_from(std::uint64_t* row, int start, std::uint64_t points) {
-  const int word = start >> 6;
-  const int shift = start & 63;
-  if (word >= 0 && word < kWordsPerRow) row[word] ^= points >> shift;
-  if (shift != 0 && word + 1 >= 0 && word + 1 < kWordsPerRow) row[word + 1] ^= points << (64 - shift);
-}
-
 // The nearest whole point of a screen coordinate, halves away from zero as
 // std::lround rounds them. The coordinate is first held within a million
 // points either side of the screen, where its whole part fits an int and
@@ -241,11 +232,23 @@ void Bitmap::put_block_xor(WorldPoint top_left, const PointBlock& block) {
   const int r0 = row_of(top_left.y);
   hold_points();
   const int words = block.words_per_row();
+  const int first = std::max(0, -r0);
   const int end = std::min(block.height, kBitmapHeight - r0);
-  for (int r = std::max(0, -r0); r < end; ++r) {
-    std::uint64_t* row = &words_[static_cast<std::size_t>(r0 + r) * kWordsPerRow];
-    const std::uint64_t* points = &block.rows[static_cast<std::size_t>(r) * words];
-    for (int w = 0; w < words; ++w) flip_points_from(row, c0 + 64 * w, points[w]);
+  // Each word of a block row, 64 points from `start` on, falls on at most
+  // two words of the screen row, the same two in every row: the inverse of
+  // points_from, clipped the same way.
+  for (int w = 0; w < words; ++w) {
+    const int start = c0 + 64 * w;
+    const int word = start >> 6;
+    const int shift = start & 63;
+    const bool left_on = word >= 0 && word < kWordsPerRow;
+    const bool right_on = shift != 0 && word + 1 >= 0 && word + 1 < kWordsPerRow;
+    for (int r = first; r < end; ++r) {
+      std::uint64_t* row = &words_[static_cast<std::size_t>(r0 + r) * kWordsPerRow];
+      const std::uint64_t points = block.rows[static_cast<std::size_t>(r) * words + w];
+      if (left_on) row[word] ^= points >> shift;
+      if (right_on) row[word + 1] ^= points << (64 - shift);
+    }
   }
 }
 
