@@ -16,6 +16,45 @@ bool on_screen(int column, int row) { return column >= 0 && column < kBitmapWidt
 std::uint64_t point_bit(int column) { return std::uint64_t{1} << (63 - column % 64); }
 int cell_shift(int column) { return 56 - column % 64; }
 
+// The points from column `first` to `last` (both included, on the screen)
+// that lie in word `word` of a row.
+std::uint64_t word_span(int word, int first, int last) {
+  const int from = std::max(first - 64 * word, 0);
+  const int to = std::min(last - 64 * word, 63);
+  return (~std::uint64_t{0} >> from) & (~std::uint64_t{0} << (63 - to));
+}
+
+// The 64 points of a row from column `start` on (which may lie off the
+// screen), the point at `start` in the high bit; points off the screen are
+// clear. Columns are taken apart by floor division, so a start left of the
+// screen falls into the word before the first.
+std::uint64_t points_from(std::span<const std::uint64_t, kWordsPerRow> row, int start) {
+  const int word = start >> 6;
+  const int shift = start & 63;
+  std::uint64_t points = 0;
+  if (word >= 0 && word < kWordsPerRow) points = row[word] << shift;
+  if (shift != 0 && word + 1 >= 0 && word + 1 < kWordsPerRow) points |= row[word + 1] >> (64 - shift);
+  return points;
+}
+
+// The nearest whole point of a screen coordinate, halves away from zero as
+// std::lround rounds them. The coordinate is first held within a million
+// points either side of the screen, where its whole part fits an int and
+// the fraction left over is exact; one that is not a number keeps the
+// library's own answer.
+int nearest_point(double coordinate) {
+  if (std::isnan(coordinate)) return static_cast<int>(std::lround(coordinate));
+  const double held = std::clamp(coordinate, -1.0e6, 1.0e6);
+  int whole = static_cast<int>(held);  // toward zero
+  const double fraction = held - whole;
+  if (fraction >= 0.5) {
+    ++whole;
+  } else if (fraction <= -0.5) {
+    --whole;
+  }
+  return whole;
+}
+
 }  // namespace
 
 bool Bitmap::point(int column, int row) const {
@@ -35,10 +74,6 @@ void Bitmap::set_point(int column, int row, bool on) {
 
 void Bitmap::hold_points() {
   if (words_.empty()) words_.resize(kWords);
-}
-
-void Bitmap::flip_held_point(int column, int row) {
-  if (on_screen(column, row)) words_[row * kWordsPerRow + column / 64] ^= point_bit(column);
 }
 
 void Bitmap::set_held_point(int column, int row) {
@@ -66,14 +101,12 @@ void Bitmap::clear_cells(int text_row, int first_column, int count) {
   const int row = 8 * (text_row - 1);
   if (row < 0 || row >= kBitmapHeight || words_.empty()) return;
   const int from = std::max(0, 8 * (first_column - 1));
-  const int to = std::min(kBitmapWidth, 8 * (first_column - 1 + count));
-  for (int start = from; start < to; start = (start / 64 + 1) * 64) {
-    const int end = std::min(to, (start / 64 + 1) * 64);
-    const int width = end - start;
-    // The points from `start` to `end` of one word; its leftmost point is the high bit.
-    const std::uint64_t span =
-        width == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << width) - 1) << ((64 - end % 64) % 64);
-    for (int r = 0; r < 8; ++r) words_[(row + r) * kWordsPerRow + start / 64] &= ~span;
+  const int last = std::min(kBitmapWidth, 8 * (first_column - 1 + count)) - 1;
+  if (from > last) return;
+  std::uint64_t* cell_rows = &words_[static_cast<std::size_t>(row) * kWordsPerRow];
+  for (int word = from / 64; word <= last / 64; ++word) {
+    const std::uint64_t keep = ~word_span(word, from, last);
+    for (int r = 0; r < 8; ++r) cell_rows[r * kWordsPerRow + word] &= keep;
   }
 }
 
@@ -95,22 +128,45 @@ void Bitmap::set_window(double left, double top, double right, double bottom) {
   bottom_ = bottom;
 }
 
-int Bitmap::column_of(double x) const {
-  const double c = (x - left_) / (right_ - left_) * (kBitmapWidth - 1);
-  return static_cast<int>(std::lround(std::clamp(c, -1.0e6, 1.0e6)));
-}
+int Bitmap::column_of(double x) const { return nearest_point((x - left_) / (right_ - left_) * (kBitmapWidth - 1)); }
 
-int Bitmap::row_of(double y) const {
-  const double r = (y - top_) / (bottom_ - top_) * (kBitmapHeight - 1);
-  return static_cast<int>(std::lround(std::clamp(r, -1.0e6, 1.0e6)));
-}
+int Bitmap::row_of(double y) const { return nearest_point((y - top_) / (bottom_ - top_) * (kBitmapHeight - 1)); }
 
-// Bresenham's line between two whole points, both ends included.
+// Bresenham's line between two whole points, both ends included. A line
+// with both ends on the screen lies on it throughout, so its points are
+// set without a check each; a row or column of points is set a word at a
+// time.
 void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
+  hold_points();
+  if (!on_screen(c0, r0) || !on_screen(c1, r1)) return draw_points_clipped(c0, r0, c1, r1);
+  if (r0 == r1) return draw_row_run(r0, std::min(c0, c1), std::max(c0, c1));
+  if (c0 == c1) return draw_column_run(c0, std::min(r0, r1), std::max(r0, r1));
   const int dc = std::abs(c1 - c0), sc = c0 < c1 ? 1 : -1;
   const int dr = -std::abs(r1 - r0), sr = r0 < r1 ? 1 : -1;
   int error = dc + dr;
-  hold_points();
+  std::uint64_t* row = &words_[static_cast<std::size_t>(r0) * kWordsPerRow];
+  const int row_step = sr * kWordsPerRow;
+  for (;;) {
+    row[c0 >> 6] |= std::uint64_t{1} << (~c0 & 63);
+    if (c0 == c1 && r0 == r1) return;
+    const int twice = 2 * error;
+    if (twice >= dr) {
+      error += dr;
+      c0 += sc;
+    }
+    if (twice <= dc) {
+      error += dc;
+      r0 += sr;
+      row += row_step;
+    }
+  }
+}
+
+// The same line, the points off the screen left out one by one.
+void Bitmap::draw_points_clipped(int c0, int r0, int c1, int r1) {
+  const int dc = std::abs(c1 - c0), sc = c0 < c1 ? 1 : -1;
+  const int dr = -std::abs(r1 - r0), sr = r0 < r1 ? 1 : -1;
+  int error = dc + dr;
   for (;;) {
     set_held_point(c0, r0);
     if (c0 == c1 && r0 == r1) return;
@@ -124,6 +180,16 @@ void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
       r0 += sr;
     }
   }
+}
+
+void Bitmap::draw_row_run(int row, int first, int last) {
+  std::uint64_t* words = &words_[static_cast<std::size_t>(row) * kWordsPerRow];
+  for (int word = first / 64; word <= last / 64; ++word) words[word] |= word_span(word, first, last);
+}
+
+void Bitmap::draw_column_run(int column, int first, int last) {
+  const std::uint64_t bit = point_bit(column);
+  for (int row = first; row <= last; ++row) words_[row * kWordsPerRow + column / 64] |= bit;
 }
 
 void Bitmap::draw_line(WorldPoint from, WorldPoint to) {
@@ -146,9 +212,17 @@ PointBlock Bitmap::get_block(WorldPoint corner1, WorldPoint corner2) const {
   PointBlock block;
   block.width = c1 - c0 + 1;
   block.height = r1 - r0 + 1;
-  block.points.reserve(static_cast<size_t>(block.width) * block.height);
+  const int words = block.words_per_row();
+  // The points past the width in a row's last word.
+  const std::uint64_t last_word = ~std::uint64_t{0} << (64 * words - block.width);
+  block.rows.reserve(static_cast<size_t>(words) * block.height);
   for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) block.points.push_back(point(c, r) ? 1 : 0);
+    const std::span<const std::uint64_t, kWordsPerRow> row =
+        r >= 0 && r < kBitmapHeight ? point_row(r) : std::span<const std::uint64_t, kWordsPerRow>(kBlankRow);
+    for (int w = 0; w < words; ++w) {
+      const std::uint64_t points = points_from(row, c0 + 64 * w);
+      block.rows.push_back(w == words - 1 ? points & last_word : points);
+    }
   }
   return block;
 }
@@ -157,9 +231,23 @@ void Bitmap::put_block_xor(WorldPoint top_left, const PointBlock& block) {
   const int c0 = column_of(top_left.x);
   const int r0 = row_of(top_left.y);
   hold_points();
-  for (int r = 0; r < block.height; ++r) {
-    for (int c = 0; c < block.width; ++c) {
-      if (block.points[r * block.width + c]) flip_held_point(c0 + c, r0 + r);
+  const int words = block.words_per_row();
+  const int first = std::max(0, -r0);
+  const int end = std::min(block.height, kBitmapHeight - r0);
+  // Each word of a block row, 64 points from `start` on, falls on at most
+  // two words of the screen row, the same two in every row: the inverse of
+  // points_from, clipped the same way.
+  for (int w = 0; w < words; ++w) {
+    const int start = c0 + 64 * w;
+    const int word = start >> 6;
+    const int shift = start & 63;
+    const bool left_on = word >= 0 && word < kWordsPerRow;
+    const bool right_on = shift != 0 && word + 1 >= 0 && word + 1 < kWordsPerRow;
+    for (int r = first; r < end; ++r) {
+      std::uint64_t* row = &words_[static_cast<std::size_t>(r0 + r) * kWordsPerRow];
+      const std::uint64_t points = block.rows[static_cast<std::size_t>(r) * words + w];
+      if (left_on) row[word] ^= points >> shift;
+      if (right_on) row[word + 1] ^= points << (64 - shift);
     }
   }
 }

@@ -16,11 +16,16 @@ namespace splane {
 inline constexpr int kBitmapWidth = 640;
 inline constexpr int kBitmapHeight = 200;
 
-// A rectangle of points copied off the screen by get_block.
+// A rectangle of points copied off the screen by get_block, held as the
+// screen holds its rows: row by row, words_per_row() words a row, the
+// leftmost point of each word in its high bit; the bits past the width in
+// a row's last word are clear.
 struct PointBlock {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> points;  // row by row, one byte a point (0 or 1)
+  std::vector<std::uint64_t> rows;
+
+  int words_per_row() const { return (width + 63) / 64; }
 };
 
 struct WorldPoint {
@@ -71,11 +76,13 @@ class Bitmap {
   static constexpr std::array<std::uint64_t, kBitmapWidth / 64> kBlankRow{};
 
   void draw_points(int c0, int r0, int c1, int r1);
+  void draw_points_clipped(int c0, int r0, int c1, int r1);
+  void draw_row_run(int row, int first, int last);
+  void draw_column_run(int column, int first, int last);
   // Makes room for the points, all clear, where there is none; the held
   // points below are set on that room, clipped to the screen.
   void hold_points();
   void set_held_point(int column, int row);
-  void flip_held_point(int column, int row);
 
   // Row by row, ten words a row; empty while no point is set.
   std::vector<std::uint64_t> words_;
