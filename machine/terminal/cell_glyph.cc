@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "machine/model/utf8.h"
 #include "machine/terminal/braille_scale.h"
@@ -72,16 +73,26 @@ std::string row_text(const Screen& screen, int row) {
       }
     }
   }
-  // At most four bytes a cell, copied into the string once.
+  // At most four bytes a cell, copied into the string once. Most cells
+  // are blank or plain text, a byte each: eight such cells go at once.
   std::array<char, size_t{4} * kTextColumns> text;
   char* end = text.data();
-  for (const char32_t glyph : glyphs) {
-    if (glyph < 0x80) {
-      *end++ = static_cast<char>(glyph == 0 ? U' ' : glyph);
-    } else {
-      char bytes[4];
-      const size_t length = encode_utf8(glyph, bytes);
-      end = std::copy(bytes, bytes + length, end);
+  for (size_t first = 0; first < glyphs.size(); first += 8) {
+    const std::span<const char32_t, 8> group(&glyphs[first], 8);
+    char32_t highest = 0;
+    for (const char32_t glyph : group) highest |= glyph;
+    if (highest < 0x80) {
+      for (const char32_t glyph : group) *end++ = static_cast<char>(glyph == 0 ? U' ' : glyph);
+      continue;
+    }
+    for (const char32_t glyph : group) {
+      if (glyph < 0x80) {
+        *end++ = static_cast<char>(glyph == 0 ? U' ' : glyph);
+      } else {
+        char bytes[4];
+        const size_t length = encode_utf8(glyph, bytes);
+        end = std::copy(bytes, bytes + length, end);
+      }
     }
   }
   return std::string(text.data(), end);
