@@ -1,6 +1,17 @@
 #include "common/transfer_function.h"
 
+#include <algorithm>
+
 namespace splane {
+namespace {
+
+// One term of a sum taken from the constant term upward.
+void add_term(ComplexValue& sum, const ComplexValue& term, Real coefficient) {
+  sum.x = sum.x + term.x * coefficient;
+  sum.y = sum.y + term.y * coefficient;
+}
+
+}  // namespace
 
 Real ask_order(Console& console, std::string_view prompt) {
   for (;;) {
@@ -32,13 +43,15 @@ JwBasis jw_basis(Real pi, int count) {
   return basis;
 }
 
-ComplexValue value_at_jw(const Polynomial& coefficients, Real w, const JwBasis& basis) {
-  ComplexValue v{Real(0.0), Real(0.0)};
-  for (int i = 0; i < coefficients.count; ++i) {
+FractionAtJw fraction_at_jw(const Polynomial& numerator, const Polynomial& denominator, Real w, const JwBasis& basis) {
+  FractionAtJw v{{Real(0.0), Real(0.0)}, {Real(0.0), Real(0.0)}};
+  const int count = std::max(numerator.count, denominator.count);
+  for (int i = 0; i < count; ++i) {
     const Real wp = power(w, Real(double(i)));
     const ComplexValue& jp = basis.powersOfJ[i];
-    v.x = v.x + wp * jp.x * coefficients.coef[i];
-    v.y = v.y + wp * jp.y * coefficients.coef[i];
+    const ComplexValue term{wp * jp.x, wp * jp.y};
+    if (i < numerator.count) add_term(v.n, term, numerator.coef[i]);
+    if (i < denominator.count) add_term(v.d, term, denominator.coef[i]);
   }
   return v;
 }

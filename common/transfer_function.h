@@ -1,6 +1,6 @@
 // What gainphase and complex share for T(s) = K*N(s)/D(s) given as
 // polynomial coefficients: the entry of an order and its coefficients, the
-// value of a polynomial at s = jw, and the phase of a complex value.
+// values of N(s) and D(s) at s = jw, and the phase of a complex value.
 #pragma once
 
 #include <array>
@@ -45,9 +45,16 @@ struct JwBasis {
 // The basis for polynomials of up to `count` coefficients.
 JwBasis jw_basis(Real pi, int count);
 
-// The polynomial at s = jw, summed from the constant term upward; it has no
-// more coefficients than the basis holds powers of j.
-ComplexValue value_at_jw(const Polynomial& coefficients, Real w, const JwBasis& basis);
+// N(jw) and D(jw) of T(jw) = K*N(jw)/D(jw) at one frequency.
+struct FractionAtJw {
+  ComplexValue n;
+  ComplexValue d;
+};
+
+// Each polynomial at s = jw, summed from the constant term upward; neither
+// has more coefficients than the basis holds powers of j. Both sums take the
+// same terms w^p*j^p, so each term is found once for the two.
+FractionAtJw fraction_at_jw(const Polynomial& numerator, const Polynomial& denominator, Real w, const JwBasis& basis);
 
 // Phase in radians, in (-pi, pi], of x + jy whose magnitude r is known.
 Real phase_angle(Real x, Real y, Real r, Real pi);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "common/testing/stage_console.h"
 
@@ -33,37 +35,53 @@ TEST(TransferFunction, PhaseAngleTakesItsTestsInOrder) {
 
 TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
   const JwBasis basis = jw_basis(kPi, 3);
-  const Polynomial s_only = make_poly({0.0, 1.0});  // N(s) = s
-  const ComplexValue v = value_at_jw(s_only, Real(2.0), basis);
+  const Polynomial s_only = make_poly({0.0, 1.0});          // N(s) = s
+  const Polynomial quadratic = make_poly({1.0, 0.0, 1.0});  // s^2 + 1 at w = 1: tiny but not zero
+  const ComplexValue v = fraction_at_jw(s_only, quadratic, Real(2.0), basis).n;
   EXPECT_NEAR(v.x.value(), 2.0 * -4.371139e-8, 1e-12);  // 2*cos(pi/2) in single precision
   EXPECT_EQ(v.y.value(), 2.0f);
-  const Polynomial quadratic = make_poly({1.0, 0.0, 1.0});  // s^2 + 1 at w = 1: tiny but not zero
-  const ComplexValue q = value_at_jw(quadratic, Real(1.0), basis);
+  const ComplexValue q = fraction_at_jw(Polynomial{}, quadratic, Real(1.0), basis).d;
   EXPECT_EQ(q.x.value(), 0.0f);
   EXPECT_NEAR(q.y.value(), -8.742278e-8, 1e-12);  // sin(pi) in single precision
-  const ComplexValue zero = value_at_jw(Polynomial{}, Real(5.0), basis);
-  EXPECT_EQ(zero.x.value(), 0.0f);
-  EXPECT_EQ(zero.y.value(), 0.0f);
+  const FractionAtJw zero = fraction_at_jw(Polynomial{}, Polynomial{}, Real(5.0), basis);
+  for (const Real part : {zero.n.x, zero.n.y, zero.d.x, zero.d.y}) EXPECT_EQ(part.value(), 0.0f);
 }
 
-// The basis is found once a sweep; each sum must come out as if the powers
-// of j were taken term by term at every frequency, to the last bit, for
-// every power a polynomial may have and for frequencies of either sign.
+// The basis is found once a sweep, and each term w^p*j^p once a frequency
+// for a numerator and a denominator of different lengths; each sum must
+// come out as if the powers of w and j were taken term by term for that
+// polynomial alone, to the last bit, for every pair of lengths and for
+// frequencies of either sign.
 TEST(TransferFunction, ValueAtJwEqualsTheSumTakenTermByTerm) {
-  Polynomial p;
-  for (int i = 0; i <= kHighestOrder; ++i) p.coef[p.count++] = Real(1.0 + 0.37 * i - 0.011 * i * i);
-  const JwBasis basis = jw_basis(kPi, p.count);
-  for (const double w : {0.0, 1e-3, 0.1, 0.7, 1.0, 1.3, 2.5, -0.8, -2.0, 7.0}) {
-    ComplexValue expected{Real(0.0), Real(0.0)};
+  Polynomial longest;
+  for (int i = 0; i <= kHighestOrder; ++i) longest.coef[longest.count++] = Real(1.0 + 0.37 * i - 0.011 * i * i);
+  const JwBasis basis = jw_basis(kPi, longest.count);
+  const auto prefix = [&longest](int count) {
+    Polynomial p = longest;
+    p.count = count;
+    return p;
+  };
+  const auto term_by_term = [](const Polynomial& p, Real w) {
+    ComplexValue sum{Real(0.0), Real(0.0)};
     for (int i = 0; i < p.count; ++i) {
       const Real power_i = Real(double(i));
-      const Real wp = power(Real(w), power_i);
-      expected.x = expected.x + wp * cos(power_i * kPi / Real(2.0)) * p.coef[i];
-      expected.y = expected.y + wp * sin(power_i * kPi / Real(2.0)) * p.coef[i];
+      const Real wp = power(w, power_i);
+      sum.x = sum.x + wp * cos(power_i * kPi / Real(2.0)) * p.coef[i];
+      sum.y = sum.y + wp * sin(power_i * kPi / Real(2.0)) * p.coef[i];
     }
-    const ComplexValue v = value_at_jw(p, Real(w), basis);
-    EXPECT_EQ(v.x.value(), expected.x.value()) << w;
-    EXPECT_EQ(v.y.value(), expected.y.value()) << w;
+    return sum;
+  };
+  for (const double w : {0.0, 1e-3, 0.1, 0.7, 1.0, 1.3, 2.5, -0.8, -2.0, 7.0}) {
+    for (const auto& [nCount, dCount] : {std::pair{20, 20}, {0, 20}, {20, 1}, {3, 7}, {12, 5}, {1, 0}}) {
+      const FractionAtJw v = fraction_at_jw(prefix(nCount), prefix(dCount), Real(w), basis);
+      const ComplexValue n = term_by_term(prefix(nCount), Real(w));
+      const ComplexValue d = term_by_term(prefix(dCount), Real(w));
+      const std::string where = std::to_string(w) + " with " + std::to_string(nCount) + "/" + std::to_string(dCount);
+      EXPECT_EQ(v.n.x.value(), n.x.value()) << where;
+      EXPECT_EQ(v.n.y.value(), n.y.value()) << where;
+      EXPECT_EQ(v.d.x.value(), d.x.value()) << where;
+      EXPECT_EQ(v.d.y.value(), d.y.value()) << where;
+    }
   }
 }
 

@@ -10,10 +10,11 @@ JwBasis locus_basis(const LocusSetup& setup, Real pi) { return jw_basis(pi, std:
 
 LocusRow locus_point(const LocusSetup& setup, Real w, const JwBasis& basis) {
   const Real pi = basis.pi;
-  const ComplexValue n = value_at_jw(setup.CN, w, basis);
+  const FractionAtJw g = fraction_at_jw(setup.CN, setup.CD, w, basis);
+  const ComplexValue& n = g.n;
   const Real magnitudeN = sqrt(n.x * n.x + n.y * n.y);
   const Real phaseN = phase_angle(n.x, n.y, magnitudeN, pi);
-  const ComplexValue d = value_at_jw(setup.CD, w, basis);
+  const ComplexValue& d = g.d;
   const Real magnitudeD = sqrt(d.x * d.x + d.y * d.y);
   const Real phaseD = phase_angle(d.x, d.y, magnitudeD, pi);
   const Real scaledN = setup.gainK * magnitudeN;

@@ -10,10 +10,9 @@ struct Polar {
   Real phase;  // radians, in (-pi, pi]
 };
 
-Polar polynomial_at_jw(const Polynomial& coefficients, Real w, const JwBasis& basis) {
-  const ComplexValue v = value_at_jw(coefficients, w, basis);
+Polar polar_form(const ComplexValue& v, Real pi) {
   const Real magnitude = sqrt(v.x * v.x + v.y * v.y);
-  return {magnitude, phase_angle(v.x, v.y, magnitude, basis.pi)};
+  return {magnitude, phase_angle(v.x, v.y, magnitude, pi)};
 }
 
 }  // namespace
@@ -32,8 +31,9 @@ JwBasis sweep_basis(const GainPhaseSetup& setup, Real pi) {
 
 ResponseRow response_at(const GainPhaseSetup& setup, Real w, const JwBasis& basis) {
   const Real pi = basis.pi;
-  const Polar n = polynomial_at_jw(setup.CN, w, basis);
-  const Polar d = polynomial_at_jw(setup.CD, w, basis);
+  const FractionAtJw t = fraction_at_jw(setup.CN, setup.CD, w, basis);
+  const Polar n = polar_form(t.n, pi);
+  const Polar d = polar_form(t.d, pi);
   ResponseRow row;
   row.w = w;
   row.gain = (setup.gainK * n.magnitude) / d.magnitude;

@@ -197,7 +197,8 @@ TEST(StepFigures, TheModesOfATermAsTimerespExpandsIt) {
   // The same y as the program's own evaluation of the term.
   for (const double tau : {0.0, 0.3, 1.7, 4.0}) {
     EXPECT_NEAR(response_value(y, tau + 0.5),
-                term_value(term, compute_partial_fractions(term, kTestPi), Real(tau)).value(), 1e-6);
+                term_value(term, compute_partial_fractions(term, kTestPi), term_factors(term), Real(tau)).value(),
+                1e-6);
   }
   EXPECT_EQ(response_value(y, 0.49), 0);
 

@@ -76,20 +76,32 @@ Real delay_in_steps(Real delay, Real step) {
   return Real(steps * double(step.value()));
 }
 
-Real term_value(const Term& term, const PartialFractions& fractions, Real tau) {
+TermFactors term_factors(const Term& term) {
+  TermFactors factors;
+  int highest = 0;
+  for (int k = 1; k <= term.realCount; ++k) {
+    factors.multiplicity[k] = term.multiplicity(k);
+    highest = std::max(highest, factors.multiplicity[k]);
+  }
+  // A multiplicity is at most 10: 9! lies far inside single precision.
+  for (int e = 0; e < highest; ++e) factors.factorial[e] = factorial(Real(double(e)));
+  return factors;
+}
+
+Real term_value(const Term& term, const PartialFractions& fractions, const TermFactors& factors, Real tau) {
   Real y(0.0);
   if (tau < Real(0.0)) return y;
   for (int k = 1; k <= term.realCount; ++k) {
     const Real a = term.realPoles[k].a;
-    const int m = term.multiplicity(k);
+    const int m = factors.multiplicity[k];
     if (m < 1) continue;
     // Every power of the pole decays alike; its failure, past single
     // precision, is the same "Overflow" as any of the products'.
     const Real decay = exp(-a * tau);
     for (int j = 1; j <= m; ++j) {
       // realCoef(k, j) / (s + a)^(e + 1) transforms to tau^e e^(-a tau) / e!.
-      const Real e(double(m - j));
-      y = power(tau, e) * fractions.realCoef[k][j] * decay / factorial(e) + y;
+      const int e = m - j;
+      y = power(tau, Real(double(e))) * fractions.realCoef[k][j] * decay / factors.factorial[e] + y;
     }
   }
   for (int c = 1; c <= term.pairCount; ++c) {
@@ -106,12 +118,13 @@ int add_term_response(const TimeGrid& grid, Real delay, const Term& term, const 
   // in the last place: at the point whose time is the delay the term starts
   // with tau = 0, neither skipped nor begun a little past 0.
   const int start = delay_point(grid, delay);
+  const TermFactors factors = term_factors(term);
   Real t = grid.t0;
   int n = 0;
   while (n < kGridCapacity && within_grid(grid, t)) {
     ++n;
     const Real tau = n == start ? Real(0.0) : t - delay;
-    const Real y = term_value(term, fractions, tau);
+    const Real y = term_value(term, fractions, factors, tau);
     if (lastTerm) {
       plot.x[n] = t;
       plot.y[n] = sum.y[n] + y;

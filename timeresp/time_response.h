@@ -4,6 +4,8 @@
 // plot display, whose end question decides whether a new run starts.
 #pragma once
 
+#include <array>
+
 #include "common/console.h"
 #include "common/plot_display.h"
 #include "common/real.h"
@@ -23,8 +25,18 @@ TimeGrid make_time_grid(Real t0, Real t1);
 // -3). dt = 0 stops with "Division by zero", or "Overflow" when T is 0 too.
 Real delay_in_steps(Real delay, Real step);
 
+// What the term's inverse transform takes at every point of the grid but
+// does not depend on time: each real pole's multiplicity m and the
+// factorials e! of the powers tau^e, e = 0 to m - 1, that its terms give.
+struct TermFactors {
+  std::array<int, kListCapacity + 1> multiplicity{};  // element 0 is never used
+  std::array<Real, kListCapacity> factorial{};
+};
+
+TermFactors term_factors(const Term& term);
+
 // The term's inverse transform at tau: 0 before the delay (tau < 0).
-Real term_value(const Term& term, const PartialFractions& fractions, Real tau);
+Real term_value(const Term& term, const PartialFractions& fractions, const TermFactors& factors, Real tau);
 
 // The term on the grid, delayed by T: added to the sum, or at the last term
 // added to it into the plot data (x = t, y = the whole response). The grid

@@ -242,15 +242,38 @@ TEST(Response, SummedTermsMatchTheInverseTransformsInDouble) {
 TEST(Response, ATermContributesFromItsDelayOnIncludingTauZero) {
   const Term term = make_term({1.0}, {{1.0, 2.0}});
   const PartialFractions pf = compute_partial_fractions(term, kTestPi);
-  EXPECT_EQ(term_value(term, pf, Real(-1e-7)).value(), 0.0f);
-  EXPECT_EQ(term_value(term, pf, Real(0.0)).value(), 0.0f);  // t e^-t at 0
-  EXPECT_EQ(term_value(kStep, compute_partial_fractions(kStep, kTestPi), Real(0.0)).value(), 1.0f);
+  EXPECT_EQ(term_value(term, pf, term_factors(term), Real(-1e-7)).value(), 0.0f);
+  EXPECT_EQ(term_value(term, pf, term_factors(term), Real(0.0)).value(), 0.0f);  // t e^-t at 0
+  EXPECT_EQ(term_value(kStep, compute_partial_fractions(kStep, kTestPi), term_factors(kStep), Real(0.0)).value(), 1.0f);
+}
+
+// The multiplicities and factorials are found once a term; the value must
+// come out as the sum of realCoef(k, j) tau^e e^(-a tau) / e! taken with
+// each factorial found at every point, to the last bit, for poles of
+// different multiplicities in one term.
+TEST(Response, ATermValueEqualsTheSumWithEachFactorialTakenAtThePoint) {
+  const Term term = make_term({1.0, 0.5}, {{1.0, 4.0}, {2.0, 2.0}, {3.0, 1.0}});
+  const PartialFractions pf = compute_partial_fractions(term, kTestPi);
+  const TermFactors factors = term_factors(term);
+  for (const double t : {0.0, 0.05, 0.7, 1.0, 3.3, 12.0}) {
+    const Real tau(t);
+    Real expected(0.0);
+    for (int k = 1; k <= term.realCount; ++k) {
+      const int m = term.multiplicity(k);
+      const Real decay = exp(-term.realPoles[k].a * tau);
+      for (int j = 1; j <= m; ++j) {
+        const Real e(double(m - j));
+        expected = power(tau, e) * pf.realCoef[k][j] * decay / factorial(e) + expected;
+      }
+    }
+    EXPECT_EQ(term_value(term, pf, factors, tau).value(), expected.value()) << t;
+  }
 }
 
 TEST(Response, AnUnstablePoleOverALongTimeStops) {
   const Term term = make_term({1.0}, {{-1.0, 1.0}});  // e^t
   const PartialFractions pf = compute_partial_fractions(term, kTestPi);
-  EXPECT_THROW(term_value(term, pf, Real(200.0)), FailureStop);
+  EXPECT_THROW(term_value(term, pf, term_factors(term), Real(200.0)), FailureStop);
 }
 
 TEST(PlotRequest, TheResponseIsPlottedFramedOverItsFirstHundredPoints) {
