@@ -75,7 +75,7 @@ std::string row_text(const Screen& screen, int row) {
   }
   // At most four bytes a cell, copied into the string once. Most cells
   // are blank or plain text, a byte each: eight such cells go at once.
-  std::array<char, size_t{4} * kTextColumns> text;
+  std::array<char, size_t{4} * kTextColumns> text{};
   char* end = text.data();
   for (size_t first = 0; first < glyphs.size(); first += 8) {
     const std::span<const char32_t, 8> group(&glyphs[first], 8);
