@@ -132,22 +132,17 @@ int Bitmap::column_of(double x) const { return nearest_point((x - left_) / (righ
 
 int Bitmap::row_of(double y) const { return nearest_point((y - top_) / (bottom_ - top_) * (kBitmapHeight - 1)); }
 
-// Bresenham's line between two whole points, both ends included. A line
-// with both ends on the screen lies on it throughout, so its points are
-// set without a check each; a row or column of points is set a word at a
-// time.
-void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
-  hold_points();
-  if (!on_screen(c0, r0) || !on_screen(c1, r1)) return draw_points_clipped(c0, r0, c1, r1);
-  if (r0 == r1) return draw_row_run(r0, std::min(c0, c1), std::max(c0, c1));
-  if (c0 == c1) return draw_column_run(c0, std::min(r0, r1), std::max(r0, r1));
+namespace {
+
+// Bresenham's line between two whole points, both ends included, each
+// point given to `plot` in turn.
+template <typename Plot>
+void walk_line(int c0, int r0, int c1, int r1, Plot plot) {
   const int dc = std::abs(c1 - c0), sc = c0 < c1 ? 1 : -1;
   const int dr = -std::abs(r1 - r0), sr = r0 < r1 ? 1 : -1;
   int error = dc + dr;
-  std::uint64_t* row = &words_[static_cast<std::size_t>(r0) * kWordsPerRow];
-  const int row_step = sr * kWordsPerRow;
   for (;;) {
-    row[c0 >> 6] |= std::uint64_t{1} << (~c0 & 63);
+    plot(c0, r0);
     if (c0 == c1 && r0 == r1) return;
     const int twice = 2 * error;
     if (twice >= dr) {
@@ -157,29 +152,29 @@ void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
     if (twice <= dc) {
       error += dc;
       r0 += sr;
-      row += row_step;
     }
   }
 }
 
-// The same line, the points off the screen left out one by one.
-void Bitmap::draw_points_clipped(int c0, int r0, int c1, int r1) {
-  const int dc = std::abs(c1 - c0), sc = c0 < c1 ? 1 : -1;
-  const int dr = -std::abs(r1 - r0), sr = r0 < r1 ? 1 : -1;
-  int error = dc + dr;
-  for (;;) {
-    set_held_point(c0, r0);
-    if (c0 == c1 && r0 == r1) return;
-    const int twice = 2 * error;
-    if (twice >= dr) {
-      error += dr;
-      c0 += sc;
-    }
-    if (twice <= dc) {
-      error += dc;
-      r0 += sr;
-    }
+}  // namespace
+
+// A line with both ends on the screen lies on it throughout, so its
+// points are set without a check each; a row or column of points is set
+// a word at a time. The points of a line off the screen are left out one
+// by one.
+void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
+  hold_points();
+  if (!on_screen(c0, r0) || !on_screen(c1, r1)) {
+    walk_line(c0, r0, c1, r1, [this](int c, int r) { set_held_point(c, r); });
+    return;
   }
+  if (r0 == r1) return draw_row_run(r0, std::min(c0, c1), std::max(c0, c1));
+  if (c0 == c1) return draw_column_run(c0, std::min(r0, r1), std::max(r0, r1));
+  std::uint64_t* const words = words_.data();
+  walk_line(c0, r0, c1, r1, [words](int c, int r) {
+    words[static_cast<std::size_t>(r) * kWordsPerRow + static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1}
+                                                                                            << (~c & 63);
+  });
 }
 
 void Bitmap::draw_row_run(int row, int first, int last) {

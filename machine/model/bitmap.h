@@ -76,7 +76,6 @@ class Bitmap {
   static constexpr std::array<std::uint64_t, kBitmapWidth / 64> kBlankRow{};
 
   void draw_points(int c0, int r0, int c1, int r1);
-  void draw_points_clipped(int c0, int r0, int c1, int r1);
   void draw_row_run(int row, int first, int last);
   void draw_column_run(int column, int first, int last);
   // Makes room for the points, all clear, where there is none; the held
