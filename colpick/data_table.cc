@@ -1,5 +1,7 @@
 #include "colpick/data_table.h"
 
+#include <array>
+
 #include "common/input_line.h"
 #include "common/number_format.h"
 #include "common/print_zone.h"
@@ -15,16 +17,16 @@ constexpr char kCtrlZ = 26;  // ends the file wherever it stands
 // would never end.
 constexpr size_t kLongestValue = 4096;
 
-bool is_blank(int c) { return c == ' ' || c == '\t'; }
-bool is_line_end(int c) { return c == '\r' || c == '\n'; }
-bool ends_value(int c) { return c == kEnd || c == ',' || is_blank(c) || is_line_end(c); }
+constexpr bool is_blank(int c) { return c == ' ' || c == '\t'; }
+constexpr bool is_line_end(int c) { return c == '\r' || c == '\n'; }
+constexpr bool ends_value(int c) { return c == kEnd || c == ',' || is_blank(c) || is_line_end(c); }
 
 // The bytes that end a value where it stands in the buffer: its separators
-// and the end of the file; one look-up a character, as a value's characters
-// are the most of a file.
+// and the byte that ends the file; one look-up a character, as a value's
+// characters are the most of a file.
 constexpr std::array<bool, 256> kStopsValue = [] {
   std::array<bool, 256> stops{};
-  for (const char c : {',', ' ', '\t', '\r', '\n', kCtrlZ}) stops[static_cast<unsigned char>(c)] = true;
+  for (int c = 0; c < 256; ++c) stops[static_cast<size_t>(c)] = ends_value(c) || c == kCtrlZ;
   return stops;
 }();
 

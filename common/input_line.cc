@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 namespace splane {
@@ -161,6 +162,16 @@ std::string_view unsigned_or_negative(std::string_view number) {
   return number;
 }
 
+// The whole text read by std::from_chars; none where it reads only part of
+// it, or reports the value out of range.
+template <typename Number>
+std::optional<Number> whole_from_chars(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 // A text item: blanks trimmed, or the part between double quotes, which may
 // hold commas; after a closing quote only blanks may stand before the comma.
 bool read_text(std::string_view line, size_t& pos, std::string& text) {
@@ -188,17 +199,13 @@ bool read_text(std::string_view line, size_t& pos, std::string& text) {
 
 float single_of_text(std::string_view number) {
   const std::string_view text = unsigned_or_negative(number);
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc() && end == text.data() + text.size()) return value;
+  if (const std::optional<float> value = whole_from_chars<float>(text)) return *value;
   return std::strtof(std::string(text).c_str(), nullptr);
 }
 
 double double_of_text(std::string_view number) {
   const std::string_view text = unsigned_or_negative(number);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc() && end == text.data() + text.size()) return value;
+  if (const std::optional<double> value = whole_from_chars<double>(text)) return *value;
   return std::strtod(std::string(text).c_str(), nullptr);
 }
 

@@ -32,7 +32,8 @@ Polynomial enter_coefficients(Console& console, std::string_view label, Real ord
   return coefficients;
 }
 
-JwBasis jw_basis(Real pi, int count) {
+JwBasis jw_basis(Real pi, const Polynomial& numerator, const Polynomial& denominator) {
+  const int count = std::max(numerator.count, denominator.count);
   JwBasis basis;
   basis.pi = pi;
   basis.count = count;

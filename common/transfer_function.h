@@ -42,8 +42,9 @@ struct JwBasis {
   std::array<ComplexValue, kPolyCapacity> powersOfJ{};
 };
 
-// The basis for polynomials of up to `count` coefficients.
-JwBasis jw_basis(Real pi, int count);
+// The basis for N(jw) and D(jw): as many powers as the longer has
+// coefficients.
+JwBasis jw_basis(Real pi, const Polynomial& numerator, const Polynomial& denominator);
 
 // N(jw) and D(jw) of T(jw) = K*N(jw)/D(jw) at one frequency.
 struct FractionAtJw {

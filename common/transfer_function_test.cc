@@ -34,9 +34,9 @@ TEST(TransferFunction, PhaseAngleTakesItsTestsInOrder) {
 }
 
 TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
-  const JwBasis basis = jw_basis(kPi, 3);
   const Polynomial s_only = make_poly({0.0, 1.0});          // N(s) = s
   const Polynomial quadratic = make_poly({1.0, 0.0, 1.0});  // s^2 + 1 at w = 1: tiny but not zero
+  const JwBasis basis = jw_basis(kPi, s_only, quadratic);
   const ComplexValue v = fraction_at_jw(s_only, quadratic, Real(2.0), basis).n;
   EXPECT_NEAR(v.x.value(), 2.0 * -4.371139e-8, 1e-12);  // 2*cos(pi/2) in single precision
   EXPECT_EQ(v.y.value(), 2.0f);
@@ -55,7 +55,7 @@ TEST(TransferFunction, ValueAtJwKeepsTheTinyTermsOfSinglePrecisionPi) {
 TEST(TransferFunction, ValueAtJwEqualsTheSumTakenTermByTerm) {
   Polynomial longest;
   for (int i = 0; i <= kHighestOrder; ++i) longest.coef[longest.count++] = Real(1.0 + 0.37 * i - 0.011 * i * i);
-  const JwBasis basis = jw_basis(kPi, longest.count);
+  const JwBasis basis = jw_basis(kPi, longest, longest);
   const auto prefix = [&longest](int count) {
     Polynomial p = longest;
     p.count = count;

@@ -1,12 +1,8 @@
 #include "complex/locus.h"
 
-#include <algorithm>
-
 namespace splane::complex {
 
 Real grid_frequency(const LocusSetup& setup, int row) { return exp(Real(double(row - 1)) * setup.step) * setup.wMin; }
-
-JwBasis locus_basis(const LocusSetup& setup, Real pi) { return jw_basis(pi, std::max(setup.CN.count, setup.CD.count)); }
 
 LocusRow locus_point(const LocusSetup& setup, Real w, const JwBasis& basis) {
   const Real pi = basis.pi;
@@ -24,7 +20,7 @@ LocusRow locus_point(const LocusSetup& setup, Real w, const JwBasis& basis) {
 }
 
 LocusTable compute_locus(const LocusSetup& setup, Real pi) {
-  const JwBasis basis = locus_basis(setup, pi);
+  const JwBasis basis = jw_basis(pi, setup.CN, setup.CD);
   LocusTable table;
   for (int i = 1; i <= kLocusRows; ++i) table.rows[i] = locus_point(setup, grid_frequency(setup, i), basis);
   return table;

@@ -40,9 +40,6 @@ Real grid_frequency(const LocusSetup& setup, int row);
 // a negative K puts the point opposite, through the origin.
 LocusRow locus_point(const LocusSetup& setup, Real w, const JwBasis& basis);
 
-// The pi and the powers of j the locus of N(s) and D(s) takes.
-JwBasis locus_basis(const LocusSetup& setup, Real pi);
-
 LocusTable compute_locus(const LocusSetup& setup, Real pi);
 
 }  // namespace splane::complex

@@ -29,7 +29,9 @@ LocusSetup make_setup(std::initializer_list<double> cn, std::initializer_list<do
 }
 
 // One point of the locus, as compute_locus finds it.
-LocusRow point_at(const LocusSetup& setup, double w) { return locus_point(setup, Real(w), locus_basis(setup, kPi)); }
+LocusRow point_at(const LocusSetup& setup, double w) {
+  return locus_point(setup, Real(w), jw_basis(kPi, setup.CN, setup.CD));
+}
 
 std::complex<double> polynomial_at_jw(const std::vector<double>& coefficients, double w) {
   std::complex<double> sum = 0, power = 1;

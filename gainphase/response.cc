@@ -1,7 +1,5 @@
 #include "gainphase/response.h"
 
-#include <algorithm>
-
 namespace splane::gainphase {
 namespace {
 
@@ -25,10 +23,6 @@ Real sweep_frequency(const GainPhaseSetup& setup, int row) {
   return n * setup.step + setup.wMin;
 }
 
-JwBasis sweep_basis(const GainPhaseSetup& setup, Real pi) {
-  return jw_basis(pi, std::max(setup.CN.count, setup.CD.count));
-}
-
 ResponseRow response_at(const GainPhaseSetup& setup, Real w, const JwBasis& basis) {
   const Real pi = basis.pi;
   const FractionAtJw t = fraction_at_jw(setup.CN, setup.CD, w, basis);
@@ -47,7 +41,7 @@ ResponseTable compute_response(Console& console, const GainPhaseSetup& setup, Re
   console.print_text("");
   console.print_text(" **  Computing Data  ** ");
   console.print_text("");
-  const JwBasis basis = sweep_basis(setup, pi);
+  const JwBasis basis = jw_basis(pi, setup.CN, setup.CD);
   ResponseTable table;
   for (int i = 1; i <= kResponseRows; ++i) {
     ResponseRow& row = table.rows[i];

@@ -32,9 +32,6 @@ Real decibels(Real gain);
 // (i-1)*step + wMin otherwise.
 Real sweep_frequency(const GainPhaseSetup& setup, int row);
 
-// The pi and the powers of j the sweep of N(s) and D(s) takes.
-JwBasis sweep_basis(const GainPhaseSetup& setup, Real pi);
-
 // One row at frequency w, before the dB of a Bode sweep.
 ResponseRow response_at(const GainPhaseSetup& setup, Real w, const JwBasis& basis);
 

@@ -62,7 +62,7 @@ TEST(ResponseAt, GainAndPhaseOfSimpleTransferFunctions) {
       {"1/(s^2+1) at its resonance", transfer(1, {1}, {1, 0, 1}), 1, 1 / 8.742278e-8, 90, 1e3},
   };
   for (const auto& c : cases) {
-    const ResponseRow row = response_at(c.setup, Real(c.w), sweep_basis(c.setup, kPi));
+    const ResponseRow row = response_at(c.setup, Real(c.w), jw_basis(kPi, c.setup.CN, c.setup.CD));
     EXPECT_EQ(row.w.value(), float(c.w)) << c.name;
     EXPECT_NEAR(row.gain.value(), c.gain, c.gain_tolerance) << c.name;
     EXPECT_NEAR(row.phaseDeg.value(), c.phaseDeg, 1e-4) << c.name;

@@ -64,10 +64,8 @@ bool Bitmap::point(int column, int row) const {
 
 void Bitmap::set_point(int column, int row, bool on) {
   if (!on_screen(column, row)) return;  // points off the screen are clipped
-  if (words_.empty()) {
-    if (!on) return;
-    words_.resize(kWords);
-  }
+  if (!on && words_.empty()) return;
+  hold_points();
   std::uint64_t& word = words_[row * kWordsPerRow + column / 64];
   word = on ? (word | point_bit(column)) : (word & ~point_bit(column));
 }
@@ -171,10 +169,7 @@ void Bitmap::draw_points(int c0, int r0, int c1, int r1) {
   if (r0 == r1) return draw_row_run(r0, std::min(c0, c1), std::max(c0, c1));
   if (c0 == c1) return draw_column_run(c0, std::min(r0, r1), std::max(r0, r1));
   std::uint64_t* const words = words_.data();
-  walk_line(c0, r0, c1, r1, [words](int c, int r) {
-    words[static_cast<std::size_t>(r) * kWordsPerRow + static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1}
-                                                                                            << (~c & 63);
-  });
+  walk_line(c0, r0, c1, r1, [words](int c, int r) { words[r * kWordsPerRow + c / 64] |= point_bit(c); });
 }
 
 void Bitmap::draw_row_run(int row, int first, int last) {
